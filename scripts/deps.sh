@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game and its tests need, when any is missing.
+# Sourced by play.sh and test.sh; safe to run on its own.
+set -euo pipefail
+
+ZORVANE_PACKAGES=(
+  build-essential cmake pkg-config git
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+  libepoxy-dev libglm-dev libbullet-dev
+  libsqlite3-dev sqlite3 nlohmann-json3-dev libspdlog-dev libcli11-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-wqy-microhei xvfb xauth mesa-utils libgl1-mesa-dri libegl-mesa0
+)
+
+zorvane_missing_packages() {
+  local missing=()
+  for p in "${ZORVANE_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  echo "${missing[@]:-}"
+}
+
+zorvane_install_deps() {
+  local missing
+  missing=$(zorvane_missing_packages)
+  [ -z "$missing" ] && return 0
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then
+      sudo="sudo"
+    else
+      echo "zorvane: missing packages: $missing" >&2
+      echo "zorvane: not root and no sudo; install them as root with apt-get install $missing" >&2
+      return 1
+    fi
+  fi
+  echo "zorvane: installing $missing" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  # shellcheck disable=SC2086
+  $sudo apt-get install -y -qq --no-install-recommends $missing
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  zorvane_install_deps
+fi

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game twice (optimised, and with address and
+# undefined-behaviour sanitizers), and runs every test in both.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=deps.sh
+source "$root/scripts/deps.sh"
+zorvane_install_deps
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+for kind in release asan; do
+  echo "== $kind build" >&2
+  dir="$("$root/scripts/build.sh" "$kind")"
+  echo "== $kind tests" >&2
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+done
+
+echo "== benchmarks (smoke)" >&2
+for b in "$root"/build/release/bench/*_bench; do
+  [ -x "$b" ] && "$b" --benchmark_min_time=0.01 >/dev/null
+done
+echo "== all tests passed" >&2

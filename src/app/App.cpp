@@ -1,0 +1,81 @@
+#include "app/App.h"
+
+#include <fstream>
+#include <iostream>
+#include <regex>
+
+#include <CLI/CLI.hpp>
+
+#include "app/Application.h"
+#include "app/ScriptDriver.h"
+#include "platform/Log.h"
+
+namespace zv {
+
+int RunApp(int argc, char** argv) {
+  AppOptions options;
+  CLI::App cli{"Zorvane: ride down the ramp, fire the rocket, fly the jetpack as far as you can."};
+  std::string size;
+  std::uint64_t seed = 0;
+  cli.add_flag("--headless", options.headless,
+               "No window and no sound device; frames run on a virtual 60 fps clock as fast as "
+               "the machine allows");
+  cli.add_option("--script", options.script,
+                 "Drive the game from a command file, or - for standard input");
+  auto* seedOption = cli.add_option("--seed", seed, "Seed the engine's random generator");
+  cli.add_option("--data-dir", options.dataDir,
+                 "Where the save and data files live (default $XDG_DATA_HOME/zorvane)");
+  cli.add_option("--remote-config", options.remoteConfig,
+                 "JSON file of remote settings (default remote-config.json in the data dir)");
+  cli.add_flag("--dev", options.dev, "Development build: debug console and developer tools");
+  cli.add_option("--clock-offset", options.clockOffset,
+                 "Move the trusted clock forward by this many seconds");
+  cli.add_option("--size", size, "Screen size WxH (default 540x960)");
+  cli.add_flag("-v,--verbose", options.verbose, "Debug log lines");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e);
+  }
+  Log::Init(options.verbose);
+  if (seedOption->count() > 0) options.seed = seed;
+  if (!size.empty()) {
+    std::smatch m;
+    static const std::regex kSize(R"((\d{2,5})x(\d{2,5}))");
+    if (!std::regex_match(size, m, kSize)) {
+      std::cerr << "--size must look like 540x960, got '" << size << "'\n";
+      return 2;
+    }
+    options.width = std::stoi(m[1]);
+    options.height = std::stoi(m[2]);
+  }
+
+  std::ifstream scriptFile;
+  if (!options.script.empty() && options.script != "-") {
+    scriptFile.open(options.script);
+    if (!scriptFile) {
+      std::cerr << "cannot read the script " << options.script << "\n";
+      return 2;
+    }
+  }
+
+  Application app(options);
+  if (!app.Boot()) return 1;
+  if (!options.headless && options.script.empty()) {
+    Log::Warn("the game window is not available in this build; running headless in real time");
+  }
+  if (options.script.empty()) {
+    app.RunUntilQuit();
+    return 0;
+  }
+  ScriptDriver driver(app, std::cout);
+  const int code = driver.Run(options.script == "-" ? std::cin : scriptFile);
+  if (code != 0) {
+    std::cerr << driver.error() << "\n";
+    return code;
+  }
+  app.Quit();
+  return 0;
+}
+
+}  // namespace zv

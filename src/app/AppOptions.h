@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zv {
+
+/// What the command line asks of the application.
+struct AppOptions {
+  bool headless = false;
+  std::string script;  ///< a file, "-" for standard input, or empty
+  std::optional<std::uint64_t> seed;
+  std::string dataDir;       ///< empty: $XDG_DATA_HOME/zorvane
+  std::string remoteConfig;  ///< empty: remote-config.json in the data directory
+  bool dev = false;
+  double clockOffset = 0.0;
+  int width = 540;
+  int height = 960;
+  bool verbose = false;
+};
+
+/// The data directory: $XDG_DATA_HOME/zorvane, else ~/.local/share/zorvane, else ./zorvane-data.
+std::string DefaultDataDir();
+
+}  // namespace zv

@@ -1,0 +1,191 @@
+#include "app/Application.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "content/BootScene.h"
+#include "platform/Device.h"
+#include "platform/InAppReview.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/Random.h"
+#include "platform/RemoteSettings.h"
+#include "platform/SqlitePrefStore.h"
+#include "platform/TrustedClock.h"
+#include "progress/Stats.h"
+
+namespace zv {
+
+namespace {
+std::atomic<bool> g_stopRequested{false};
+
+extern "C" void OnStopSignal(int) { g_stopRequested = true; }
+}  // namespace
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    return (std::filesystem::path(xdg) / "zorvane").string();
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return (std::filesystem::path(home) / ".local" / "share" / "zorvane").string();
+  }
+  return "zorvane-data";
+}
+
+Application::Application(const AppOptions& options) : m_options(options) {
+  if (m_options.dataDir.empty()) m_options.dataDir = DefaultDataDir();
+  if (m_options.seed) Random::Seed(*m_options.seed);
+
+  const std::filesystem::path dataDir(m_options.dataDir);
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) Log::Error("cannot create the data directory {}: {}", dataDir.string(), ec.message());
+
+  m_prefs = std::make_unique<SqlitePrefStore>(dataDir / SqlitePrefStore::kFileName);
+  const std::string remotePath = m_options.remoteConfig.empty()
+                                     ? (dataDir / "remote-config.json").string()
+                                     : m_options.remoteConfig;
+  m_remote = std::make_unique<RemoteSettings>(remotePath);
+
+  m_device = std::make_unique<Device>();
+  m_device->screenWidth = m_options.width;
+  m_device->screenHeight = m_options.height;
+  m_device->language = Device::LanguageFromEnvironment();
+  m_device->developmentBuild = m_options.dev;
+  m_device->headless = m_options.headless;
+  m_device->launchOpener = !m_options.headless;
+
+  m_scene = std::make_unique<Scene>();
+  m_loop = std::make_unique<MainLoop>(*m_scene, m_input);
+  Scene* scene = m_scene.get();
+  m_clock = std::make_unique<TrustedClock>(
+      m_prefs.get(), [scene] { return scene->time().realtimeSinceStartup; });
+  if (m_options.clockOffset != 0.0) m_clock->AddOffset(m_options.clockOffset);
+  m_review = std::make_unique<InAppReview>();
+
+  Platform::Install(PlatformServices{.prefs = m_prefs.get(),
+                                     .remote = m_remote.get(),
+                                     .clock = m_clock.get(),
+                                     .device = m_device.get(),
+                                     .review = m_review.get()});
+}
+
+Application::~Application() { Shutdown(); }
+
+bool Application::Boot() {
+  // The store fixes the first-start day before any game code reads it.
+  Stats::Instance();
+  BuildBootScene(*m_scene, m_options.dev);
+  m_remote->Load();
+  return true;
+}
+
+void Application::RunFrame(double delta) {
+  m_loop->RunFrame(delta);
+  m_review->Tick(m_scene->time().realtimeSinceStartup);
+  m_remote->Poll(m_scene->time().realtimeSinceStartup);
+}
+
+void Application::RunFrames(int frames) {
+  for (int i = 0; i < frames && !m_quit; ++i) RunFrame();
+}
+
+void Application::RunFor(double seconds) {
+  if (m_paused) {
+    // A paused application gets no frames, but the world's time goes on.
+    GameTime& t = m_scene->time();
+    t.realtimeSinceStartup += seconds;
+    return;
+  }
+  RunFrames(static_cast<int>(std::lround(seconds / kHeadlessFrame)));
+}
+
+void Application::Pause() {
+  if (m_paused) return;
+  m_paused = true;
+  m_scene->BroadcastApplicationPause(true);
+  m_clock->SaveMark();
+  m_prefs->Save();
+}
+
+void Application::Resume() {
+  if (!m_paused) return;
+  m_paused = false;
+  m_scene->BroadcastApplicationPause(false);
+}
+
+void Application::Quit() {
+  if (m_quit) return;
+  m_quit = true;
+  m_scene->BroadcastApplicationQuit();
+  m_clock->SaveMark();
+  m_prefs->Save();
+}
+
+void Application::AdvanceClock(double seconds) { m_clock->AddOffset(seconds); }
+
+void Application::Pointer(PointerEvent::Type type, std::optional<glm::vec2> position) {
+  const glm::vec2 at = position.value_or(
+      glm::vec2(static_cast<float>(m_device->screenWidth) * 0.5f,
+                static_cast<float>(m_device->screenHeight) * 0.5f));
+  m_input.Push(PointerEvent{type, at, 0});
+}
+
+void Application::SetRemote(const std::string& key, const nlohmann::json& value) {
+  m_remote->Set(key, value);
+}
+
+nlohmann::json Application::State() const {
+  const GameTime& t = m_scene->time();
+  nlohmann::json state = nlohmann::json::object();
+  state["frame"] = t.frameCount;
+  state["time"] = t.time;
+  state["realTime"] = t.realtimeSinceStartup;
+  state["timeScale"] = t.timeScale;
+  state["paused"] = m_paused;
+  state["now"] = m_clock->Now().ToInvariantString();
+  state["stats"] = Stats::Instance().ToJson();
+  for (const auto& [name, section] : m_sections) state[name] = section();
+  return state;
+}
+
+void Application::AddStateSection(std::string name, std::function<nlohmann::json()> section) {
+  m_sections.emplace_back(std::move(name), std::move(section));
+}
+
+void Application::RunUntilQuit() {
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  while (!m_quit && !g_stopRequested) {
+    if (m_options.headless) {
+      RunFrame();
+      continue;
+    }
+    // Paced to real time at the target of 60 frames a second.
+    const auto next = last + std::chrono::microseconds(16'667);
+    std::this_thread::sleep_until(next);
+    const auto now = Clock::now();
+    RunFrame(std::chrono::duration<double>(now - last).count());
+    last = now;
+  }
+  if (!m_quit) Quit();
+}
+
+void Application::Shutdown() {
+  if (m_shutDown) return;
+  m_shutDown = true;
+  if (!m_quit) Quit();
+  // Components clear their published instances as the scene goes.
+  m_loop.reset();
+  m_scene.reset();
+  Stats::ResetInstance();
+  Platform::Uninstall();
+}
+
+}  // namespace zv

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AppOptions.h"
+#include "platform/Input.h"
+#include "platform/MainLoop.h"
+#include "platform/Scene.h"
+
+namespace zv {
+
+class SqlitePrefStore;
+class RemoteSettings;
+class TrustedClock;
+class Device;
+class InAppReview;
+
+/// The running game: the platform services of this process, the scene and its loop, and the
+/// application events (pause, resume, quit) that the window or the driver raise.
+class Application {
+ public:
+  /// The frame length of the headless loop's virtual clock.
+  static constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+  explicit Application(const AppOptions& options);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  /// Builds the scene and loads the remote settings. Returns false when start-up failed.
+  bool Boot();
+
+  /// Runs one frame of `delta` seconds (headless: the virtual frame).
+  void RunFrame(double delta = kHeadlessFrame);
+  /// Lets `seconds` pass: frames while running; only real time while paused.
+  void RunFor(double seconds);
+  void RunFrames(int frames);
+
+  void Pause();
+  void Resume();
+  /// Delivers the quit event and saves; the loop stops afterwards.
+  void Quit();
+  bool paused() const { return m_paused; }
+  bool quitting() const { return m_quit; }
+
+  /// Moves the trusted clock forward.
+  void AdvanceClock(double seconds);
+  /// A pointer event at a screen position (default: the centre of the screen).
+  void Pointer(PointerEvent::Type type, std::optional<glm::vec2> position = std::nullopt);
+  /// Delivers a remote setting as the server would.
+  void SetRemote(const std::string& key, const nlohmann::json& value);
+
+  /// One JSON object describing the game: frame, time, the store's properties, and every
+  /// section added by the game's subsystems.
+  nlohmann::json State() const;
+  void AddStateSection(std::string name, std::function<nlohmann::json()> section);
+
+  /// Runs without a script until Quit or a stop signal: headless as fast as possible, otherwise
+  /// paced to real time.
+  void RunUntilQuit();
+
+  Scene& scene() { return *m_scene; }
+  Input& input() { return m_input; }
+  const AppOptions& options() const { return m_options; }
+
+ private:
+  void Shutdown();
+
+  AppOptions m_options;
+  std::unique_ptr<SqlitePrefStore> m_prefs;
+  std::unique_ptr<RemoteSettings> m_remote;
+  std::unique_ptr<TrustedClock> m_clock;
+  std::unique_ptr<Device> m_device;
+  std::unique_ptr<InAppReview> m_review;
+  Input m_input;
+  std::unique_ptr<Scene> m_scene;
+  std::unique_ptr<MainLoop> m_loop;
+  std::vector<std::pair<std::string, std::function<nlohmann::json()>>> m_sections;
+  bool m_paused = false;
+  bool m_quit = false;
+  bool m_shutDown = false;
+};
+
+}  // namespace zv

@@ -1,0 +1,149 @@
+#include "app/ScriptDriver.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+#include "app/Application.h"
+
+namespace zv {
+
+namespace {
+
+std::vector<std::string> SplitWords(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+bool ParseNumber(const std::string& text, double& out) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  auto [ptr, ec] = std::from_chars(begin, end, out);
+  return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool ParseCount(const std::string& text, long long& out) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  auto [ptr, ec] = std::from_chars(begin, end, out);
+  return ec == std::errc() && ptr == end && out >= 0;
+}
+
+/// The text after the first `skip` words of `line`, trimmed.
+std::string RestAfterWords(const std::string& line, int skip) {
+  std::size_t pos = 0;
+  for (int i = 0; i < skip; ++i) {
+    pos = line.find_first_not_of(" \t", pos);
+    pos = line.find_first_of(" \t", pos);
+    if (pos == std::string::npos) return {};
+  }
+  const std::size_t start = line.find_first_not_of(" \t", pos);
+  if (start == std::string::npos) return {};
+  const std::size_t stop = line.find_last_not_of(" \t\r");
+  return line.substr(start, stop - start + 1);
+}
+
+}  // namespace
+
+bool ScriptDriver::Fail(int lineNumber, const std::string& message) {
+  m_error = "script line " + std::to_string(lineNumber) + ": " + message;
+  return false;
+}
+
+int ScriptDriver::Run(std::istream& in) {
+  int lineNumber = 0;
+  for (std::string line; !m_app.quitting() && std::getline(in, line);) {
+    ++lineNumber;
+    if (!Execute(line, lineNumber)) return 2;
+  }
+  return 0;
+}
+
+bool ScriptDriver::Execute(const std::string& line, int lineNumber) {
+  const std::vector<std::string> words = SplitWords(line);
+  if (words.empty() || words[0][0] == '#') return true;
+  const std::string& cmd = words[0];
+  const std::size_t argc = words.size() - 1;
+
+  auto expectArgs = [&](std::size_t n) {
+    if (argc == n) return true;
+    Fail(lineNumber, "'" + cmd + "' takes " + std::to_string(n) + " argument" +
+                         (n == 1 ? "" : "s") + ", got " + std::to_string(argc));
+    return false;
+  };
+  auto pointer = [&](PointerEvent::Type type) {
+    if (argc != 0 && argc != 2) {
+      return Fail(lineNumber, "'" + cmd + "' takes no arguments or X Y");
+    }
+    std::optional<glm::vec2> at;
+    if (argc == 2) {
+      double x = 0;
+      double y = 0;
+      if (!ParseNumber(words[1], x) || !ParseNumber(words[2], y)) {
+        return Fail(lineNumber, "'" + cmd + "' needs numeric X Y");
+      }
+      at = glm::vec2(static_cast<float>(x), static_cast<float>(y));
+    }
+    m_app.Pointer(type, at);
+    return true;
+  };
+
+  if (cmd == "wait") {
+    double seconds = 0;
+    if (!expectArgs(1)) return false;
+    if (!ParseNumber(words[1], seconds) || seconds < 0) {
+      return Fail(lineNumber, "'wait' needs a number of seconds >= 0, got '" + words[1] + "'");
+    }
+    m_app.RunFor(seconds);
+  } else if (cmd == "frames") {
+    long long n = 0;
+    if (!expectArgs(1)) return false;
+    if (!ParseCount(words[1], n)) {
+      return Fail(lineNumber, "'frames' needs a whole number >= 0, got '" + words[1] + "'");
+    }
+    m_app.RunFrames(static_cast<int>(n));
+  } else if (cmd == "down") {
+    return pointer(PointerEvent::Type::Down);
+  } else if (cmd == "up") {
+    return pointer(PointerEvent::Type::Up);
+  } else if (cmd == "tap") {
+    if (!pointer(PointerEvent::Type::Down)) return false;
+    m_app.RunFrames(1);
+    pointer(PointerEvent::Type::Up);
+    m_app.RunFrames(1);
+  } else if (cmd == "state") {
+    if (!expectArgs(0)) return false;
+    m_out << m_app.State().dump() << '\n' << std::flush;
+  } else if (cmd == "clock") {
+    double seconds = 0;
+    if (!expectArgs(1)) return false;
+    if (!ParseNumber(words[1], seconds)) {
+      return Fail(lineNumber, "'clock' needs a number of seconds, got '" + words[1] + "'");
+    }
+    m_app.AdvanceClock(seconds);
+  } else if (cmd == "pause") {
+    if (!expectArgs(0)) return false;
+    m_app.Pause();
+  } else if (cmd == "resume") {
+    if (!expectArgs(0)) return false;
+    m_app.Resume();
+  } else if (cmd == "quit") {
+    if (!expectArgs(0)) return false;
+    m_app.Quit();
+  } else if (cmd == "remote") {
+    if (argc < 2) return Fail(lineNumber, "'remote' takes KEY JSON-VALUE");
+    const nlohmann::json value = nlohmann::json::parse(RestAfterWords(line, 2), nullptr, false);
+    if (value.is_discarded()) {
+      return Fail(lineNumber, "'remote' value for '" + words[1] + "' is not JSON");
+    }
+    m_app.SetRemote(words[1], value);
+  } else {
+    return Fail(lineNumber, "unknown command '" + cmd + "'");
+  }
+  return true;
+}
+
+}  // namespace zv

@@ -1,0 +1,37 @@
+#pragma once
+
+namespace zv {
+
+class PrefStore;
+class RemoteSettings;
+class TrustedClock;
+class Device;
+class InAppReview;
+
+/// The platform services of this process, installed by the application at start-up (or by a
+/// test fixture) before any game code runs. The engine layer's static door for game code that
+/// the design gives static service calls (the preference store, remote settings, the clock).
+struct PlatformServices {
+  PrefStore* prefs = nullptr;
+  RemoteSettings* remote = nullptr;
+  TrustedClock* clock = nullptr;
+  Device* device = nullptr;
+  InAppReview* review = nullptr;
+};
+
+namespace Platform {
+
+/// Installs the services; pointers are borrowed and must outlive their use.
+void Install(const PlatformServices& services);
+/// Clears every service (tests, shutdown).
+void Uninstall();
+const PlatformServices& Services();
+
+PrefStore& Prefs();
+RemoteSettings& Remote();
+TrustedClock& Clock();
+Device& DeviceInfo();
+InAppReview& Review();
+
+}  // namespace Platform
+}  // namespace zv

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace zv {
+
+/// Remotely delivered tuning values by key. The "server" is a JSON object file; no file means
+/// every read gives its default. A value of the wrong type reads as the default (logged once
+/// per key and load). The file is read again when it changes; each load raises Completed.
+class RemoteSettings {
+ public:
+  /// wasUpdatedFromServer, settingsChanged, serverResponse (HTTP-like code: 200, 404, 500).
+  using CompletedHandler = std::function<void(bool, bool, int)>;
+
+  /// path may be empty: then there is no server and only Set() delivers values.
+  explicit RemoteSettings(std::string path = {});
+
+  int GetInt(const std::string& key, int def) const;
+  float GetFloat(const std::string& key, float def) const;
+  std::string GetString(const std::string& key, const std::string& def) const;
+  bool GetBool(const std::string& key, bool def) const;
+
+  /// Reads the file now and raises Completed.
+  void Load();
+  /// Checks the file's modification at most once per second of `realTime`; reloads on change.
+  void Poll(double realTime);
+  /// Delivers one value as the server would (the driver's `remote` command); raises Completed.
+  void Set(const std::string& key, const nlohmann::json& value);
+
+  /// Subscribes a handler; returns an id for Unsubscribe.
+  int SubscribeCompleted(CompletedHandler handler);
+  void Unsubscribe(int id);
+
+ private:
+  /// What tells one version of the file from another: modification time and size.
+  struct FileStamp {
+    long long modified = 0;
+    std::uintmax_t size = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+
+  /// The delivered value under `key`, or nullptr.
+  const nlohmann::json* Find(const std::string& key) const;
+  /// Logs, once per key and load, that `key` holds `got` where `wanted` was expected.
+  void ReportWrongType(const std::string& key, const char* wanted, const nlohmann::json& got,
+                       const nlohmann::json& def) const;
+  /// The file's stamp, or nothing when there is no file at m_path.
+  std::optional<FileStamp> ReadStamp() const;
+  void RaiseCompleted(bool fromServer, bool changed, int response);
+
+  std::string m_path;
+  nlohmann::json m_values = nlohmann::json::object();
+  bool m_loaded = false;
+  std::optional<FileStamp> m_fileStamp;
+  std::optional<double> m_lastPoll;
+  mutable std::set<std::string> m_reportedKeys;
+  std::map<int, CompletedHandler> m_handlers;
+  int m_nextHandlerId = 1;
+};
+
+}  // namespace zv
