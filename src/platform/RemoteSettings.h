@@ -20,7 +20,8 @@ class RemoteSettings {
   /// wasUpdatedFromServer, settingsChanged, serverResponse (HTTP-like code: 200, 404, 500).
   using CompletedHandler = std::function<void(bool, bool, int)>;
 
-  /// path may be empty: then there is no server and only Set() delivers values.
+  /// path may be empty: then there is no server and only Set() delivers values. Nothing is read
+  /// until Load() or the first Poll().
   explicit RemoteSettings(std::string path = {});
 
   int GetInt(const std::string& key, int def) const;
@@ -28,7 +29,8 @@ class RemoteSettings {
   std::string GetString(const std::string& key, const std::string& def) const;
   bool GetBool(const std::string& key, bool def) const;
 
-  /// Reads the file now and raises Completed.
+  /// Reads the file now, replacing every value, and raises Completed (200 read, 404 no file,
+  /// 500 unreadable or not a JSON object). Without a path it only raises Completed (404).
   void Load();
   /// Checks the file's modification at most once per second of `realTime`; reloads on change.
   void Poll(double realTime);

@@ -2,6 +2,7 @@
 
 #include <coroutine>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace zv {
@@ -79,10 +80,19 @@ inline detail::WaitAwaiter WaitRealSeconds(double seconds) {
 inline detail::WaitAwaiter WaitFrames(int frames = 1) {
   return {RoutineWait{RoutineWait::Kind::Frames, static_cast<double>(frames), {}, {}}};
 }
-/// Waits until the condition holds, checked once a frame.
-inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
-  return {RoutineWait{RoutineWait::Kind::Until, 0.0, std::move(condition), {}}};
+/// Waits until the condition holds, checked once a frame. The condition must be a named
+/// variable: the compiler we build with mishandles a capturing lambda written inside the
+/// co_await expression itself (its captures die with the coroutine frame's temporaries).
+///   auto ready = [op] { return op->done; };
+///   co_await WaitUntil(ready);
+template <typename Condition>
+  requires std::is_invocable_r_v<bool, Condition&>
+detail::WaitAwaiter WaitUntil(Condition& condition) {
+  return {RoutineWait{RoutineWait::Kind::Until, 0.0, std::function<bool()>(condition), {}}};
 }
+template <typename Condition>
+  requires(!std::is_lvalue_reference_v<Condition>)
+detail::WaitAwaiter WaitUntil(Condition&& condition) = delete;
 
 inline auto Routine::operator co_await() && {
   return detail::WaitAwaiter{RoutineWait{RoutineWait::Kind::Child, 0.0, {}, Release()}};

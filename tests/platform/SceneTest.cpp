@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,11 @@ class Waiter : public Component {
     co_await Child();
     steps.push_back("parent end");
   }
+  Routine UntilFlag(std::shared_ptr<bool> flag) {
+    auto raised = [flag] { return *flag; };
+    co_await WaitUntil(raised);
+    steps.push_back("flag seen");
+  }
   void OnInvoke() { ++invoked; }
   void OnRepeat() { ++repeated; }
 };
@@ -265,6 +271,20 @@ TEST(Routines, FramesChildRoutinesAndStopWithOwner) {
   e.scene.Destroy(o);
   e.Frames(1);
   EXPECT_EQ(e.scene.scheduler().RoutineCount(), 0u);
+}
+
+TEST(Routines, WaitUntilChecksItsConditionOnceAFrame) {
+  Engine e;
+  auto& w = e.scene.CreateObject("w").AddComponent<Waiter>();
+  auto flag = std::make_shared<bool>(false);
+  w.StartRoutine(w.UntilFlag(flag));
+  e.Frames(3);
+  EXPECT_TRUE(w.steps.empty());
+  *flag = true;
+  flag.reset();  // the routine's condition keeps its own reference
+  e.scene.time().timeScale = 0.0;  // not a timed wait: the time scale does not matter
+  e.Frames(1);
+  EXPECT_EQ(w.steps, std::vector<std::string>{"flag seen"});
 }
 
 TEST(DelayedCalls, CancelByMethodAndRepeat) {

@@ -1,0 +1,139 @@
+// Drives the real binary headless through its automation driver.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/DateTime.h"
+#include "platform/SqlitePrefStore.h"
+
+namespace zv {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+  std::vector<nlohmann::json> states;
+};
+
+class DriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_dir = fs::temp_directory_path() /
+            ("zorvane-driver-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(m_dir);
+    fs::create_directories(m_dir);
+  }
+  void TearDown() override { fs::remove_all(m_dir); }
+
+  RunResult Run(const std::string& script, const std::string& extraArgs = "") {
+    const fs::path scriptPath = m_dir / "script.txt";
+    std::ofstream(scriptPath) << script;
+    const fs::path errPath = m_dir / "stderr.txt";
+    const std::string cmd = std::string(ZORVANE_BINARY) + " --headless --seed 7 --data-dir '" +
+                            (m_dir / "data").string() + "' --script '" + scriptPath.string() +
+                            "' " + extraArgs + " 2>'" + errPath.string() + "'";
+    RunResult r;
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    EXPECT_NE(pipe, nullptr);
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) r.out.append(buf, n);
+    const int status = ::pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream errFile(errPath);
+    r.err.assign(std::istreambuf_iterator<char>(errFile), {});
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+      r.states.push_back(nlohmann::json::parse(line, nullptr, false));
+    }
+    return r;
+  }
+
+  fs::path m_dir;
+};
+
+TEST_F(DriverTest, FreshStartShowsFirstLaunchValuesAndStoresTodaysMidnight) {
+  const RunResult r = Run("wait 1\nstate\nquit\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.states.size(), 1u) << "stdout must carry only driver output:\n" << r.out;
+  const nlohmann::json& state = r.states[0];
+  ASSERT_FALSE(state.is_discarded());
+  EXPECT_EQ(state["frame"], 60);
+  EXPECT_NEAR(state["time"].get<double>(), 1.0, 1e-9);
+  const nlohmann::json& stats = state["stats"];
+  for (const char* one : {"level", "firstJumpLevel", "forwardLevel", "cashLevel",
+                          "parachuteLevel", "HatSkinsOpened"}) {
+    EXPECT_EQ(stats[one], 1) << one;
+  }
+  for (const char* mask : {"JetpackShopMask", "CharShopMask", "BikeShopMask"}) {
+    EXPECT_EQ(stats[mask], "1") << mask;
+  }
+  EXPECT_EQ(stats["AchivEnable"], -1);
+  EXPECT_EQ(stats["DaysFromStart"], 0);
+  EXPECT_EQ(stats["coins"], 0);
+
+  SqlitePrefStore store(m_dir / "data" / SqlitePrefStore::kFileName);
+  const std::string ticks = store.GetString("n_first_start_day", "");
+  ASSERT_FALSE(ticks.empty());
+  EXPECT_EQ(ticks.find_first_not_of("0123456789"), std::string::npos) << ticks;
+  EXPECT_EQ(std::stoll(ticks), DateTime::SystemNowLocal().Date().ticks);
+}
+
+TEST_F(DriverTest, ClockCommandMovesDaysForward) {
+  const RunResult r = Run("clock 172800\nstate\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.states.size(), 1u);
+  EXPECT_EQ(r.states[0]["stats"]["DaysFromStart"], 2);
+}
+
+TEST_F(DriverTest, BadLinesStopWithTheirLineNumber) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"wait 1\nfly away\n", "script line 2: unknown command 'fly'"},
+      {"# comment\n\nwait soon\n", "script line 3: 'wait' needs a number"},
+      {"frames -3\n", "script line 1: 'frames' needs a whole number"},
+      {"state now\n", "script line 1: 'state' takes 0 arguments"},
+      {"remote hats_interval {oops\n", "script line 1: 'remote' value for 'hats_interval'"},
+      {"tap 10\n", "script line 1: 'tap' takes no arguments or X Y"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = Run(c.script);
+    EXPECT_EQ(r.exitCode, 2) << c.script;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << "\nstderr:\n" << r.err;
+    EXPECT_TRUE(r.out.empty()) << c.script;
+  }
+}
+
+TEST_F(DriverTest, PausedTimePassesWithoutFrames) {
+  const RunResult r = Run("frames 10\npause\nwait 5\nresume\nstate\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.states.size(), 1u);
+  EXPECT_EQ(r.states[0]["frame"], 10);
+  EXPECT_NEAR(r.states[0]["realTime"].get<double>(), 10.0 / 60.0 + 5.0, 1e-6);
+}
+
+TEST_F(DriverTest, HelpListsEveryOption) {
+  const RunResult r = Run("", "--help");
+  EXPECT_EQ(r.exitCode, 0);
+  for (const char* option : {"--headless", "--script", "--seed", "--data-dir", "--remote-config",
+                             "--dev", "--clock-offset", "--size"}) {
+    EXPECT_NE(r.out.find(option), std::string::npos) << option;
+  }
+}
+
+}  // namespace
+}  // namespace zv

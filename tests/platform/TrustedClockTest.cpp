@@ -1,0 +1,105 @@
+#include "platform/TrustedClock.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/MemoryPrefStore.h"
+
+namespace zv {
+namespace {
+
+const DateTime kNoon = DateTime::FromCivil({2024, 3, 10, 12, 0, 0, 0});
+
+/// A system clock and a monotonic source that the test sets by hand.
+class TrustedClockTest : public ::testing::Test {
+ protected:
+  TrustedClock MakeClock(PrefStore* store) {
+    return TrustedClock(
+        store, [this] { return m_monotonic; }, [this] { return m_system; });
+  }
+
+  MemoryPrefStore m_store;
+  DateTime m_system = kNoon;
+  double m_monotonic = 1000.0;
+};
+
+TEST_F(TrustedClockTest, AdvancesWithTheMonotonicSourceOnly) {
+  TrustedClock clock = MakeClock(&m_store);
+  EXPECT_EQ(clock.Now(), kNoon);
+  m_monotonic += 90.5;
+  m_system = kNoon.AddSeconds(-7200.0);  // the device clock is set back meanwhile
+  EXPECT_EQ(clock.Now(), kNoon.AddSeconds(90.5));
+  EXPECT_EQ(m_store.SaveCount(), 0) << "reading the time must not write the store";
+}
+
+TEST_F(TrustedClockTest, NeverReportsAnEarlierTime) {
+  TrustedClock clock = MakeClock(nullptr);
+  m_monotonic += 60.0;
+  const DateTime reported = clock.Now();
+  m_monotonic -= 30.0;  // a misbehaving source
+  EXPECT_EQ(clock.Now(), reported);
+  m_monotonic += 40.0;
+  EXPECT_EQ(clock.Now(), kNoon.AddSeconds(70.0));
+}
+
+TEST_F(TrustedClockTest, MarkCarriesTheTimeAcrossLaunchesWhenTheDeviceClockGoesBack) {
+  {
+    TrustedClock first = MakeClock(&m_store);
+    m_monotonic += 3600.0;
+    first.SaveMark();
+  }
+  EXPECT_FALSE(m_store.HasUnsavedChanges());
+  EXPECT_EQ(m_store.GetString(TrustedClock::kMarkKey),
+            std::to_string(kNoon.AddSeconds(3600.0).ticks));
+
+  // Next launch: the device clock says a day earlier and the monotonic source restarted.
+  m_system = kNoon.AddSeconds(-86'400.0);
+  m_monotonic = 5.0;
+  TrustedClock second = MakeClock(&m_store);
+  EXPECT_EQ(second.Now(), kNoon.AddSeconds(3600.0));
+  m_monotonic += 10.0;
+  EXPECT_EQ(second.Now(), kNoon.AddSeconds(3610.0));
+
+  // A device clock ahead of the mark wins.
+  m_system = kNoon.AddSeconds(86'400.0);
+  TrustedClock third = MakeClock(&m_store);
+  EXPECT_EQ(third.Now(), kNoon.AddSeconds(86'400.0));
+}
+
+TEST_F(TrustedClockTest, UnreadableMarkIsIgnored) {
+  for (const char* text : {"", "soon", "12x", "-5", "99999999999999999999999", " 1"}) {
+    m_store.SetString(TrustedClock::kMarkKey, text);
+    TrustedClock clock = MakeClock(&m_store);
+    EXPECT_EQ(clock.Now(), kNoon) << "'" << text << "'";
+  }
+  m_store.DeleteKey(TrustedClock::kMarkKey);
+  m_store.SetInt(TrustedClock::kMarkKey, 42);
+  EXPECT_EQ(MakeClock(&m_store).Now(), kNoon);
+}
+
+TEST_F(TrustedClockTest, OffsetMovesTheClockBothWays) {
+  TrustedClock clock = MakeClock(&m_store);
+  clock.AddOffset(3600.0);
+  EXPECT_DOUBLE_EQ(clock.Offset(), 3600.0);
+  EXPECT_EQ(clock.Now(), kNoon.AddSeconds(3600.0));
+  m_monotonic += 1.0;
+  EXPECT_EQ(clock.Now(), kNoon.AddSeconds(3601.0));
+  clock.AddOffset(-7200.0);
+  EXPECT_EQ(clock.Now(), kNoon.AddSeconds(-3599.0));
+
+  // The offset is part of the reported time, so the mark keeps it.
+  clock.AddOffset(7200.0);
+  clock.SaveMark();
+  m_system = kNoon;
+  EXPECT_EQ(MakeClock(&m_store).Now(), kNoon.AddSeconds(3601.0));
+}
+
+TEST_F(TrustedClockTest, SaveMarkWithoutAStoreDoesNothing) {
+  TrustedClock clock = MakeClock(nullptr);
+  clock.SaveMark();
+  EXPECT_EQ(clock.Now(), kNoon);
+}
+
+}  // namespace
+}  // namespace zv
