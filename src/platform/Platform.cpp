@@ -32,4 +32,37 @@ InAppReview& Review() {
   return *g_services.review;
 }
 
+AudioBackend& Audio() {
+  assert(g_services.audio && "no audio back end installed");
+  return *g_services.audio;
+}
+Haptics& HapticsDevice() {
+  assert(g_services.haptics && "no haptics device installed");
+  return *g_services.haptics;
+}
+ConsentFlow& Consent() {
+  assert(g_services.consent && "no consent flow installed");
+  return *g_services.consent;
+}
+RewardedVideoSdk& Ads() {
+  assert(g_services.ads && "no rewarded-video SDK installed");
+  return *g_services.ads;
+}
+AttributionSdk& Attribution() {
+  assert(g_services.attribution && "no attribution SDK installed");
+  return *g_services.attribution;
+}
+ProductAnalyticsSdk& ProductAnalytics() {
+  assert(g_services.productAnalytics && "no product-analytics SDK installed");
+  return *g_services.productAnalytics;
+}
+DeviceAnalyticsSdk& DeviceAnalyticsService() {
+  assert(g_services.deviceAnalytics && "no device-analytics SDK installed");
+  return *g_services.deviceAnalytics;
+}
+SocialSdk& Social() {
+  assert(g_services.social && "no social SDK installed");
+  return *g_services.social;
+}
+
 }  // namespace zv::Platform

@@ -7,6 +7,14 @@ class RemoteSettings;
 class TrustedClock;
 class Device;
 class InAppReview;
+class AudioBackend;
+class Haptics;
+class ConsentFlow;
+class RewardedVideoSdk;
+class AttributionSdk;
+class ProductAnalyticsSdk;
+class DeviceAnalyticsSdk;
+class SocialSdk;
 
 /// The platform services of this process, installed by the application at start-up (or by a
 /// test fixture) before any game code runs. The engine layer's static door for game code that
@@ -17,6 +25,14 @@ struct PlatformServices {
   TrustedClock* clock = nullptr;
   Device* device = nullptr;
   InAppReview* review = nullptr;
+  AudioBackend* audio = nullptr;
+  Haptics* haptics = nullptr;
+  ConsentFlow* consent = nullptr;
+  RewardedVideoSdk* ads = nullptr;
+  AttributionSdk* attribution = nullptr;
+  ProductAnalyticsSdk* productAnalytics = nullptr;
+  DeviceAnalyticsSdk* deviceAnalytics = nullptr;
+  SocialSdk* social = nullptr;
 };
 
 namespace Platform {
@@ -32,6 +48,14 @@ RemoteSettings& Remote();
 TrustedClock& Clock();
 Device& DeviceInfo();
 InAppReview& Review();
+AudioBackend& Audio();
+Haptics& HapticsDevice();
+ConsentFlow& Consent();
+RewardedVideoSdk& Ads();
+AttributionSdk& Attribution();
+ProductAnalyticsSdk& ProductAnalytics();
+DeviceAnalyticsSdk& DeviceAnalyticsService();
+SocialSdk& Social();
 
 }  // namespace Platform
 }  // namespace zv

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace zv {
+
+class Button;
+class Canvas;
+class Image;
+class Object;
+class RectTransform;
+class Scene;
+class Text;
+class Toggle;
+
+/// Small constructors for window layouts: every element is an object with a RectTransform,
+/// placed by anchor, position and size in reference pixels (1080x1920 portrait, y up).
+namespace ui {
+
+/// Palette of the interface.
+namespace colors {
+inline constexpr glm::vec4 kPanel{0.13f, 0.16f, 0.27f, 0.96f};
+inline constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.55f};
+inline constexpr glm::vec4 kButton{0.98f, 0.72f, 0.12f, 1.0f};
+inline constexpr glm::vec4 kButtonAlt{0.25f, 0.62f, 0.95f, 1.0f};
+inline constexpr glm::vec4 kText{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr glm::vec4 kTextDark{0.12f, 0.12f, 0.18f, 1.0f};
+inline constexpr glm::vec4 kGood{0.35f, 0.85f, 0.35f, 1.0f};
+inline constexpr glm::vec4 kWarn{1.0f, 0.3f, 0.25f, 1.0f};
+}  // namespace colors
+
+/// A root canvas object at the scene root (or under `parent`).
+Canvas& MakeCanvas(Scene& scene, const std::string& name, int sortingOrder, Object* parent = nullptr);
+/// An empty element.
+RectTransform& Element(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                       glm::vec2 size);
+/// An element that fills its parent.
+RectTransform& Filled(Object& parent, const std::string& name, float inset = 0.0f);
+/// A coloured panel (a raycast target, so it takes the touches that fall on it).
+Image& Panel(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+             glm::vec2 size, glm::vec4 color, float cornerRadius = 24.0f);
+/// A full-size panel dimming everything behind it.
+Image& Backdrop(Object& parent, const std::string& name = "Backdrop");
+/// A text label (not a raycast target).
+Text& Label(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+            glm::vec2 size, const std::string& text, float fontSize,
+            glm::vec4 color = colors::kText);
+/// A rounded button with a centred label named "Text".
+Button& MakeButton(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                   glm::vec2 size, const std::string& label, glm::vec4 color = colors::kButton,
+                   float fontSize = 56.0f);
+/// An on/off switch with a caption to its left and a check mark named "Checkmark".
+Toggle& MakeToggle(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                   const std::string& caption);
+
+}  // namespace ui
+}  // namespace zv
