@@ -32,6 +32,12 @@ int RunApp(int argc, char** argv) {
                  "Move the trusted clock forward by this many seconds");
   cli.add_option("--size", size, "Screen size WxH (default 540x960)");
   cli.add_flag("-v,--verbose", options.verbose, "Debug log lines");
+  cli.add_option("--consent", options.consent,
+                 "Answer the first-launch consent question: ask (the dialog), accept or decline")
+      ->check(CLI::IsMember({"ask", "accept", "decline"}));
+  cli.add_option("--ads", options.ads,
+                 "Rewarded videos: normal, fail-load (every load fails) or none (nothing loads)")
+      ->check(CLI::IsMember({"normal", "fail-load", "none"}));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -18,6 +18,10 @@ struct AppOptions {
   int width = 540;
   int height = 960;
   bool verbose = false;
+  /// How the consent question is answered: "ask" (the dialog), "accept" or "decline".
+  std::string consent = "ask";
+  /// Rewarded-video failure injection: "normal", "fail-load" or "none".
+  std::string ads = "normal";
 };
 
 /// The data directory: $XDG_DATA_HOME/zorvane, else ~/.local/share/zorvane, else ./zorvane-data.

@@ -7,7 +7,16 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/UiAutomation.h"
 #include "content/BootScene.h"
+#include "platform/AttributionSdk.h"
+#include "platform/ConsentFlow.h"
+#include "platform/DeviceAnalyticsSdk.h"
+#include "platform/NullAudioBackend.h"
+#include "platform/NullHaptics.h"
+#include "platform/ProductAnalyticsSdk.h"
+#include "platform/RewardedVideoSdk.h"
+#include "platform/SocialSdk.h"
 #include "platform/Device.h"
 #include "platform/InAppReview.h"
 #include "platform/Log.h"
@@ -17,6 +26,13 @@
 #include "platform/SqlitePrefStore.h"
 #include "platform/TrustedClock.h"
 #include "progress/Stats.h"
+#include "services/ADs.h"
+#include "services/ADs_Mediation.h"
+#include "services/Analytics.h"
+#include "services/ProductAnalyticsMan.h"
+#include "services/SocialMan.h"
+#include "services/SoundsMan.h"
+#include "services/Vibro.h"
 
 namespace zv {
 
@@ -24,6 +40,18 @@ namespace {
 std::atomic<bool> g_stopRequested{false};
 
 extern "C" void OnStopSignal(int) { g_stopRequested = true; }
+
+/// The game's process-wide state goes with the application, so that a new one (a test's
+/// relaunch) starts as a fresh process would.
+void ResetGameStatics() {
+  ADs::ResetForTests();
+  ADs_Mediation::ResetForTests();
+  Analytics::ResetForTests();
+  ProductAnalyticsMan::ResetForTests();
+  SocialMan::ResetForTests();
+  SoundsMan::m_sfxMute = false;
+  Vibro::ResetClock();
+}
 }  // namespace
 
 std::string DefaultDataDir() {
@@ -66,12 +94,32 @@ Application::Application(const AppOptions& options) : m_options(options) {
       m_prefs.get(), [scene] { return scene->time().realtimeSinceStartup; });
   if (m_options.clockOffset != 0.0) m_clock->AddOffset(m_options.clockOffset);
   m_review = std::make_unique<InAppReview>();
+  m_audio = std::make_unique<NullAudioBackend>();
+  m_haptics = std::make_unique<NullHaptics>();
+  m_consent = std::make_unique<ConsentFlow>();
+  m_consent->SetMode(ConsentFlow::ParseMode(m_options.consent).value_or(ConsentFlow::Mode::Ask));
+  m_consent->SetScene(m_scene.get());
+  m_ads = std::make_unique<RewardedVideoSdk>();
+  m_ads->SetMode(RewardedVideoSdk::ParseMode(m_options.ads).value_or(RewardedVideoSdk::Mode::Normal));
+  m_ads->SetScene(m_scene.get());
+  m_attribution = std::make_unique<AttributionSdk>(dataDir);
+  m_productAnalytics = std::make_unique<ProductAnalyticsSdk>(dataDir);
+  m_deviceAnalytics = std::make_unique<DeviceAnalyticsSdk>(dataDir);
+  m_social = std::make_unique<SocialSdk>(dataDir);
 
   Platform::Install(PlatformServices{.prefs = m_prefs.get(),
                                      .remote = m_remote.get(),
                                      .clock = m_clock.get(),
                                      .device = m_device.get(),
-                                     .review = m_review.get()});
+                                     .review = m_review.get(),
+                                     .audio = m_audio.get(),
+                                     .haptics = m_haptics.get(),
+                                     .consent = m_consent.get(),
+                                     .ads = m_ads.get(),
+                                     .attribution = m_attribution.get(),
+                                     .productAnalytics = m_productAnalytics.get(),
+                                     .deviceAnalytics = m_deviceAnalytics.get(),
+                                     .social = m_social.get()});
 }
 
 Application::~Application() { Shutdown(); }
@@ -79,14 +127,25 @@ Application::~Application() { Shutdown(); }
 bool Application::Boot() {
   // The store fixes the first-start day before any game code reads it.
   Stats::Instance();
-  BuildBootScene(*m_scene, m_options.dev);
   m_remote->Load();
+  BuildBootScene(*m_scene);
+  AddStateSection("time_scale", [this] { return m_scene->time().timeScale; });
+  AddStateSection("windows", [] { return UiAutomation::WindowsState(); });
+  AddStateSection("ads", [this] {
+    return nlohmann::json{{"ready", m_ads->isReady()},
+                          {"showing", m_ads->isShowing()},
+                          {"impressions", m_ads->impressions()},
+                          {"ad_impr_rewarded", Stats::Instance().GetParamInt("ad_impr_rewarded", 0)}};
+  });
   return true;
 }
 
 void Application::RunFrame(double delta) {
   m_loop->RunFrame(delta);
-  m_review->Tick(m_scene->time().realtimeSinceStartup);
+  const double now = m_scene->time().realtimeSinceStartup;
+  m_audio->Tick(m_scene->time().unscaledFrameDelta);
+  m_ads->Tick(now);
+  m_review->Tick(now);
   m_remote->Poll(m_scene->time().realtimeSinceStartup);
 }
 
@@ -183,6 +242,10 @@ void Application::Shutdown() {
   if (!m_quit) Quit();
   // Components clear their published instances as the scene goes.
   m_loop.reset();
+  // The game's statics hold subscriptions to the SDKs; the SDK overlays live in the scene.
+  ResetGameStatics();
+  m_ads.reset();
+  m_consent.reset();
   m_scene.reset();
   Stats::ResetInstance();
   Platform::Uninstall();

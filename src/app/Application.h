@@ -20,6 +20,14 @@ class RemoteSettings;
 class TrustedClock;
 class Device;
 class InAppReview;
+class NullAudioBackend;
+class NullHaptics;
+class ConsentFlow;
+class RewardedVideoSdk;
+class AttributionSdk;
+class ProductAnalyticsSdk;
+class DeviceAnalyticsSdk;
+class SocialSdk;
 
 /// The running game: the platform services of this process, the scene and its loop, and the
 /// application events (pause, resume, quit) that the window or the driver raise.
@@ -66,6 +74,10 @@ class Application {
   void RunUntilQuit();
 
   Scene& scene() { return *m_scene; }
+  RewardedVideoSdk& ads() { return *m_ads; }
+  ConsentFlow& consent() { return *m_consent; }
+  NullAudioBackend& audio() { return *m_audio; }
+  NullHaptics& haptics() { return *m_haptics; }
   Input& input() { return m_input; }
   const AppOptions& options() const { return m_options; }
 
@@ -78,6 +90,14 @@ class Application {
   std::unique_ptr<TrustedClock> m_clock;
   std::unique_ptr<Device> m_device;
   std::unique_ptr<InAppReview> m_review;
+  std::unique_ptr<NullAudioBackend> m_audio;
+  std::unique_ptr<NullHaptics> m_haptics;
+  std::unique_ptr<ConsentFlow> m_consent;
+  std::unique_ptr<RewardedVideoSdk> m_ads;
+  std::unique_ptr<AttributionSdk> m_attribution;
+  std::unique_ptr<ProductAnalyticsSdk> m_productAnalytics;
+  std::unique_ptr<DeviceAnalyticsSdk> m_deviceAnalytics;
+  std::unique_ptr<SocialSdk> m_social;
   Input m_input;
   std::unique_ptr<Scene> m_scene;
   std::unique_ptr<MainLoop> m_loop;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "app/UiAutomation.h"
+#include "platform/RewardedVideoSdk.h"
 
 namespace zv {
 
@@ -140,6 +142,28 @@ bool ScriptDriver::Execute(const std::string& line, int lineNumber) {
       return Fail(lineNumber, "'remote' value for '" + words[1] + "' is not JSON");
     }
     m_app.SetRemote(words[1], value);
+  } else if (cmd == "show" || cmd == "hide") {
+    if (!expectArgs(1)) return false;
+    std::string error;
+    if (!UiAutomation::SetWindowVisible(words[1], cmd == "show", error)) {
+      return Fail(lineNumber, error);
+    }
+  } else if (cmd == "click") {
+    if (!expectArgs(1)) return false;
+    std::string error;
+    if (!UiAutomation::Click(m_app.scene(), words[1], error)) return Fail(lineNumber, error);
+    // The click's consequences settle in the next frame, as after a real tap.
+    m_app.RunFrames(1);
+  } else if (cmd == "ad") {
+    if (!expectArgs(1)) return false;
+    if (words[1] != "finish" && words[1] != "close") {
+      return Fail(lineNumber, "'ad' takes finish or close, got '" + words[1] + "'");
+    }
+    RewardedVideoSdk& ads = m_app.ads();
+    if (!(words[1] == "finish" ? ads.Finish() : ads.Close())) {
+      return Fail(lineNumber, "no video is on screen");
+    }
+    m_app.RunFrames(1);
   } else {
     return Fail(lineNumber, "unknown command '" + cmd + "'");
   }

@@ -4,8 +4,8 @@ namespace zv {
 
 class Scene;
 
-/// Builds the objects that live for the whole application: the platform services' components
-/// and, in a development build, the diagnostic console.
-void BuildBootScene(Scene& scene, bool developmentBuild);
+/// Builds the scene of the whole application: the services' components, the sounds and haptic
+/// patterns, the run's shared objects and the user interface with its windows.
+void BuildBootScene(Scene& scene);
 
 }  // namespace zv

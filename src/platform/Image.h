@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/Graphic.h"
+#include "platform/Material.h"
 
 namespace zv {
 
@@ -19,6 +21,8 @@ class Image : public Graphic {
   FillMethod fillMethod = FillMethod::Horizontal;
   /// 0..1; 1 draws the whole image.
   float fillAmount = 1.0f;
+  /// A material of its own (a gradient background); null: the toolkit's default look.
+  std::shared_ptr<Material> material;
 
   void SetFillAmount(float amount);
 };

@@ -48,6 +48,8 @@ class Object : public Lifetime {
   void SetParent(Object* parent, bool keepWorld = true);
   /// A descendant by a "/"-separated path of child names, or null.
   Object* Find(const std::string& path) const;
+  /// "Root/Child/Name": the names from the scene root down to this object.
+  std::string path() const;
 
   /// Adds a component built from `args`; `init` (if given) sets its values before Awake.
   template <typename T, typename... Args>

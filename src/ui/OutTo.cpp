@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/Button.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
+#include "platform/Object.h"
 #include "platform/Platform.h"
+#include "platform/RectTransform.h"
 
 namespace zv {
 
@@ -16,8 +19,12 @@ OutTo::OutTo() { _instance = this; }
 OutTo::~OutTo() { Unpublish(); }
 
 void OutTo::Awake() {
-  m_text.clear();
-  SetBtnListener(m_buttons.back(), 0);
+  SetShownText({});
+  if (!m_buttons || m_buttons->childCount() == 0) {
+    Log::Warn("Debug console: no button row with a template button; channel buttons are not shown");
+  } else {
+    SetBtnListener(*m_buttons->children().back(), 0);
+  }
   m_channels.push_back(0);
 }
 
@@ -40,7 +47,7 @@ void OutTo::Out(int channel, const std::string& str) {
 }
 
 void OutTo::Clear() {
-  if (IsHaveInstanced()) m_instancedObj->m_text.clear();
+  if (IsHaveInstanced()) m_instancedObj->SetShownText({});
 }
 
 void OutTo::SelectChannel(int channel) {
@@ -51,7 +58,7 @@ void OutTo::SetInstancedObj(OutTo* outTo) { m_instancedObj = outTo; }
 
 void OutTo::Write(int channel, const std::string& str) {
   AddStr(channel, str);
-  if (channel == m_currChannel) m_text = GetStr(channel);
+  if (channel == m_currChannel) SetShownText(GetStr(channel));
 }
 
 void OutTo::AddStr(int channel, const std::string& str) {
@@ -71,7 +78,7 @@ void OutTo::AddStr(int channel, const std::string& str) {
 
 void OutTo::Show(int channel) {
   m_currChannel = channel;
-  m_text = GetStr(channel);
+  SetShownText(GetStr(channel));
 }
 
 std::string OutTo::GetStr(int channel) const {
@@ -79,16 +86,53 @@ std::string OutTo::GetStr(int channel) const {
   return m_listStrings[static_cast<std::size_t>(channel)];
 }
 
-void OutTo::onClickShow() { m_coreShown = !m_coreShown; }
+std::string OutTo::text() const { return m_text ? m_text->text : std::string(); }
 
-void OutTo::AddButton(int channel) {
-  m_buttons.push_back(m_buttons.back());
-  SetBtnListener(m_buttons.back(), channel);
+void OutTo::SetShownText(const std::string& text) {
+  if (m_text) m_text->text = text;
 }
 
-void OutTo::SetBtnListener(ChannelButton& button, int channel) {
-  button.label = std::to_string(channel);
-  button.onClick = [this, channel] { Show(channel); };
+bool OutTo::coreShown() const { return m_core && m_core->activeSelf(); }
+
+void OutTo::onClickShow() {
+  if (m_core) m_core->SetActive(!m_core->activeSelf());
+}
+
+void OutTo::AddButton(int channel) {
+  if (!m_buttons || m_buttons->childCount() == 0) return;
+  if (!m_buttonRecipe.build) {
+    Log::Warn("Debug console: no recipe for channel buttons; channel {} gets no button", channel);
+    return;
+  }
+  Object& row = *m_buttons;
+  const Object& last = *row.children().back();
+  Object& copy = scene().Instantiate(m_buttonRecipe, &row);
+  const RectTransform* from = last.GetComponent<RectTransform>();
+  if (auto* to = copy.GetComponent<RectTransform>(); from && to) {
+    to->anchorMin = from->anchorMin;
+    to->anchorMax = from->anchorMax;
+    to->pivot = from->pivot;
+    to->sizeDelta = from->sizeDelta;
+    to->SetAnchoredPosition(from->anchoredPosition() +
+                            glm::vec2(from->size().x + kButtonSpacing, 0.0f));
+  }
+  SetBtnListener(copy, channel);
+}
+
+void OutTo::SetBtnListener(Object& button, int channel) {
+  if (Text* label = button.GetComponentInChildren<Text>(true))
+    label->text = std::to_string(channel);
+  Button* click = button.GetComponent<Button>();
+  if (!click) {
+    Log::Warn("Debug console: channel button '{}' has no Button; channel {} cannot be chosen",
+              button.name(), channel);
+    return;
+  }
+  click->onClick.RemoveAllListeners();
+  const Ref<OutTo> self(this);
+  click->onClick.AddListener([self, channel] {
+    if (OutTo* console = self.get()) console->Show(channel);
+  });
 }
 
 }  // namespace zv

@@ -1,12 +1,16 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
 
 namespace zv {
+
+class Object;
 
 /// The on-screen diagnostic console of development builds: keeps each numbered channel's text,
 /// shows one channel at a time and grows a button per channel. Every static call does nothing
@@ -15,17 +19,23 @@ class OutTo : public Component {
  public:
   /// Channels above this are refused: a channel number sizes the text list.
   static constexpr int kMaxChannel = 1024;
-
-  /// A channel button of the console's row (a stand-in for a toolkit button).
-  struct ChannelButton {
-    std::string label;
-    std::function<void()> onClick;
-  };
+  /// Gap between two channel buttons of the row, in reference pixels.
+  static constexpr float kButtonSpacing = 12.0f;
 
   /// The last OutTo constructed.
   static OutTo* _instance;
   /// The console registered by the window manager.
   static OutTo* m_instancedObj;
+
+  /// The row of channel buttons; its last child is the button template (a Button with a Text
+  /// label on it or below it).
+  Ref<Object> m_buttons;
+  /// The panel that shows the text.
+  Ref<Object> m_core;
+  /// The shown channel's text.
+  Ref<Text> m_text;
+  /// Builds one channel button; the template button is built with it, and so is every copy.
+  Template m_buttonRecipe;
 
   /// Writes a line to channel 0.
   static void Out(const std::string& str);
@@ -55,23 +65,22 @@ class OutTo : public Component {
   const std::vector<int>& GetChannels() const { return m_channels; }
   /// Shows or hides the text panel.
   void onClickShow();
-  /// Copies the last button of the row as a new last button bound to `channel`.
+  /// Builds a copy of the last button of the row, placed after it as the new last button and
+  /// bound to `channel`.
   void AddButton(int channel);
   /// A click on `button` shows `channel`; its label shows the channel number.
-  void SetBtnListener(ChannelButton& button, int channel);
+  void SetBtnListener(Object& button, int channel);
 
-  const std::string& text() const { return m_text; }
+  /// The shown text (empty without a label).
+  std::string text() const;
   int currentChannel() const { return m_currChannel; }
-  bool coreShown() const { return m_coreShown; }
-  /// The row of channel buttons; the first is the template, bound to channel 0.
-  const std::vector<ChannelButton>& buttons() const { return m_buttons; }
+  /// Whether the text panel is shown.
+  bool coreShown() const;
 
  private:
   void Unpublish();
+  void SetShownText(const std::string& text);
 
-  std::vector<ChannelButton> m_buttons{ChannelButton{}};
-  bool m_coreShown = true;  ///< whether the text panel is shown
-  std::string m_text;       ///< the shown channel's text
   int m_currChannel = 0;
   std::vector<std::string> m_listStrings;  ///< text of each channel, by channel number
   std::vector<int> m_channels;             ///< channels with a button, in order of first use

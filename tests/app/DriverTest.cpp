@@ -109,6 +109,12 @@ TEST_F(DriverTest, BadLinesStopWithTheirLineNumber) {
       {"state now\n", "script line 1: 'state' takes 0 arguments"},
       {"remote hats_interval {oops\n", "script line 1: 'remote' value for 'hats_interval'"},
       {"tap 10\n", "script line 1: 'tap' takes no arguments or X Y"},
+      {"wait 1\nclick UIProc/wndSettings/BtnOk\n", "script line 2: no visible object at"},
+      {"show wndSettings\nclick UIProc/wndSettings/Title\n", "script line 2: 'UIProc/wndSettings/Title' is not a button"},
+      {"show WndRateUS\nclick UIProc/WndRateUS/BtnRate\n", "script line 2: the button at 'UIProc/WndRateUS/BtnRate' is not interactable"},
+      {"show WndNothing\n", "script line 1: no window of class 'WndNothing'"},
+      {"ad finish\n", "script line 1: no video is on screen"},
+      {"ad skip\n", "script line 1: 'ad' takes finish or close"},
   };
   for (const Case& c : cases) {
     const RunResult r = Run(c.script);
@@ -126,11 +132,50 @@ TEST_F(DriverTest, PausedTimePassesWithoutFrames) {
   EXPECT_NEAR(r.states[0]["realTime"].get<double>(), 10.0 / 60.0 + 5.0, 1e-6);
 }
 
+TEST_F(DriverTest, SettingsMessageAndRatingSession) {
+  const RunResult r = Run(
+      "wait 1\n"
+      "show wndSettings\n"
+      "state\n"
+      "click UIProc/wndSettings/ToggleSound\n"
+      "state\n"
+      "click UIProc/wndSettings/BtnOk\n"
+      "show wndMessage\n"
+      "click UIProc/wndMessage/BtnOk\n"
+      "show WndRateUS\n"
+      "click UIProc/WndRateUS/BtnClose\n"
+      "state\n"
+      "quit\n",
+      "--consent accept");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.states.size(), 3u) << r.out;
+  const nlohmann::json& open = r.states[0]["windows"]["wndSettings"];
+  EXPECT_TRUE(open["visible"]);
+  EXPECT_EQ(open["texts"]["UIProc/wndSettings/Title"], "Settings");
+  const nlohmann::json& buttons = open["buttons"];
+  for (const char* b : {"UIProc/wndSettings/ToggleSound", "UIProc/wndSettings/BtnOk"}) {
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), b), buttons.end()) << b;
+  }
+  EXPECT_EQ(r.states[0]["stats"]["muteSFX"], false);
+  EXPECT_EQ(r.states[1]["stats"]["muteSFX"], true);
+  EXPECT_EQ(r.states[1]["time_scale"], 1.0);
+  const nlohmann::json& last = r.states[2]["windows"];
+  for (const char* w : {"wndSettings", "wndMessage", "WndRateUS"}) {
+    EXPECT_FALSE(last[w]["visible"]) << w;
+  }
+  EXPECT_TRUE(last["WndMainMenu"]["visible"]);
+  ASSERT_TRUE(r.states[2].contains("ads"));
+
+  SqlitePrefStore store(m_dir / "data" / SqlitePrefStore::kFileName);
+  EXPECT_EQ(store.GetInt("sfx_mute", -1), 1);
+  EXPECT_EQ(store.GetInt("rateus_next", -1), 1) << "closed on day 0";
+}
+
 TEST_F(DriverTest, HelpListsEveryOption) {
   const RunResult r = Run("", "--help");
   EXPECT_EQ(r.exitCode, 0);
   for (const char* option : {"--headless", "--script", "--seed", "--data-dir", "--remote-config",
-                             "--dev", "--clock-offset", "--size"}) {
+                             "--dev", "--clock-offset", "--size", "--consent", "--ads"}) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
 }

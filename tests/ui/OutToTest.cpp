@@ -5,30 +5,41 @@
 #include <string>
 #include <vector>
 
+#include "content/OutToTemplate.h"
+#include "platform/Button.h"
+#include "platform/Canvas.h"
 #include "platform/Device.h"
 #include "platform/Input.h"
 #include "platform/MainLoop.h"
 #include "platform/Platform.h"
+#include "platform/RectTransform.h"
 #include "platform/Scene.h"
+#include "platform/Text.h"
 
 namespace zv {
 namespace {
 
-/// A development-build device and a console registered as the window manager does.
+/// A development-build device and the console's layout registered as the window manager does.
 class OutToTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_device.developmentBuild = true;
     Platform::Install({.device = &m_device});
-    m_console = &m_scene.CreateObject("console").AddComponent<OutTo>();
+    m_console = m_scene.Instantiate(OutToTemplate()).GetComponent<OutTo>();
+    ASSERT_NE(m_console, nullptr);
     m_console->SetInstancedObj(m_console);
   }
   void TearDown() override { Platform::Uninstall(); }
 
+  std::vector<Object*> Buttons() const { return m_console->m_buttons->children(); }
   std::vector<std::string> Labels() const {
     std::vector<std::string> labels;
-    for (const auto& b : m_console->buttons()) labels.push_back(b.label);
+    for (Object* b : Buttons()) labels.push_back(b->GetComponentInChildren<Text>(true)->text);
     return labels;
+  }
+  void Click(std::size_t button) {
+    ASSERT_LT(button, Buttons().size());
+    ASSERT_TRUE(Buttons()[button]->GetComponent<Button>()->Press());
   }
 
   Device m_device;
@@ -73,10 +84,11 @@ TEST_F(OutToTest, LinesOfAnotherChannelAppearWhenItsButtonIsClicked) {
   OutTo::Out("boot");
   OutTo::Out(33, "revenue 1");
   EXPECT_EQ(m_console->text(), "boot\n");
+  EXPECT_EQ(m_console->m_text->text, "boot\n") << "the label shows the text";
   OutTo::Out(33, "revenue 2");
   EXPECT_EQ(m_console->text(), "boot\n");
 
-  m_console->buttons()[1].onClick();
+  Click(1);
   EXPECT_EQ(m_console->text(), "revenue 1\nrevenue 2\n");
   OutTo::Out(33, "revenue 3");
   EXPECT_EQ(m_console->text(), "revenue 1\nrevenue 2\nrevenue 3\n")
@@ -85,8 +97,44 @@ TEST_F(OutToTest, LinesOfAnotherChannelAppearWhenItsButtonIsClicked) {
   OutTo::Clear();
   EXPECT_EQ(m_console->text(), "");
   EXPECT_EQ(m_console->GetStr(33), "revenue 1\nrevenue 2\nrevenue 3\n");
-  m_console->buttons()[0].onClick();
+  Click(0);
   EXPECT_EQ(m_console->text(), "boot\n");
+}
+
+TEST_F(OutToTest, AddedButtonsAreCopiesOfTheLastOneInARow) {
+  OutTo::Out(2, "hat");
+  OutTo::Out(22, "analytics");
+  const std::vector<Object*> buttons = Buttons();
+  ASSERT_EQ(buttons.size(), 3u);
+  const auto* first = buttons[0]->GetComponent<RectTransform>();
+  for (std::size_t i = 1; i < buttons.size(); ++i) {
+    SCOPED_TRACE(i);
+    const auto* prev = buttons[i - 1]->GetComponent<RectTransform>();
+    const auto* rect = buttons[i]->GetComponent<RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    EXPECT_NE(buttons[i]->GetComponent<Button>(), nullptr);
+    EXPECT_EQ(rect->sizeDelta, first->sizeDelta);
+    EXPECT_EQ(rect->anchorMin, first->anchorMin);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().x,
+                    prev->anchoredPosition().x + prev->size().x + OutTo::kButtonSpacing);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().y, prev->anchoredPosition().y);
+  }
+  // A copy made from a copy still works: the newest button selects its own channel.
+  Click(2);
+  EXPECT_EQ(m_console->currentChannel(), 22);
+  EXPECT_EQ(m_console->text(), "analytics\n");
+}
+
+TEST_F(OutToTest, TheShowButtonTogglesTheTextPanel) {
+  Object* show = m_console->object().Find("BtnShow");
+  ASSERT_NE(show, nullptr);
+  EXPECT_FALSE(m_console->coreShown()) << "the panel starts hidden";
+  ASSERT_TRUE(show->GetComponent<Button>()->Press());
+  EXPECT_TRUE(m_console->coreShown());
+  EXPECT_TRUE(m_console->m_text->object().activeInHierarchy());
+  m_console->onClickShow();
+  EXPECT_FALSE(m_console->coreShown());
+  EXPECT_TRUE(Buttons()[0]->activeInHierarchy()) << "the channel row stays";
 }
 
 TEST_F(OutToTest, ChannelsOutsideTheRangeAreDropped) {
@@ -107,6 +155,38 @@ TEST_F(OutToTest, DestroyingTheConsoleDeactivatesIt) {
   EXPECT_EQ(OutTo::m_instancedObj, nullptr);
   EXPECT_FALSE(OutTo::IsHaveInstanced());
   OutTo::Out(1, "after");
+}
+
+TEST_F(OutToTest, AConsoleWithoutALayoutKeepsItsChannels) {
+  auto& bare = m_scene.CreateObject("bare").AddComponent<OutTo>();
+  bare.SetInstancedObj(&bare);
+  OutTo::Out(7, "line");
+  EXPECT_EQ(bare.GetChannels(), (std::vector<int>{0, 7}));
+  EXPECT_EQ(bare.GetStr(7), "line\n");
+  OutTo::SelectChannel(7);
+  EXPECT_EQ(bare.currentChannel(), 7);
+  EXPECT_EQ(bare.text(), "");
+}
+
+TEST_F(OutToTest, TheLayoutSitsAtTheTopOfTheScreenAlsoUnderTheInterfaceRoot) {
+  Object& interfaceRoot = m_scene.CreateObject("UIProc");
+  interfaceRoot.AddComponent<RectTransform>();
+  const Canvas& rootCanvas = interfaceRoot.AddComponent<Canvas>();
+  for (Object* parent : {static_cast<Object*>(nullptr), &interfaceRoot}) {
+    SCOPED_TRACE(parent ? "nested" : "root canvas");
+    Object& console = m_scene.Instantiate(OutToTemplate(), parent);
+    EXPECT_EQ(console.GetComponent<RectTransform>()->size(), rootCanvas.canvasSize());
+    if (!parent) {
+      EXPECT_GE(console.GetComponent<Canvas>()->sortingOrder, 1000);
+    }
+    for (const char* name : {"BtnShow", "Buttons"}) {
+      const auto* rect = console.Find(name)->GetComponent<RectTransform>();
+      const Rect box = rect->localRect();
+      const float top = rect->canvasPosition().y + box.max.y;
+      EXPECT_LE(top, rootCanvas.canvasSize().y) << name;
+      EXPECT_GT(top, rootCanvas.canvasSize().y - 150.0f) << name;
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace zv {
+
+class Scene;
+
+/// What the automation driver sees of the interface and how it presses it, as a tester would.
+namespace UiAutomation {
+
+/// Each registered window by class name: {"visible", "texts" (the visible labels' texts by
+/// object path), "buttons" (the paths of its visible, interactable controls)}.
+nlohmann::json WindowsState();
+
+/// Shows or hides a registered window by class name. False (with `error` set) when there is no
+/// such window.
+bool SetWindowVisible(const std::string& className, bool visible, std::string& error);
+
+/// Clicks the control at an object path from the scene root ("UIProc/wndSettings/BtnOk"). False
+/// (with `error` set) unless the path names a visible, interactable button or toggle.
+bool Click(Scene& scene, const std::string& path, std::string& error);
+
+}  // namespace UiAutomation
+}  // namespace zv

@@ -1,0 +1,314 @@
+#include "content/UiScene.h"
+
+#include <cmath>
+#include <string>
+
+#include "content/LocalizationContent.h"
+#include "content/UiBuilder.h"
+#include "flow/Game.h"
+#include "offers/WndAdditionalItemOffer.h"
+#include "platform/Animation.h"
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/EventSystem.h"
+#include "platform/Image.h"
+#include "platform/Object.h"
+#include "platform/PointerArea.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+#include "platform/Toggle.h"
+#include "shop/WndShopMenu.h"
+#include "shop/WndShopNewSkins.h"
+#include "ui/EffectProc.h"
+#include "ui/GameUI.h"
+#include "ui/PopIn.h"
+#include "ui/UIProc.h"
+#include "ui/WndAchievements.h"
+#include "ui/WndGameOver.h"
+#include "ui/WndMainMenu.h"
+#include "ui/WndOfflineMoney.h"
+#include "ui/WndRateUS.h"
+#include "ui/Window.h"
+#include "ui/wndGameWin.h"
+#include "ui/wndMessage.h"
+#include "ui/wndSettings.h"
+
+namespace zv {
+
+namespace {
+
+using glm::vec2;
+namespace colors = ui::colors;
+
+constexpr vec2 kCentre{0.5f, 0.5f};
+constexpr vec2 kTop{0.5f, 1.0f};
+
+/// A window object named after its class, filling the interface, inactive until shown.
+template <typename W>
+W& MakeWindow(Object& root, const std::string& name, bool dimmed) {
+  RectTransform& rect = ui::Filled(root, name);
+  Object& o = rect.object();
+  if (dimmed) o.AddComponent<Image>().color = colors::kDim;  // takes every touch behind it
+  return o.AddComponent<W>();
+}
+
+/// Binds a button to a member of the window or manager, checked at click time.
+template <typename T>
+void Bind(Button& button, T& owner, void (T::*method)()) {
+  Ref<T> ref(&owner);
+  button.onClick.AddListener([ref, method] {
+    if (T* t = ref.get()) (t->*method)();
+  });
+}
+
+Text& Title(Object& parent, const std::string& text, float y) {
+  Text& t = ui::Label(parent, "Title", kCentre, {0.0f, y}, {820.0f, 130.0f}, text, 84.0f);
+  t.bold = true;
+  return t;
+}
+
+void BuildLoading(UIProc& proc, Object& root) {
+  auto& w = MakeWindow<Window>(root, "wndLoading", false);
+  w.object().AddComponent<Image>().color = {0.09f, 0.11f, 0.2f, 1.0f};
+  ui::Label(w.object(), "Text", kCentre, {0.0f, 0.0f}, {900.0f, 140.0f}, "Loading...", 72.0f);
+  w.object().SetActive(false);
+  proc.m_wndLoading = Ref<Window>(&w);
+}
+
+void BuildSettings(UIProc& proc, Object& root) {
+  auto& w = MakeWindow<wndSettings>(root, "wndSettings", true);
+  Object& o = w.object();
+  ui::Panel(o, "Panel", kCentre, {0.0f, 0.0f}, {900.0f, 1180.0f}, colors::kPanel, 48.0f);
+  Title(o, "Settings", 470.0f);
+  Toggle& sound = ui::MakeToggle(o, "ToggleSound", kCentre, {0.0f, 300.0f}, "Sound off");
+  Toggle& vibro = ui::MakeToggle(o, "ToggleVibro", kCentre, {0.0f, 140.0f}, "Vibration off");
+  w.m_sfxMute = Ref<Toggle>(&sound);
+  w.m_vibroMute = Ref<Toggle>(&vibro);
+  Ref<wndSettings> ref(&w);
+  sound.onValueChanged.AddListener([ref](bool) {
+    if (ref) ref->onClickMute();
+  });
+  vibro.onValueChanged.AddListener([ref](bool) {
+    if (ref) ref->onClickVibro();
+  });
+  Bind(ui::MakeButton(o, "BtnRateUs", kCentre, {0.0f, -30.0f}, {640.0f, 130.0f}, "Rate us"), w,
+       &wndSettings::onClickRateUS);
+  Bind(ui::MakeButton(o, "BtnPrivacy", kCentre, {0.0f, -190.0f}, {640.0f, 130.0f}, "Privacy",
+                      colors::kButtonAlt),
+       w, &wndSettings::onClickGDPR);
+  Button& consent = ui::MakeButton(o, "BtnConsent", kCentre, {0.0f, -350.0f}, {640.0f, 130.0f},
+                                   "Consent", colors::kButtonAlt);
+  Bind(consent, w, &wndSettings::onClickCMP);
+  w.m_btnConsentCMP = Ref<Object>(&consent.object());
+  Button& ok = ui::MakeButton(o, "BtnOk", kCentre, {0.0f, -500.0f}, {400.0f, 130.0f}, "OK",
+                              colors::kGood);
+  ok.onClick.AddListener([ref] {
+    if (ref) ref->Hide();
+  });
+  o.SetActive(false);
+  proc.m_wndSettings = Ref<wndSettings>(&w);
+}
+
+void BuildMessage(UIProc& proc, Object& root) {
+  auto& w = MakeWindow<wndMessage>(root, "wndMessage", true);
+  Object& o = w.object();
+  ui::Panel(o, "Panel", kCentre, {0.0f, 0.0f}, {900.0f, 560.0f}, colors::kPanel, 48.0f);
+  Text& text = ui::Label(o, "Text", kCentre, {0.0f, 90.0f}, {820.0f, 300.0f}, "", 60.0f);
+  w.m_text = Ref<Text>(&text);
+  Bind(ui::MakeButton(o, "BtnOk", kCentre, {0.0f, -170.0f}, {400.0f, 130.0f}, "OK", colors::kGood),
+       w, &wndMessage::onClickOK);
+  o.SetActive(false);
+  proc.m_msg = Ref<wndMessage>(&w);
+}
+
+void BuildRateUs(UIProc& proc, Object& root) {
+  auto& w = MakeWindow<WndRateUS>(root, "WndRateUS", true);
+  Object& o = w.object();
+  ui::Panel(o, "Panel", kCentre, {0.0f, 0.0f}, {940.0f, 820.0f}, colors::kPanel, 48.0f);
+  Title(o, "Rate us", 300.0f);
+  ui::Label(o, "Question", kCentre, {0.0f, 180.0f}, {860.0f, 100.0f}, "Do you like the game?", 56.0f);
+  RectTransform& stars = ui::Element(o, "Stars", kCentre, {0.0f, 30.0f}, {800.0f, 150.0f});
+  w.m_stars = Ref<Object>(&stars.object());
+  Ref<WndRateUS> ref(&w);
+  for (int i = 0; i < 5; ++i) {
+    Image& star = ui::Panel(stars.object(), "Star" + std::to_string(i + 1), {0.5f, 0.5f},
+                            {(static_cast<float>(i) - 2.0f) * 160.0f, 0.0f}, {130.0f, 130.0f},
+                            {1.0f, 1.0f, 1.0f, WndRateUS::kDimStarAlpha}, 0.0f);
+    star.picture = "star";
+    const int rating = i + 1;
+    star.object().AddComponent<Button>().onClick.AddListener([ref, rating] {
+      if (ref) ref->onClickRate(rating);
+    });
+  }
+  Button& rate = ui::MakeButton(o, "BtnRate", kCentre, {0.0f, -150.0f}, {560.0f, 130.0f}, "Rate",
+                                colors::kGood);
+  rate.interactable = false;  // until a star is chosen
+  Bind(rate, w, &WndRateUS::onClickRateUS);
+  w.m_btnRateUs = Ref<Button>(&rate);
+  Bind(ui::MakeButton(o, "BtnClose", kCentre, {0.0f, -310.0f}, {400.0f, 110.0f}, "Later",
+                      colors::kButtonAlt, 48.0f),
+       w, &WndRateUS::onClickClose);
+  o.SetActive(false);
+  proc.m_wndRateUS = Ref<WndRateUS>(&w);
+}
+
+void BuildPauseMenu(UIProc& proc, Object& root) {
+  RectTransform& rect = ui::Filled(root, "PauseMenu");
+  Object& o = rect.object();
+  o.AddComponent<Image>().color = colors::kDim;
+  ui::Panel(o, "Panel", kCentre, {0.0f, 0.0f}, {800.0f, 560.0f}, colors::kPanel, 48.0f);
+  Title(o, "Paused", 140.0f);
+  Bind(ui::MakeButton(o, "BtnContinue", kCentre, {0.0f, -110.0f}, {560.0f, 150.0f}, "Continue",
+                      colors::kGood),
+       proc, &UIProc::onClickPauseContinue);
+  o.SetActive(false);
+  proc.m_pauseMenu = Ref<Object>(&o);
+}
+
+/// A jump-quality text: its own runner and an appear animation.
+Object& JumpText(Object& parent, const std::string& name, const std::string& text, glm::vec4 color) {
+  Text& t = ui::Label(parent, name, kCentre, {0.0f, 380.0f}, {900.0f, 200.0f}, text, 130.0f, color);
+  t.bold = true;
+  t.outline = {0.0f, 0.0f, 0.0f, 0.8f};
+  Object& o = t.object();
+  o.AddComponent<EffectProc>();
+  o.AddComponent<PopIn>();
+  o.SetActive(false);
+  return o;
+}
+
+/// A tutorial prompt: a label that pulses on real time while the game is frozen.
+Object& Finger(Object& parent, const std::string& name, const std::string& text, float y) {
+  Image& badge = ui::Panel(parent, name, kCentre, {0.0f, y}, {520.0f, 170.0f}, colors::kButton, 85.0f);
+  badge.raycastTarget = false;  // the tap goes to the play area
+  Text& label = ui::Label(badge.object(), "Text", kCentre, {0.0f, 0.0f}, {500.0f, 150.0f}, text, 72.0f,
+                          colors::kTextDark);
+  label.bold = true;
+  auto& anim = badge.object().AddComponent<Animation>();
+  anim.length = 0.8f;
+  anim.clip = [](Object& target, float t) {
+    const float s = 1.0f + 0.08f * std::sin(t / 0.8f * 6.2831853f);
+    target.transform().SetLocalScale(glm::vec3(s));
+  };
+  badge.object().SetActive(false);
+  return badge.object();
+}
+
+void BuildGameUI(UIProc& proc, Object& root) {
+  auto& ui = MakeWindow<GameUI>(root, "GameUI", false);
+  Object& o = ui.object();
+  Text& distance = ui::Label(o, "TxtDistance", kTop, {0.0f, -260.0f}, {800.0f, 160.0f}, "", 120.0f);
+  distance.bold = true;
+  distance.outline = {0.0f, 0.0f, 0.0f, 0.7f};
+  ui.m_txtDistance = Ref<Text>(&distance);
+
+  // The bar rests at scale 2: a 300x36 element drawn 600x72.
+  RectTransform& bar = ui::Element(o, "FuelBar", kTop, {0.0f, -420.0f}, {300.0f, 36.0f});
+  bar.transform().SetLocalScale(glm::vec3(GameUI::kFuelBarScale));
+  ui::Panel(bar.object(), "Back", kCentre, {0.0f, 0.0f}, {300.0f, 36.0f}, {0.0f, 0.0f, 0.0f, 0.5f}, 18.0f)
+      .raycastTarget = false;
+  Image& fill = ui::Panel(bar.object(), "Fill", kCentre, {0.0f, 0.0f}, {292.0f, 28.0f},
+                          {1.0f, 0.55f, 0.1f, 1.0f}, 14.0f);
+  fill.raycastTarget = false;
+  ui.m_fuelBarImage = Ref<Image>(&fill);
+  bar.object().AddComponent<EffectProc>();
+  bar.object().SetActive(false);
+  ui.m_fuelBar = Ref<Object>(&bar.object());
+  Text& outOfFuel = ui::Label(o, "TxtOutOfFuel", kTop, {0.0f, -520.0f}, {800.0f, 110.0f}, "OUT OF FUEL!",
+                              72.0f, colors::kWarn);
+  outOfFuel.bold = true;
+  outOfFuel.object().SetActive(false);
+  ui.m_txtOutOfFuel = Ref<Object>(&outOfFuel.object());
+
+  ui.m_fxGood = Ref<Object>(&JumpText(o, "FxGood", "GOOD!", colors::kGood));
+  ui.m_fxPerfect = Ref<Object>(&JumpText(o, "FxPerfect", "PERFECT!", colors::kButton));
+  ui.m_fxFail = Ref<Object>(&JumpText(o, "FxFail", "FAIL", colors::kWarn));
+
+  Image& diamonds = ui::Panel(o, "Diamonds", {1.0f, 1.0f}, {-200.0f, -120.0f}, {300.0f, 110.0f},
+                              {0.0f, 0.0f, 0.0f, 0.45f}, 55.0f);
+  diamonds.raycastTarget = false;
+  Image& icon = ui::Panel(diamonds.object(), "Icon", {0.0f, 0.5f}, {60.0f, 0.0f}, {80.0f, 80.0f},
+                          {0.4f, 0.85f, 1.0f, 1.0f}, 0.0f);
+  icon.picture = "diamond";
+  icon.raycastTarget = false;
+  Text& count = ui::Label(diamonds.object(), "TxtDiamonds", kCentre, {40.0f, 0.0f}, {200.0f, 100.0f}, "0",
+                          64.0f);
+  ui.m_txtDiamonds = Ref<Text>(&count);
+  ui.m_diamonds = Ref<Object>(&diamonds.object());
+
+  ui.m_finger1 = Ref<Object>(&Finger(o, "Finger1", "TAP!", -300.0f));
+  ui.m_finger2 = Ref<Object>(&Finger(o, "Finger2", "HOLD TO FLY!", -300.0f));
+  proc.m_gameUI = Ref<GameUI>(&ui);
+}
+
+/// The windows whose screens come with the between-runs, shop and offer features: present in the
+/// registry so that the boot and the transitions run, with no art of their own yet.
+void BuildPlaceholders(UIProc& proc, Object& root) {
+  auto& menu = MakeWindow<WndMainMenu>(root, "WndMainMenu", false);
+  Button& settings = ui::MakeButton(menu.object(), "BtnSettings", {1.0f, 1.0f}, {-110.0f, -110.0f},
+                                    {150.0f, 150.0f}, "", colors::kButtonAlt);
+  settings.object().GetComponent<Image>()->picture = "gear";
+  Ref<UIProc> ref(&proc);
+  settings.onClick.AddListener([ref] {
+    if (ref && ref->m_wndSettings) ref->m_wndSettings->Show(true);
+  });
+  Text& hint = ui::Label(menu.object(), "TxtTapToPlay", {0.5f, 0.0f}, {0.0f, 420.0f}, {900.0f, 130.0f},
+                         "TAP TO PLAY", 88.0f);
+  hint.bold = true;
+  hint.outline = {0.0f, 0.0f, 0.0f, 0.7f};
+  proc.m_mainMenu = Ref<WndMainMenu>(&menu);
+  proc.m_wndGameOver = Ref<WndGameOver>(&MakeWindow<WndGameOver>(root, "WndGameOver", true));
+  proc.m_wndGameWin = Ref<wndGameWin>(&MakeWindow<wndGameWin>(root, "wndGameWin", true));
+  auto& offline = MakeWindow<WndOfflineMoney>(root, "WndOfflineMoney", true);
+  offline.object().SetActive(false);
+  proc.m_offlineMoney = Ref<WndOfflineMoney>(&offline);
+  proc.m_wndShop = Ref<WndShopMenu>(&MakeWindow<WndShopMenu>(root, "WndShopMenu", true));
+  proc.m_wndShopNewSkins =
+      Ref<WndShopNewSkins>(&MakeWindow<WndShopNewSkins>(root, "WndShopNewSkins", true));
+  auto& offer = MakeWindow<WndAdditionalItemOffer>(root, "WndAdditionalItemOffer", true);
+  offer.object().SetActive(false);
+  proc.m_wndAdditionalItemOffer = Ref<WndAdditionalItemOffer>(&offer);
+  proc.m_wndAchievements =
+      Ref<WndAchievements>(&MakeWindow<WndAchievements>(root, "WndAchievements", true));
+}
+
+}  // namespace
+
+UIProc& BuildUserInterface(Scene& scene, const Template& console) {
+  scene.CreateObject("EventSystem").AddComponent<EventSystem>();
+
+  // The play area: a full-screen touch surface behind the whole interface.
+  Canvas& touch = ui::MakeCanvas(scene, "TouchArea", -100);
+  RectTransform& surface = ui::Filled(touch.object(), "Surface");
+  surface.object().AddComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.0f};
+  auto& area = surface.object().AddComponent<PointerArea>();
+  area.onDown.AddListener([] {
+    if (Game* game = Game::Instance()) game->onClick(true);
+  });
+  area.onUp.AddListener([] {
+    if (Game* game = Game::Instance()) game->onClick(false);
+  });
+
+  // One recipe, so that Awake and Start run once the whole tree and its references are set.
+  UIProc* proc = nullptr;
+  const LocalizationContent translations = LocalizationContent::Load(LocalizationContent::DefaultPath());
+  scene.Instantiate(Template{"UIProc", [&proc, &console, &translations](Object& root) {
+                               root.AddComponent<RectTransform>();
+                               root.AddComponent<Canvas>();
+                               proc = &root.AddComponent<UIProc>();
+                               proc->m_game = Ref<Game>(Game::Instance());
+                               proc->m_OutTo = console;
+                               BuildGameUI(*proc, root);
+                               BuildPlaceholders(*proc, root);
+                               BuildSettings(*proc, root);
+                               BuildRateUs(*proc, root);
+                               BuildMessage(*proc, root);
+                               BuildPauseMenu(*proc, root);
+                               BuildLoading(*proc, root);
+                               translations.Attach(root);
+                             }});
+  return *proc;
+}
+
+}  // namespace zv

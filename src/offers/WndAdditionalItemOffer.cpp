@@ -1,0 +1,5 @@
+#include "offers/WndAdditionalItemOffer.h"
+
+namespace zv {
+
+}  // namespace zv

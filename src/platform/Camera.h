@@ -1,0 +1,26 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/Component.h"
+
+namespace zv {
+
+/// A view into the world: a perspective camera with a vertical field of view, or an orthographic
+/// one that shows `orthographicSize` metres above and below its centre.
+class Camera : public Component {
+ public:
+  bool orthographic = false;
+  /// Vertical field of view in degrees (perspective only).
+  float fieldOfView = 60.0f;
+  /// Half the height of the view in metres (orthographic only).
+  float orthographicSize = 5.0f;
+  /// Distances of the clipping planes from the camera, in metres.
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+
+  /// The projection for a view of this width / height, in the GL clip-space convention.
+  glm::mat4 ProjectionMatrix(float aspect) const;
+};
+
+}  // namespace zv

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/AnalyticsValue.h"
+
+namespace zv {
+
+/// An append-only file of JSON objects, one a line, each flushed as it is written, so another
+/// process (a test, a tail) sees every event at once. A file that cannot be opened or written is
+/// reported once in the log; its events are dropped and nothing else fails.
+///
+/// Event lines read {"event": name, "params": [{"name", "type", "value"}...], "time": T} where T
+/// is the wall-clock time of the write in UTC, ISO-8601 with milliseconds
+/// ("2024-03-10T10:00:00.123Z").
+class JsonLinesLog {
+ public:
+  /// Opens `path` for appending; an existing file keeps its lines.
+  explicit JsonLinesLog(std::filesystem::path path);
+  JsonLinesLog(const JsonLinesLog&) = delete;
+  JsonLinesLog& operator=(const JsonLinesLog&) = delete;
+
+  const std::filesystem::path& path() const { return m_path; }
+  /// Whether lines reach the file.
+  bool isOpen() const { return m_open; }
+
+  /// Appends one event line.
+  void AppendEvent(const std::string& event, const AnalyticsParams& params = {});
+  /// Appends `line` as it is (compact, on one line).
+  void Append(const nlohmann::json& line);
+
+  int writtenCount() const { return m_written; }
+  int droppedCount() const { return m_dropped; }
+
+  /// Now in UTC, as the event lines write it.
+  static std::string TimeStamp();
+
+ private:
+  std::filesystem::path m_path;
+  std::ofstream m_out;
+  bool m_open = false;
+  int m_written = 0;
+  int m_dropped = 0;
+};
+
+}  // namespace zv

@@ -1,0 +1,60 @@
+#include "platform/ProductAnalyticsSdk.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "platform/Log.h"
+
+namespace zv {
+
+const char* DependencyStatusName(DependencyStatus status) {
+  switch (status) {
+    case DependencyStatus::Available:
+      return "Available";
+    case DependencyStatus::UnavailableDisabled:
+      return "UnavailableDisabled";
+    case DependencyStatus::UnavailableInvalid:
+      return "UnavailableInvalid";
+    case DependencyStatus::UnavailableMissing:
+      return "UnavailableMissing";
+    case DependencyStatus::UnavailableUpdateRequired:
+      return "UnavailableUpdateRequired";
+    case DependencyStatus::UnavailableOther:
+      return "UnavailableOther";
+  }
+  return "UnavailableOther";
+}
+
+ProductAnalyticsSdk::ProductAnalyticsSdk(const std::filesystem::path& dataDir)
+    : m_log(dataDir / kFileName) {}
+
+void ProductAnalyticsSdk::CheckAndFixDependenciesAsync(CheckHandler onDone) {
+  ++m_checkCount;
+  m_pending.push_back(Pending{std::move(onDone), m_now + m_checkDelay});
+}
+
+void ProductAnalyticsSdk::Tick(double realNow) {
+  m_now = std::max(m_now, realNow);
+  const auto due = std::stable_partition(m_pending.begin(), m_pending.end(),
+                                         [this](const Pending& p) { return p.due > m_now; });
+  // Moved out first: a handler may start another check.
+  std::vector<Pending> done(std::make_move_iterator(due), std::make_move_iterator(m_pending.end()));
+  m_pending.erase(due, m_pending.end());
+  for (Pending& p : done) {
+    m_unavailable = m_status != DependencyStatus::Available;
+    m_log.AppendEvent("dependency_check", {{"status", DependencyStatusName(m_status)}});
+    if (p.onDone) p.onDone(m_status);
+  }
+}
+
+void ProductAnalyticsSdk::LogEvent(const std::string& name, const AnalyticsParams& params) {
+  if (m_unavailable) {
+    Log::Warn("Product analytics: event {} dropped: the dependencies are not available", name);
+    return;
+  }
+  ++m_eventCount;
+  m_log.AppendEvent(name, params);
+}
+
+}  // namespace zv

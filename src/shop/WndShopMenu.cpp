@@ -1,0 +1,5 @@
+#include "shop/WndShopMenu.h"
+
+namespace zv {
+
+}  // namespace zv

@@ -1,0 +1,5 @@
+#include "shop/WndShopNewSkins.h"
+
+namespace zv {
+
+}  // namespace zv

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "ui/Window.h"
+
+namespace zv {
+
+/// The special skins pack.
+class WndShopNewSkins : public Window {};
+
+}  // namespace zv

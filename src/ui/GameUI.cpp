@@ -1,0 +1,148 @@
+#include "ui/GameUI.h"
+
+#include <cmath>
+#include <string>
+
+#include "flow/Data.h"
+#include "flow/GameManager.h"
+#include "platform/Animation.h"
+#include "platform/Image.h"
+#include "platform/Object.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+#include "progress/Stats.h"
+#include "services/SoundsMan.h"
+#include "ui/Effect.h"
+#include "ui/EffectProc.h"
+#include "ui/FxScale.h"
+#include "ui/FxScore.h"
+#include "ui/FxTurnActive.h"
+
+namespace zv {
+
+namespace {
+/// The distance shows once the rider has flown this far...
+constexpr float kMinShownDistance = 5.0f;
+/// ...and is higher than this.
+constexpr float kMinShownHeight = 9.0f;
+}  // namespace
+
+void GameUI::Start() {
+  if (Object* f = m_finger1.get()) m_finger1Anim = Ref<Animation>(f->GetComponent<Animation>());
+  if (Object* f = m_finger2.get()) m_finger2Anim = Ref<Animation>(f->GetComponent<Animation>());
+  m_prevRealTime = static_cast<float>(time().realtimeSinceStartup);
+  ShowDiamonds(false, Stats::Instance().Diamonds());
+}
+
+void GameUI::Update() {
+  // The tutorial freezes the game with a time scale of 0, so the prompts run on real time.
+  const float now = static_cast<float>(time().realtimeSinceStartup);
+  const float dt = now - m_prevRealTime;
+  for (const auto& [finger, anim] : {std::pair{m_finger1.get(), m_finger1Anim.get()},
+                                     std::pair{m_finger2.get(), m_finger2Anim.get()}}) {
+    if (finger && anim && finger->activeSelf()) anim->Advance(dt);
+  }
+  m_prevRealTime = now;
+
+  const float fuel = GameManager::Instance ? GameManager::Instance->FuelFraction() : 0.0f;
+  if (Image* bar = m_fuelBarImage.get()) bar->SetFillAmount(fuel);
+  Object* warning = m_txtOutOfFuel.get();
+  if (fuel <= 0.0f && warning && !warning->activeSelf() && !Data::s_isGrounded) {
+    warning->SetActive(true);
+    if (Object* fuelBar = m_fuelBar.get()) {
+      EffectProc& proc = EffectProc::GetProc(*fuelBar);
+      proc.ClearEffects();
+      proc.AddEffect(std::make_unique<FxScale>(2.0f, 1.8f, 0.15f, false));
+      proc.AddEffect(std::make_unique<FxScale>(1.8f, 2.0f, 0.18f, false));
+    }
+  }
+
+  if (Text* distance = m_txtDistance.get()) {
+    if (Data::s_discanceInAir > kMinShownDistance && Data::s_playerPosition.y > kMinShownHeight) {
+      distance->text = std::to_string(static_cast<int>(std::lround(Data::s_discanceInAir))) + " m";
+    } else {
+      distance->text.clear();
+    }
+  }
+  if (Data::s_isGameOver) ShowFuelBar(false);
+}
+
+void GameUI::ShowDiamonds(bool isShow, int diamonds) {
+  if (Object* panel = m_diamonds.get()) panel->SetActive(isShow);
+  if (Text* text = m_txtDiamonds.get()) text->text = std::to_string(diamonds);
+}
+
+void GameUI::AddDiamonds(int prev, int target, float delay) {
+  if (Text* text = m_txtDiamonds.get()) {
+    EffectProc& proc = EffectProc::GetProc(text->object());
+    proc.ClearEffects();
+    proc.AddEffect(std::make_unique<Effect>(delay));
+    proc.AddEffect(std::make_unique<FxScore>(prev, target, "{0}", 1.0f));
+  }
+  if (Object* panel = m_diamonds.get()) {
+    EffectProc& proc = EffectProc::GetProc(*panel);
+    proc.AddEffect(std::make_unique<Effect>(delay));
+    if (target - prev >= 2) {
+      for (int i = 0; i < (target - prev) / 2; ++i) {
+        proc.AddEffect(std::make_unique<FxScale>(0.9f, 1.0f, 0.04f, false));
+        proc.AddEffect(std::make_unique<FxScale>(1.0f, 0.9f, 0.04f, false));
+      }
+    }
+    proc.AddEffect(std::make_unique<FxTurnActive>(false, 0.1f, false));
+  }
+}
+
+void GameUI::ShowJumpText() {
+  if (Data::s_firstJumpFactor == 1.0f) {
+    StartFxPerfect();
+  } else {
+    StartFxGood();
+  }
+}
+
+void GameUI::StartFxPerfect() { StartFxTxt(m_fxPerfect.get()); }
+void GameUI::StartFxGood() { StartFxTxt(m_fxGood.get()); }
+void GameUI::StartFxFail() { StartFxTxt(m_fxFail.get()); }
+
+void GameUI::StartFxTxt(Object* go) {
+  if (!go) return;
+  EffectProc* proc = go->GetComponent<EffectProc>();
+  if (!proc || proc->HasEffects()) return;
+  SoundsMan::Play("start_jetpack_fx", 0.0f);
+  go->transform().SetLocalScale(glm::vec3(0.0f));
+  go->SetActive(true);
+  proc->AddEffect(std::make_unique<FxTurnActive>(false, kJumpTextSeconds, false));
+}
+
+void GameUI::ShowButtonNext(int finger, bool isShow) {
+  Object* first = m_finger1.get();
+  Object* second = m_finger2.get();
+  if (finger == 1) {
+    if (first) first->SetActive(isShow);
+    if (second) second->SetActive(false);
+  } else if (finger == 2) {
+    if (first) first->SetActive(false);
+    if (second) second->SetActive(isShow);
+  }
+}
+
+void GameUI::onClickNextTutorial(int finger) {
+  scene().time().timeScale = 1.0;
+  ShowButtonNext(finger, false);
+}
+
+void GameUI::ShowFuelBar(bool isShow) {
+  if (Object* warning = m_txtOutOfFuel.get()) warning->SetActive(false);
+  Object* bar = m_fuelBar.get();
+  if (!bar || bar->activeSelf() == isShow) return;
+  bar->SetActive(isShow);
+  if (isShow) {
+    EffectProc& proc = EffectProc::GetProc(*bar);
+    proc.ClearEffects();
+    proc.AddEffect(std::make_unique<FxScale>(2.0f, 2.2f, 0.1f, false));
+    proc.AddEffect(std::make_unique<FxScale>(2.2f, 1.9f, 0.12f, false));
+    proc.AddEffect(std::make_unique<FxScale>(1.9f, 2.0f, 0.06f, false));
+  }
+}
+
+}  // namespace zv

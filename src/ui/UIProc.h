@@ -1,0 +1,94 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Scene.h"
+
+namespace zv {
+
+class EventSystem;
+class Game;
+class GameUI;
+class Window;
+class WndMainMenu;
+class WndGameOver;
+class wndGameWin;
+class WndRateUS;
+class wndMessage;
+class WndOfflineMoney;
+class WndShopMenu;
+class WndShopNewSkins;
+class WndAdditionalItemOffer;
+class WndAchievements;
+class wndSettings;
+
+/// The root of the user interface: the registry of every window and of the in-run display, the
+/// boot of the interface (consent, then ads and analytics, the first-launch loading screen) and
+/// the screen transitions the rest of the game calls.
+class UIProc : public Component {
+ public:
+  static UIProc* Instance() { return _instance; }
+
+  // The registry, set by the scene.
+  Ref<GameUI> m_gameUI;
+  Ref<Game> m_game;
+  /// The debug console's recipe, built at boot in a development build only.
+  std::optional<Template> m_OutTo;
+  Ref<Window> m_wndLoading;
+  Ref<WndMainMenu> m_mainMenu;
+  Ref<WndGameOver> m_wndGameOver;
+  Ref<wndGameWin> m_wndGameWin;
+  Ref<WndRateUS> m_wndRateUS;
+  Ref<wndMessage> m_msg;
+  Ref<Object> m_pauseMenu;
+  Ref<WndOfflineMoney> m_offlineMoney;
+  Ref<WndShopMenu> m_wndShop;
+  Ref<WndShopNewSkins> m_wndShopNewSkins;
+  Ref<WndAdditionalItemOffer> m_wndAdditionalItemOffer;
+  Ref<WndAchievements> m_wndAchievements;
+  Ref<EventSystem> m_eventSystem;
+  /// Not part of the designers' registry: the settings window, opened from the main menu.
+  Ref<wndSettings> m_wndSettings;
+
+  UIProc();
+  ~UIProc() override;
+
+  void Awake() override;
+  void Start() override;
+  void OnApplicationPause(bool pause) override;
+
+  void ShowMainMenu(bool show);
+  void ShowGameOver(int scores, bool record);
+  void ShowWin(int level);
+  void ShowMessage(const std::string& text);
+  bool ShowRateUS(bool force);
+  void OnClickOpenStore(bool isOpen);
+  void onClickPlayMain();
+  void onClickNext();
+  void onClickRestart();
+  void onClickPauseOpen();
+  void onClickPauseContinue();
+  void UpdateData();
+  void OnOfflineMoney(int money);
+  /// The root canvas: an overlay when `isOverlay`, in camera space otherwise.
+  void SetCanvasForStore(bool isOverlay);
+  void DebugOut(const std::string& text);
+
+  /// Every registered window with its class name, in registry order (the automation's view).
+  std::vector<std::pair<std::string, Window*>> Windows() const;
+  /// The registered window of that class name, or null.
+  Window* FindWindow(const std::string& className) const;
+
+ private:
+  void CheckUserConsent();
+  void OnConsentCompleted();
+
+  static UIProc* _instance;
+};
+
+}  // namespace zv

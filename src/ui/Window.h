@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/Component.h"
+
+namespace zv {
+
+/// Base of every screen: a panel shown by activating its object and hidden by deactivating it,
+/// with a hook for each.
+class Window : public Component {
+ public:
+  using Action = std::function<void()>;
+
+  /// Activates or deactivates the window's own object, then runs onShowWnd or onHideWnd. The
+  /// previous state is not checked: showing a shown window runs its show hook again.
+  void Show(bool visible);
+  /// Show(false), then the hide action, if one was set by Hide(delay, action); it stays set.
+  void Hide();
+  /// Sets the hide action (empty clears it) and hides after `delay` seconds of game time.
+  void Hide(float delay, Action onHideAction);
+  /// The window object's own active flag.
+  bool IsVisible() const;
+
+  virtual void onShowWnd() {}
+  virtual void onHideWnd() {}
+
+ private:
+  void HideNow() { Hide(); }
+
+  Action m_hideAction;
+};
+
+}  // namespace zv

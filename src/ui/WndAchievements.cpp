@@ -1,0 +1,5 @@
+#include "ui/WndAchievements.h"
+
+namespace zv {
+
+}  // namespace zv

@@ -1,0 +1,14 @@
+#include "ui/wndMessage.h"
+
+#include "platform/Text.h"
+
+namespace zv {
+
+void wndMessage::Show(const std::string& message) {
+  Show(true);
+  if (Text* text = m_text.get()) text->text = message;
+}
+
+void wndMessage::onClickOK() { Hide(); }
+
+}  // namespace zv

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Ref.h"
+#include "ui/Window.h"
+
+namespace zv {
+
+class Text;
+
+/// A one-line message box; "\n" in the message breaks the line.
+class wndMessage : public Window {
+ public:
+  Ref<Text> m_text;
+
+  using Window::Show;
+  /// Shows the window with `message`.
+  void Show(const std::string& message);
+  void onClickOK();
+};
+
+}  // namespace zv

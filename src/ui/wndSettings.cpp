@@ -1,0 +1,82 @@
+#include "ui/wndSettings.h"
+
+#include "platform/ConsentFlow.h"
+#include "platform/Object.h"
+#include "platform/Platform.h"
+#include "platform/Toggle.h"
+#include "progress/Stats.h"
+#include "services/ADs.h"
+#include "services/Analytics.h"
+#include "services/SoundsMan.h"
+#include "services/Vibro.h"
+#include "ui/UIProc.h"
+#include "ui/UiConfig.h"
+
+namespace zv {
+
+void wndSettings::onShowWnd() {
+  m_summMaxDebug += 250;
+  const Stats& stats = Stats::Instance();
+  // Without notification: showing the stored state is not a tap.
+  if (Toggle* t = m_sfxMute.get()) t->SetIsOnWithoutNotify(stats.muteSFX());
+  if (Toggle* t = m_vibroMute.get()) t->SetIsOnWithoutNotify(stats.muteVibro());
+  if (Object* button = m_btnConsentCMP.get()) {
+    const ConsentFlow* consent = Platform::Services().consent;
+    button->SetActive(consent && consent->IsConsentFormRequired());
+  }
+}
+
+void wndSettings::onClickMute() {
+  Stats& stats = Stats::Instance();
+  if (const Toggle* t = m_sfxMute.get()) stats.muteSFX(t->isOn());
+  SoundsMan::m_sfxMute = stats.muteSFX();
+  m_summMaxDebug += 10;
+}
+
+void wndSettings::onClickVibro() {
+  Stats& stats = Stats::Instance();
+  if (const Toggle* t = m_vibroMute.get()) stats.muteVibro(t->isOn());
+  Vibro::Mute(stats.muteVibro());
+  m_summMaxDebug += 1;
+  CheckDebugGesture();
+}
+
+void wndSettings::CheckDebugGesture() {
+  if (time().time >= kGestureWindowSeconds) return;
+  if (m_summMaxDebug == UiConfig::DebuggerGestureValue()) {
+    Hide();
+    Vibro::Heavy();
+    ADs::Command("show_debugger");
+  } else if (m_summMaxDebug == UiConfig::AttributionDebugGestureValue()) {
+    Hide();
+    Vibro::Heavy();
+    Analytics::Command(Analytics::kAttributionDebugCommand);
+  }
+}
+
+void wndSettings::onClickRateUS() {
+  if (UIProc* ui = UIProc::Instance()) ui->ShowRateUS(true);
+}
+
+void wndSettings::onClickGDPR() {
+  if (ConsentFlow* consent = Platform::Services().consent) consent->ShowConsentScreen();
+}
+
+void wndSettings::onClickCMP() {
+  ConsentFlow* consent = Platform::Services().consent;
+  if (!consent) {
+    onNoInternet(false);
+    return;
+  }
+  Ref<wndSettings> self(this);
+  consent->ShowConsentForm([self](bool res) {
+    if (wndSettings* w = self.get()) w->onNoInternet(res);
+  });
+}
+
+void wndSettings::onNoInternet(bool res) {
+  if (res) return;
+  if (UIProc* ui = UIProc::Instance()) ui->ShowMessage("No internet connection!");
+}
+
+}  // namespace zv

@@ -1,0 +1,148 @@
+#include "content/LocalizationContent.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/Device.h"
+#include "platform/Input.h"
+#include "platform/MainLoop.h"
+#include "platform/Platform.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+#include "support/LogCapture.h"
+#include "ui/SimpleLocalization.h"
+
+namespace zv {
+namespace {
+
+TEST(LocalizationContentFile, TranslatesEveryShippedLabelIntoEveryLanguage) {
+  const LocalizationContent content = LocalizationContent::Load(LocalizationContent::DefaultPath());
+  const char* labels[] = {
+      "Settings", "Sound", "Vibration", "Rate us", "Privacy", "OK", "Do you like the game?",
+      "Rate",     "Later", "Paused",    "Continue"};
+  const SystemLanguage languages[] = {SystemLanguage::Russian,    SystemLanguage::German,
+                                      SystemLanguage::French,     SystemLanguage::Spanish,
+                                      SystemLanguage::Portuguese, SystemLanguage::Chinese,
+                                      SystemLanguage::Japanese,   SystemLanguage::Korean};
+  Scene scene;
+  for (const char* label : labels) {
+    SCOPED_TRACE(label);
+    const std::vector<std::string>* entries = content.Find(label);
+    ASSERT_NE(entries, nullptr);
+    auto& localization = scene.CreateObject(label).AddComponent<SimpleLocalization>();
+    localization.m_locs = *entries;
+    for (SystemLanguage language : languages) {
+      const std::string code = SimpleLocalization::Get2LetterISOCode(language);
+      EXPECT_FALSE(localization.FindTranslate(code).empty()) << code;
+    }
+  }
+}
+
+struct MalformedCase {
+  const char* name;
+  const char* json;
+};
+
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
+
+class LocalizationContentMalformed : public ::testing::TestWithParam<MalformedCase> {};
+
+TEST_P(LocalizationContentMalformed, GivesNoTranslationsAndOneLogLine) {
+  test::LogCapture log;
+  const LocalizationContent content = LocalizationContent::Parse(GetParam().json, "test.json");
+  EXPECT_TRUE(content.empty());
+  const std::vector<std::string> lines = log.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("test.json"), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LocalizationContent, LocalizationContentMalformed,
+    ::testing::Values(MalformedCase{"NotJson", "{\"Settings\": [\"RU:x\""},
+                      MalformedCase{"Empty", ""}, MalformedCase{"TopLevelList", "[\"RU:x\"]"},
+                      MalformedCase{"EntriesNotAList",
+                                    "{\"OK\": [\"RU:ОК\"], \"Sound\": \"RU:Звук\"}"},
+                      MalformedCase{"EntryNotAText", "{\"OK\": [\"RU:ОК\", 3]}"},
+                      MalformedCase{"NestedObject", "{\"OK\": {\"RU\": \"ОК\"}}"}),
+    [](const ::testing::TestParamInfo<MalformedCase>& p) { return p.param.name; });
+
+TEST(LocalizationContentFile, AMissingFileGivesNoTranslationsAndOneLogLine) {
+  test::LogCapture log;
+  const auto path = std::filesystem::temp_directory_path() / "zorvane-no-such-localization.json";
+  EXPECT_TRUE(LocalizationContent::Load(path.string()).empty());
+  EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+/// Labels of a small interface on a German device.
+class LocalizationAttachTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_device.language = SystemLanguage::German;
+    Platform::Install({.device = &m_device});
+  }
+  void TearDown() override { Platform::Uninstall(); }
+
+  Text& AddLabel(Object& parent, const std::string& name, const std::string& text) {
+    Text& label = m_scene.CreateObject(name, &parent).AddComponent<Text>();
+    label.text = text;
+    return label;
+  }
+
+  Device m_device;
+  Scene m_scene;
+  Input m_input;
+  MainLoop m_loop{m_scene, m_input};
+};
+
+TEST_F(LocalizationAttachTest, LabelsAreMatchedByPathFirstThenByTheirText) {
+  const LocalizationContent content = LocalizationContent::Parse(R"({
+    "Settings": ["DE:Einstellungen"],
+    "OK": ["DE:OK!"],
+    "WndRate/Later": ["DE:Später"],
+    "Later": ["DE:Nachher"]
+  })",
+                                                                 "test");
+  Object& settings = m_scene.CreateObject("WndSettings");
+  Text& title = AddLabel(settings, "Title", "Settings");
+  Text& untranslated = AddLabel(settings, "Hint", "Something else");
+  Object& rate = m_scene.CreateObject("WndRate");
+  Text& later = AddLabel(rate, "Later", "Later");
+  Object& pause = m_scene.CreateObject("Pause");
+  Text& otherLater = AddLabel(pause, "Button", "Later");
+  Object& message = m_scene.CreateObject("WndMessage");
+  Text& ok = AddLabel(message, "OK", "OK");
+  message.SetActive(false);
+
+  EXPECT_EQ(content.Attach(m_scene), 4);
+  EXPECT_EQ(content.Attach(m_scene), 0) << "a label is given its translations once";
+  m_loop.RunFrame(1.0 / 60);
+  EXPECT_EQ(title.text, "Einstellungen");
+  EXPECT_EQ(untranslated.text, "Something else");
+  EXPECT_EQ(later.text, "Später") << "the path key wins";
+  EXPECT_EQ(otherLater.text, "Nachher");
+  EXPECT_EQ(ok.text, "OK") << "a hidden window is translated when first shown";
+  message.SetActive(true);
+  m_loop.RunFrame(1.0 / 60);
+  EXPECT_EQ(ok.text, "OK!");
+}
+
+TEST_F(LocalizationAttachTest, AttachingUnderARootLeavesOtherLabelsAlone) {
+  const LocalizationContent content =
+      LocalizationContent::Parse(R"({"Sound": ["DE:Ton"]})", "test");
+  Object& window = m_scene.CreateObject("Window");
+  Text& inside = AddLabel(window, "Label", "Sound");
+  Object& other = m_scene.CreateObject("Other");
+  Text& outside = AddLabel(other, "Label", "Sound");
+  EXPECT_EQ(content.Attach(window), 1);
+  m_loop.RunFrame(1.0 / 60);
+  EXPECT_EQ(inside.text, "Ton");
+  EXPECT_EQ(outside.text, "Sound");
+}
+
+}  // namespace
+}  // namespace zv
