@@ -145,6 +145,8 @@ void Application::RunFrame(double delta) {
   const double now = m_scene->time().realtimeSinceStartup;
   m_audio->Tick(m_scene->time().unscaledFrameDelta);
   m_ads->Tick(now);
+  m_productAnalytics->Tick(now);
+  m_social->Tick(now);
   m_review->Tick(now);
   m_remote->Poll(m_scene->time().realtimeSinceStartup);
 }

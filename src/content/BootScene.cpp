@@ -10,6 +10,7 @@
 #include "platform/Material.h"
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
+#include "services/DeviceAnalyticsActivation.h"
 #include "services/NativeRateInApp.h"
 #include "services/SoundsMan.h"
 #include "services/TimerCall.h"
@@ -32,6 +33,7 @@ void BuildBootScene(Scene& scene) {
   services.AddComponent<TimerCall>();
   services.AddComponent<NativeRateInApp>();
   services.AddComponent<VibroProc>();
+  services.AddComponent<DeviceAnalyticsActivation>();
 
   scene.Instantiate(Template{"SoundsMan", [](Object& root) {
                                BuildSounds(root);

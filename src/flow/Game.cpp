@@ -1,6 +1,7 @@
 #include "flow/Game.h"
 
 #include "flow/Data.h"
+#include "flow/GameManager.h"
 
 namespace zv {
 
@@ -19,6 +20,8 @@ void Game::Restart() {
   Data::s_discanceInAir = -1.0f;
   Data::s_isGameOver = false;
   Data::s_isGrounded = false;
+  // Every run starts with a full tank.
+  if (GameManager* gm = GameManager::Instance) gm->m_jetFlyForwardTimer = gm->m_jetFlyForwardTime;
 }
 
 void Game::onClick(bool pressed) {

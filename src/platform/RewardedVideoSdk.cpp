@@ -109,7 +109,8 @@ void RewardedVideoSdk::Tick(double realNow) {
   if (m_initDue && *m_initDue <= m_now && m_mode != Mode::None) {
     m_initDue.reset();
     m_initialized = true;
-    m_configuration = Configuration{"country " + m_countryCode + ", rewarded videos", m_countryCode};
+    m_configuration =
+        Configuration{"country " + m_countryCode + ", rewarded videos", m_countryCode};
     initialized.Invoke(m_configuration);
   }
   CompleteLoads();
@@ -178,9 +179,10 @@ double RewardedVideoSdk::remainingSeconds() const {
 void RewardedVideoSdk::UpdateCountdown() {
   Text* label = m_countdown.get();
   if (!label || !m_show) return;
-  label->text = m_show->rewarded
-                    ? std::string("Reward earned")
-                    : "Reward in " + std::to_string(static_cast<int>(std::ceil(remainingSeconds())));
+  label->text =
+      m_show->rewarded
+          ? std::string("Reward earned")
+          : "Reward in " + std::to_string(static_cast<int>(std::ceil(remainingSeconds())));
 }
 
 bool RewardedVideoSdk::Finish() {
@@ -207,34 +209,36 @@ void RewardedVideoSdk::BuildOverlay() {
   if (!m_scene) return;
   std::weak_ptr<RewardedVideoSdk*> self = m_self;
   Text* countdown = nullptr;
-  const Template recipe{kOverlayName, [self, &countdown](Object& root) {
-    root.AddComponent<RectTransform>();
-    root.AddComponent<Canvas>().sortingOrder = kSortingOrder;
+  const Template recipe{
+      kOverlayName, [self, &countdown](Object& root) {
+        root.AddComponent<RectTransform>();
+        root.AddComponent<Canvas>().sortingOrder = kSortingOrder;
 
-    // The backdrop covers the screen and takes every touch the close button does not.
-    Object& backdrop = root.scene().CreateObject("Backdrop", &root);
-    backdrop.AddComponent<RectTransform>().Stretch();
-    auto& image = backdrop.AddComponent<Image>();
-    image.color = kBackdrop;
-    image.raycastTarget = true;
+        // The backdrop covers the screen and takes every touch the close button does not.
+        Object& backdrop = root.scene().CreateObject("Backdrop", &root);
+        backdrop.AddComponent<RectTransform>().Stretch();
+        auto& image = backdrop.AddComponent<Image>();
+        image.color = kBackdrop;
+        image.raycastTarget = true;
 
-    Label(root, "Title", "Rewarded video", {0.0f, 200.0f}, {900.0f, 120.0f}, 72.0f).bold = true;
-    countdown = &Label(root, kCountdownName, "", {0.0f, 0.0f}, {900.0f, 140.0f}, 96.0f);
+        Label(root, "Title", "Rewarded video", {0.0f, 200.0f}, {900.0f, 120.0f}, 72.0f).bold = true;
+        countdown = &Label(root, kCountdownName, "", {0.0f, 0.0f}, {900.0f, 140.0f}, 96.0f);
 
-    Object& close = root.scene().CreateObject(kCloseButtonName, &root);
-    close.AddComponent<RectTransform>().Place({1.0f, 1.0f}, {-100.0f, -100.0f}, {140.0f, 140.0f});
-    auto& back = close.AddComponent<Image>();
-    back.color = kCloseColor;
-    back.cornerRadius = 70.0f;
-    Label(close, "Text", "X", {0.0f, 0.0f}, {140.0f, 140.0f}, 72.0f).bold = true;
-    Object* overlayObject = &root;
-    close.AddComponent<Button>().onClick.AddListener([self, overlayObject] {
-      const std::shared_ptr<RewardedVideoSdk*> owner = self.lock();
-      // A press on an overlay already closed (it goes at the frame's end) closes nothing.
-      if (!owner || !*owner || (*owner)->m_overlay.get() != overlayObject) return;
-      (*owner)->Close();
-    });
-  }};
+        Object& close = root.scene().CreateObject(kCloseButtonName, &root);
+        close.AddComponent<RectTransform>().Place({1.0f, 1.0f}, {-100.0f, -100.0f},
+                                                  {140.0f, 140.0f});
+        auto& back = close.AddComponent<Image>();
+        back.color = kCloseColor;
+        back.cornerRadius = 70.0f;
+        Label(close, "Text", "X", {0.0f, 0.0f}, {140.0f, 140.0f}, 72.0f).bold = true;
+        Object* overlayObject = &root;
+        close.AddComponent<Button>().onClick.AddListener([self, overlayObject] {
+          const std::shared_ptr<RewardedVideoSdk*> owner = self.lock();
+          // A press on an overlay already closed (it goes at the frame's end) closes nothing.
+          if (!owner || !*owner || (*owner)->m_overlay.get() != overlayObject) return;
+          (*owner)->Close();
+        });
+      }};
   m_overlay = &m_scene->Instantiate(recipe);
   m_countdown = countdown;
 }

@@ -42,19 +42,23 @@ class RewardedVideoSdkTest : public ::testing::Test {
   void SetUp() override {
     Platform::Install({.device = &m_device});
     m_sdk.SetScene(&m_scene);
-    m_sdk.initialized.Subscribe([this](const auto& c) { m_events.push_back("initialized " + c.countryCode); });
-    m_sdk.loaded.Subscribe([this](const std::string& u, const auto&) { m_events.push_back("loaded " + u); });
+    m_sdk.initialized.Subscribe(
+        [this](const auto& c) { m_events.push_back("initialized " + c.countryCode); });
+    m_sdk.loaded.Subscribe(
+        [this](const std::string& u, const auto&) { m_events.push_back("loaded " + u); });
     m_sdk.loadFailed.Subscribe([this](const std::string& u, const auto& e) {
       m_events.push_back("loadFailed " + u + " " + std::to_string(e.code));
     });
-    m_sdk.displayed.Subscribe([this](const std::string& u, const auto&) { m_events.push_back("displayed " + u); });
+    m_sdk.displayed.Subscribe(
+        [this](const std::string& u, const auto&) { m_events.push_back("displayed " + u); });
     m_sdk.displayFailed.Subscribe([this](const std::string& u, const auto& e, const auto&) {
       m_events.push_back("displayFailed " + u + " " + std::to_string(e.code));
     });
     m_sdk.rewardReceived.Subscribe([this](const std::string& u, const auto& r, const auto&) {
       m_events.push_back("reward " + u + " " + r.ToString());
     });
-    m_sdk.hidden.Subscribe([this](const std::string& u, const auto&) { m_events.push_back("hidden " + u); });
+    m_sdk.hidden.Subscribe(
+        [this](const std::string& u, const auto&) { m_events.push_back("hidden " + u); });
     m_sdk.revenuePaid.Subscribe([this](const std::string& u, const auto& info) {
       m_revenues.push_back(info.revenue);
       m_events.push_back("revenue " + u + " " + info.networkName);
@@ -136,8 +140,10 @@ TEST_F(RewardedVideoSdkTest, FailureModes) {
     RewardedVideoSdk sdk;
     std::vector<std::string> events;
     sdk.SetMode(c.mode);
-    sdk.initialized.Subscribe([&](const auto& conf) { events.push_back("initialized " + conf.countryCode); });
-    sdk.loaded.Subscribe([&](const std::string& u, const auto&) { events.push_back("loaded " + u); });
+    sdk.initialized.Subscribe(
+        [&](const auto& conf) { events.push_back("initialized " + conf.countryCode); });
+    sdk.loaded.Subscribe(
+        [&](const std::string& u, const auto&) { events.push_back("loaded " + u); });
     sdk.loadFailed.Subscribe([&](const std::string& u, const auto& e) {
       events.push_back("loadFailed " + u + " " + std::to_string(e.code));
     });
@@ -213,8 +219,9 @@ TEST_F(RewardedVideoSdkTest, TheOverlayCoversTheScreenAndSwallowsTouches) {
   EXPECT_EQ(countdown->GetComponent<Text>()->text, "Reward in 5");
 
   const Device& d = m_device;
-  for (glm::vec2 corner : {glm::vec2(1.0f, 1.0f), glm::vec2(d.screenWidth - 1.0f, d.screenHeight - 1.0f),
-                           glm::vec2(d.screenWidth * 0.5f, d.screenHeight * 0.5f)}) {
+  for (glm::vec2 corner :
+       {glm::vec2(1.0f, 1.0f), glm::vec2(d.screenWidth - 1.0f, d.screenHeight - 1.0f),
+        glm::vec2(d.screenWidth * 0.5f, d.screenHeight * 0.5f)}) {
     tap(corner);
   }
   EXPECT_EQ(playDowns, 0) << "the backdrop takes every touch";
@@ -224,8 +231,9 @@ TEST_F(RewardedVideoSdkTest, TheOverlayCoversTheScreenAndSwallowsTouches) {
   tap(canvas->CanvasToScreen(close.canvasPosition()));
   EXPECT_FALSE(m_sdk.isShowing());
   const std::string unit = kUnit;
-  EXPECT_EQ(m_events, (std::vector<std::string>{"displayed " + unit, "revenue " + unit + " HouseNetwork",
-                                                "hidden " + unit}));
+  EXPECT_EQ(m_events,
+            (std::vector<std::string>{"displayed " + unit, "revenue " + unit + " HouseNetwork",
+                                      "hidden " + unit}));
   RunFor(0.1);
   EXPECT_EQ(m_scene.Find(RewardedVideoSdk::kOverlayName), nullptr);
   tap({1.0f, 1.0f});

@@ -63,7 +63,8 @@ TEST_F(SdkEventFilesTest, EventLinesKeepParameterOrderAndTypes) {
   }
   JsonLinesLog log(path);
   ASSERT_TRUE(log.isOpen());
-  log.AppendEvent("LEVEL_START", {{"level", 7}, {"ratio", 0.25}, {"type", "bike"}, {"big", 5000000000LL}});
+  log.AppendEvent("LEVEL_START",
+                  {{"level", 7}, {"ratio", 0.25}, {"type", "bike"}, {"big", 5000000000LL}});
   log.AppendEvent("click_instargam");
   EXPECT_EQ(log.writtenCount(), 2);
 
@@ -135,7 +136,8 @@ TEST_F(SdkEventFilesTest, DeviceAnalyticsWritesEveryEventAndNeverItsKey) {
   EXPECT_EQ(Events(m_dir / DeviceAnalyticsSdk::kFileName),
             (std::vector<std::string>{"click_instargam", "click_rate_us"}));
   EXPECT_EQ(Text(sdk.path()).find(key), std::string::npos);
-  for (const std::string& line : m_log.Lines()) EXPECT_EQ(line.find(key), std::string::npos) << line;
+  for (const std::string& line : m_log.Lines())
+    EXPECT_EQ(line.find(key), std::string::npos) << line;
 }
 
 TEST_F(SdkEventFilesTest, AttributionRecordsItsStartAndAdRevenueButNeverTheKey) {
@@ -169,7 +171,8 @@ TEST_F(SdkEventFilesTest, AttributionRecordsItsStartAndAdRevenueButNeverTheKey) 
       {"name": "currency", "type": "string", "value": "USD"},
       {"name": "country", "type": "string", "value": "US"}])"));
   EXPECT_EQ(Text(sdk.path()).find(key), std::string::npos);
-  for (const std::string& line : m_log.Lines()) EXPECT_EQ(line.find(key), std::string::npos) << line;
+  for (const std::string& line : m_log.Lines())
+    EXPECT_EQ(line.find(key), std::string::npos) << line;
 }
 
 TEST_F(SdkEventFilesTest, ProductAnalyticsDropsEventsOnceItsDependenciesAreUnavailable) {
@@ -210,7 +213,8 @@ TEST_F(SdkEventFilesTest, SocialActivatesOnlyOnceInitialised) {
   EXPECT_FALSE(sdk.IsLoggedIn());
   sdk.ActivateApp();
   EXPECT_EQ(sdk.activationCount(), 1);
-  EXPECT_EQ(Events(m_dir / SocialSdk::kFileName), (std::vector<std::string>{"init", "activate_app"}));
+  EXPECT_EQ(Events(m_dir / SocialSdk::kFileName),
+            (std::vector<std::string>{"init", "activate_app"}));
 }
 
 }  // namespace

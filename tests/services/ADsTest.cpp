@@ -35,8 +35,10 @@ class ADsTest : public AdsServicesFixture {
  protected:
   void SetUp() override {
     AdsServicesFixture::SetUp();
-    ADs::_AdShown.Subscribe([this](bool rewarded) { m_seen.push_back(rewarded ? "shown" : "shown?"); });
-    ADs::_AdHidden.Subscribe([this](bool rewarded) { m_seen.push_back(rewarded ? "hidden" : "hidden?"); });
+    ADs::_AdShown.Subscribe(
+        [this](bool rewarded) { m_seen.push_back(rewarded ? "shown" : "shown?"); });
+    ADs::_AdHidden.Subscribe(
+        [this](bool rewarded) { m_seen.push_back(rewarded ? "hidden" : "hidden?"); });
     Analytics::SetTestObserver([this](const std::string& name, const AnalyticsParams& params) {
       if (name == "AdImpression") m_impressions.push_back(params);
     });
@@ -48,7 +50,8 @@ class ADsTest : public AdsServicesFixture {
   Button& CloseButton() {
     Object* overlay = m_ads.overlay();
     EXPECT_NE(overlay, nullptr);
-    Object* button = overlay ? FindDescendant(*overlay, RewardedVideoSdk::kCloseButtonName) : nullptr;
+    Object* button =
+        overlay ? FindDescendant(*overlay, RewardedVideoSdk::kCloseButtonName) : nullptr;
     EXPECT_NE(button, nullptr);
     return *button->GetComponent<Button>();
   }
@@ -120,8 +123,9 @@ TEST_P(ADsEndTest, TheCallbackRunsOnlyForAVideoWatchedToTheReward) {
   const auto shown = std::find(console.begin(), console.end(), flow.front());
   ASSERT_NE(shown, console.end());
   const auto available = static_cast<std::size_t>(console.end() - shown);
-  EXPECT_EQ(std::vector<std::string>(shown, shown + static_cast<long>(std::min(flow.size(), available))),
-            flow);
+  EXPECT_EQ(
+      std::vector<std::string>(shown, shown + static_cast<long>(std::min(flow.size(), available))),
+      flow);
 
   // The back end loads the next video as soon as this one has closed.
   EXPECT_FALSE(ADs::HasRewardedVideo());
@@ -162,9 +166,8 @@ TEST_F(ADsTest, ImpressionsAreCountedFromTheStoredValueAndReportedWithTheDay) {
   EXPECT_EQ(Watched(), 7);
   EXPECT_FALSE(m_prefs.HasUnsavedChanges()) << "each count is saved at once";
   EXPECT_EQ(m_impressions,
-            (std::vector<AnalyticsParams>{
-                {{"ad_type", "rewarded"}, {"day", 0}, {"counter", 6}},
-                {{"ad_type", "rewarded"}, {"day", 3}, {"counter", 7}}}));
+            (std::vector<AnalyticsParams>{{{"ad_type", "rewarded"}, {"day", 0}, {"counter", 6}},
+                                          {{"ad_type", "rewarded"}, {"day", 3}, {"counter", 7}}}));
   EXPECT_EQ(m_ads.impressions(), 2);
 }
 
@@ -201,8 +204,9 @@ TEST_F(ADsTest, WithNoVideoReadyShowingFailsAndTheCallbackNeverRuns) {
 TEST_F(ADsTest, AFailingLoadIsRetriedEveryTwoSecondsWhileNoVideoIsReady) {
   m_ads.SetMode(RewardedVideoSdk::Mode::FailLoad);
   std::vector<double> failures;
-  m_ads.loadFailed.Subscribe(
-      [&](const std::string&, const auto&) { failures.push_back(m_scene.time().realtimeSinceStartup); });
+  m_ads.loadFailed.Subscribe([&](const std::string&, const auto&) {
+    failures.push_back(m_scene.time().realtimeSinceStartup);
+  });
   Boot();
   m_scene.time().timeScale = 0.0;  // the retries run on real time
   for (int frame = 0; frame < 12 * 60; ++frame) {
@@ -256,7 +260,8 @@ TEST_P(ADsRevenueTest, RevenueGoesToAttributionAndAbove0ToProductAnalytics) {
   const auto records = FileEvents(AttributionSdk::kFileName, "ad_revenue");
   ASSERT_EQ(records.size(), 1u);
   nlohmann::json expected = nlohmann::json::array();
-  expected.push_back({{"name", "monetizationNetwork"}, {"type", "string"}, {"value", "HouseNetwork"}});
+  expected.push_back(
+      {{"name", "monetizationNetwork"}, {"type", "string"}, {"value", "HouseNetwork"}});
   expected.push_back({{"name", "mediationNetwork"}, {"type", "int"}, {"value", 3}});
   expected.push_back({{"name", "revenue"}, {"type", "double"}, {"value", GetParam().revenue}});
   expected.push_back({{"name", "currency"}, {"type", "string"}, {"value", "USD"}});
@@ -297,7 +302,8 @@ TEST_F(ADsTest, InitRunsOnceAndGivesTheSdkThePlayersOwnConsent) {
     ADs::Command("set_restricted_user_false");
     ADs::Init(ADType::Rewarded, true);
     ADs::Init(ADType::Rewarded, true);
-    for (double t = 0.0; t < kReadyTime; t += 0.1) sdk.Tick(m_scene.time().realtimeSinceStartup + t);
+    for (double t = 0.0; t < kReadyTime; t += 0.1)
+      sdk.Tick(m_scene.time().realtimeSinceStartup + t);
     EXPECT_TRUE(ADs::_initialized);
     EXPECT_TRUE(ADs_Mediation::_initializedCore);
     EXPECT_EQ(ADs_Mediation::_adTypes, ADType::Rewarded);
@@ -306,9 +312,11 @@ TEST_F(ADsTest, InitRunsOnceAndGivesTheSdkThePlayersOwnConsent) {
     EXPECT_EQ(sdk.initialized.count(), 1u) << "handlers are subscribed once";
     EXPECT_EQ(sdk.loadRequestCount(), 1);
     const auto console = Console(0);
-    const std::vector<std::string> added(console.begin() + static_cast<long>(initLines), console.end());
-    EXPECT_EQ(added, (std::vector<std::string>{"INIT AD SDK COMPLETED >> " + sdk.configuration().text,
-                                               "REW Loaded " + Unit()}));
+    const std::vector<std::string> added(console.begin() + static_cast<long>(initLines),
+                                         console.end());
+    EXPECT_EQ(added,
+              (std::vector<std::string>{"INIT AD SDK COMPLETED >> " + sdk.configuration().text,
+                                        "REW Loaded " + Unit()}));
     ResetStatics();
     EXPECT_EQ(sdk.loaded.count(), 0u) << "a reset takes the handlers back";
     Platform::Install(fixture);
@@ -329,7 +337,8 @@ TEST_F(ADsTest, CommandsReachTheSdk) {
 }
 
 TEST_F(ADsTest, WithoutSdksEveryCallDoesNothing) {
-  Platform::Install({.prefs = &m_prefs, .remote = &m_remote, .clock = &m_clock, .device = &m_device});
+  Platform::Install(
+      {.prefs = &m_prefs, .remote = &m_remote, .clock = &m_clock, .device = &m_device});
   Boot();
   RunFor(1.0);
   ADs::Command("show_debugger");
@@ -356,7 +365,8 @@ TEST_F(ADsTest, TheSdkKeyNeverReachesALogLineAConsoleOrAFile) {
   RunFor(1.0);
   m_ads.Finish();
 
-  for (const std::string& line : m_log.Lines()) EXPECT_EQ(line.find(key), std::string::npos) << line;
+  for (const std::string& line : m_log.Lines())
+    EXPECT_EQ(line.find(key), std::string::npos) << line;
   for (int channel : m_console->GetChannels()) {
     EXPECT_EQ(m_console->GetStr(channel).find(key), std::string::npos) << "channel " << channel;
   }

@@ -15,8 +15,7 @@
 namespace zv {
 namespace {
 
-const std::string kSdkKey =
-    "Ab3_-xY9" + std::string(70, 'q') + "Zz01-_98";  // 86 characters
+const std::string kSdkKey = "Ab3_-xY9" + std::string(70, 'q') + "Zz01-_98";  // 86 characters
 constexpr const char* kUnit = "0a1B2c3D4e5F6a7b";
 constexpr const char* kGameKey = "f00dfeedf00dfeedf00dfeedf00dfeed";
 
@@ -101,10 +100,12 @@ TEST_F(AdsConfigTest, AnInvalidValueIsEmptyAndNamedInOneLogLineWithoutItsValue) 
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(field), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find(c.word), std::string::npos) << lines[0];
-    ExpectNoValueLogged({kSdkKey.substr(1, 40), kGameKey, c.value.is_string() ? c.value.get<std::string>() : ""});
-    const std::string& loaded = std::string(c.key) == "sdkKey"             ? AdsConfig::SdkKey()
-                                : std::string(c.key) == "rewardedAdUnitId" ? AdsConfig::RewardedAdUnitId()
-                                                                           : AdsConfig::DeviceAnalyticsKey();
+    ExpectNoValueLogged(
+        {kSdkKey.substr(1, 40), kGameKey, c.value.is_string() ? c.value.get<std::string>() : ""});
+    const std::string& loaded = std::string(c.key) == "sdkKey" ? AdsConfig::SdkKey()
+                                : std::string(c.key) == "rewardedAdUnitId"
+                                    ? AdsConfig::RewardedAdUnitId()
+                                    : AdsConfig::DeviceAnalyticsKey();
     EXPECT_EQ(loaded, "");
   }
 }

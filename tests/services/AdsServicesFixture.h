@@ -149,7 +149,9 @@ class AdsServicesFixture : public ::testing::Test {
   RemoteSettings m_remote;
   double m_monotonic = 0.0;
   TrustedClock m_clock{nullptr, [this] { return m_monotonic; },
-                       [] { return DateTime::FromCivil({2024, 3, 10, 10, 0, 0, 0}); }};
+                       [] {
+                         return DateTime::FromCivil({2024, 3, 10, 10, 0, 0, 0});
+                       }};
   Device m_device;
   RewardedVideoSdk m_ads;
   std::unique_ptr<AttributionSdk> m_attribution;

@@ -30,7 +30,8 @@ TEST_F(AnalyticsTest, InitializeStartsTheAttributionSdkOnce) {
   const std::string& key = CoreConfig::AttributionKey();
   ASSERT_FALSE(key.empty());
   EXPECT_EQ(FileText(AttributionSdk::kFileName).find(key), std::string::npos);
-  for (const std::string& line : m_log.Lines()) EXPECT_EQ(line.find(key), std::string::npos) << line;
+  for (const std::string& line : m_log.Lines())
+    EXPECT_EQ(line.find(key), std::string::npos) << line;
 }
 
 TEST_F(AnalyticsTest, TheSceneComponentStartsItBeforeItsFirstFrame) {
@@ -62,8 +63,9 @@ TEST_F(AnalyticsTest, GenericEventsAreBuiltButReachNoService) {
       FileText(AttributionSdk::kFileName), FileText(ProductAnalyticsSdk::kFileName),
       FileText(DeviceAnalyticsSdk::kFileName), FileText(SocialSdk::kFileName)};
   std::vector<std::pair<std::string, AnalyticsParams>> built;
-  Analytics::SetTestObserver(
-      [&](const std::string& name, const AnalyticsParams& params) { built.emplace_back(name, params); });
+  Analytics::SetTestObserver([&](const std::string& name, const AnalyticsParams& params) {
+    built.emplace_back(name, params);
+  });
 
   Analytics::SendEvent("plain");
   Analytics::SendEvent("one", "a", 1);
@@ -72,12 +74,13 @@ TEST_F(AnalyticsTest, GenericEventsAreBuiltButReachNoService) {
 
   EXPECT_EQ(built.size(), 4u);
   EXPECT_EQ(built[0].second, AnalyticsParams{});
-  EXPECT_EQ(built[2].second, (AnalyticsParams{{"a", 1}, {"b", 2.5}, {"c", "x"}, {"d", 4}, {"e", 5}, {"f", "y"}}));
+  EXPECT_EQ(built[2].second,
+            (AnalyticsParams{{"a", 1}, {"b", 2.5}, {"c", "x"}, {"d", 4}, {"e", 5}, {"f", "y"}}));
   EXPECT_EQ(built[3].second, (AnalyticsParams{{"z", 26}, {"a", 1}})) << "the caller's order";
-  EXPECT_EQ(files, (std::vector<std::string>{FileText(AttributionSdk::kFileName),
-                                             FileText(ProductAnalyticsSdk::kFileName),
-                                             FileText(DeviceAnalyticsSdk::kFileName),
-                                             FileText(SocialSdk::kFileName)}))
+  EXPECT_EQ(files,
+            (std::vector<std::string>{
+                FileText(AttributionSdk::kFileName), FileText(ProductAnalyticsSdk::kFileName),
+                FileText(DeviceAnalyticsSdk::kFileName), FileText(SocialSdk::kFileName)}))
       << "no event file changes";
   EXPECT_EQ(m_deviceAnalytics->eventCount(), 0);
   EXPECT_EQ(m_product->eventCount(), 0);
@@ -98,7 +101,8 @@ TEST_F(AnalyticsTest, TheDebugCommandSwitchesOnBothDebugLogs) {
 
 TEST_F(AnalyticsTest, ToStrStrGivesEachValuesText) {
   EXPECT_EQ(Analytics::ToStrStr({{"day", 3}, {"price", 0.25}, {"type", "rewarded"}, {"big", -7}}),
-            (Analytics::TextParams{{"day", "3"}, {"price", "0.25"}, {"type", "rewarded"}, {"big", "-7"}}));
+            (Analytics::TextParams{
+                {"day", "3"}, {"price", "0.25"}, {"type", "rewarded"}, {"big", "-7"}}));
   EXPECT_TRUE(Analytics::ToStrStr({}).empty());
 }
 

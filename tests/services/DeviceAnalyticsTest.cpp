@@ -27,18 +27,26 @@ TEST_F(DeviceAnalyticsTest, EventLinesCarryTheAbGroupExceptAParameterlessEvent) 
        [] { DeviceAnalytics::SendEvent("click_rate_us", "stars", 4); },
        R"([{"name":"stars","type":"int","value":4},
            {"name":"ab_group","type":"string","value":"default:default"}])"},
-      {"remote group", {{"ab_experiment", "exp7"}, {"ab_group", "B"}},
-       [] { DeviceAnalytics::SendEvent("video_ads_watch", "ad_type", "rewarded", "placement", "jewels"); },
+      {"remote group",
+       {{"ab_experiment", "exp7"}, {"ab_group", "B"}},
+       [] {
+         DeviceAnalytics::SendEvent("video_ads_watch", "ad_type", "rewarded", "placement",
+                                    "jewels");
+       },
        R"([{"name":"ad_type","type":"string","value":"rewarded"},
            {"name":"placement","type":"string","value":"jewels"},
            {"name":"ab_group","type":"string","value":"exp7:B"}])"},
-      {"one remote value, a wrongly typed other", {{"ab_experiment", 3}, {"ab_group", "B"}},
+      {"one remote value, a wrongly typed other",
+       {{"ab_experiment", 3}, {"ab_group", "B"}},
        [] { DeviceAnalytics::SendEvent("LEVEL_START", "level", 2, "distance", 150); },
        R"([{"name":"level","type":"int","value":2},
            {"name":"distance","type":"int","value":150},
            {"name":"ab_group","type":"string","value":"default:B"}])"},
       {"four pairs keep order and types", nlohmann::json::object(),
-       [] { DeviceAnalytics::SendEvent("skin_unlock", "type", "bike", "level", 9, "skin_num", 3, "ratio", 0.5); },
+       [] {
+         DeviceAnalytics::SendEvent("skin_unlock", "type", "bike", "level", 9, "skin_num", 3,
+                                    "ratio", 0.5);
+       },
        R"([{"name":"type","type":"string","value":"bike"},
            {"name":"level","type":"int","value":9},
            {"name":"skin_num","type":"int","value":3},
@@ -47,8 +55,12 @@ TEST_F(DeviceAnalyticsTest, EventLinesCarryTheAbGroupExceptAParameterlessEvent) 
       {"an empty map still gets the group", nlohmann::json::object(),
        [] { DeviceAnalytics::SendEvent("LEVEL_FAIL", AnalyticsParams{}); },
        R"([{"name":"ab_group","type":"string","value":"default:default"}])"},
-      {"a caller's group is replaced, not repeated", {{"ab_group", "C"}},
-       [] { DeviceAnalytics::SendEvent("LEVEL_FAIL", AnalyticsParams{{"ab_group", "mine"}, {"level", 1}}); },
+      {"a caller's group is replaced, not repeated",
+       {{"ab_group", "C"}},
+       [] {
+         DeviceAnalytics::SendEvent("LEVEL_FAIL",
+                                    AnalyticsParams{{"ab_group", "mine"}, {"level", 1}});
+       },
        R"([{"name":"ab_group","type":"string","value":"default:C"},
            {"name":"level","type":"int","value":1}])"},
   };

@@ -49,11 +49,12 @@ TEST_F(ProductAnalyticsManTest, APurchaseIsWrittenToTheConsoleThenLogged) {
   RunFor(ProductAnalyticsSdk::kDefaultCheckDelay + 0.1);
   ProductAnalyticsMan::SendEventPurchase("e26025db6912ddd9", "HouseNetwork", "US", 0.0125, "USD");
 
-  EXPECT_EQ(Console(ProductAnalyticsMan::kPurchaseChannel),
-            (std::vector<std::string>{
-                "PP [value: 0.0125, currency: USD, adUnitIdentifier: e26025db6912ddd9, "
-                "networkName: HouseNetwork, location: US]",
-                "PP_0 0.0125", "PP_1 USD", "PP_2 e26025db6912ddd9", "PP_3 HouseNetwork", "PP_4 US"}));
+  EXPECT_EQ(
+      Console(ProductAnalyticsMan::kPurchaseChannel),
+      (std::vector<std::string>{
+          "PP [value: 0.0125, currency: USD, adUnitIdentifier: e26025db6912ddd9, "
+          "networkName: HouseNetwork, location: US]",
+          "PP_0 0.0125", "PP_1 USD", "PP_2 e26025db6912ddd9", "PP_3 HouseNetwork", "PP_4 US"}));
   const auto purchases = FileEvents(ProductAnalyticsSdk::kFileName, "purchase");
   ASSERT_EQ(purchases.size(), 1u);
   EXPECT_EQ(purchases[0].at("params"), nlohmann::json::parse(R"([

@@ -17,7 +17,8 @@ TEST_F(SocialManTest, TheActivationIsReportedOnceTheSdkIsInitialised) {
   EXPECT_EQ(m_social->activationCount(), 0);
   RunFor(SocialSdk::kDefaultInitDelay + 0.1);
   EXPECT_EQ(m_social->activationCount(), 1);
-  EXPECT_EQ(Console(0), (std::vector<std::string>{"SOCIAL IsInitialized: False", "SOCIAL IsLoggedIn: False"}));
+  EXPECT_EQ(Console(0),
+            (std::vector<std::string>{"SOCIAL IsInitialized: False", "SOCIAL IsLoggedIn: False"}));
 
   SocialMan::Instance().InitSocial();
   EXPECT_EQ(m_social->activationCount(), 2) << "an initialised SDK is told at once";

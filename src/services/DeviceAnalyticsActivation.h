@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace zv {
+
+/// Activates the device-analytics SDK with the game's key when the scene is built; the SDK
+/// buffers what is reported before.
+class DeviceAnalyticsActivation : public Component {
+ public:
+  void Awake() override;
+};
+
+}  // namespace zv
