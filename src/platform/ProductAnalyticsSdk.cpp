@@ -31,20 +31,15 @@ ProductAnalyticsSdk::ProductAnalyticsSdk(const std::filesystem::path& dataDir)
 
 void ProductAnalyticsSdk::CheckAndFixDependenciesAsync(CheckHandler onDone) {
   ++m_checkCount;
-  m_pending.push_back(Pending{std::move(onDone), m_now + m_checkDelay});
+  m_pending.Push(std::move(onDone), m_now + m_checkDelay);
 }
 
 void ProductAnalyticsSdk::Tick(double realNow) {
   m_now = std::max(m_now, realNow);
-  const auto due = std::stable_partition(m_pending.begin(), m_pending.end(),
-                                         [this](const Pending& p) { return p.due > m_now; });
-  // Moved out first: a handler may start another check.
-  std::vector<Pending> done(std::make_move_iterator(due), std::make_move_iterator(m_pending.end()));
-  m_pending.erase(due, m_pending.end());
-  for (Pending& p : done) {
+  for (auto& onDone : m_pending.TakeDue(m_now)) {
     m_unavailable = m_status != DependencyStatus::Available;
     m_log.AppendEvent("dependency_check", {{"status", DependencyStatusName(m_status)}});
-    if (p.onDone) p.onDone(m_status);
+    if (onDone) onDone(m_status);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/AnalyticsValue.h"
+#include "platform/DueQueue.h"
 #include "platform/JsonLinesLog.h"
 
 namespace zv {
@@ -60,13 +61,8 @@ class ProductAnalyticsSdk {
   const std::filesystem::path& path() const { return m_log.path(); }
 
  private:
-  struct Pending {
-    CheckHandler onDone;
-    double due = 0.0;
-  };
-
   JsonLinesLog m_log;
-  std::vector<Pending> m_pending;
+  DueQueue<CheckHandler> m_pending;
   double m_now = 0.0;
   double m_checkDelay = kDefaultCheckDelay;
   DependencyStatus m_status = DependencyStatus::Available;

@@ -15,23 +15,19 @@ void SocialSdk::Init(std::function<void()> onInitComplete) {
     if (onInitComplete) onInitComplete();
     return;
   }
-  m_pending.push_back(Pending{std::move(onInitComplete), m_now + m_initDelay});
+  m_pending.Push(std::move(onInitComplete), m_now + m_initDelay);
 }
 
 void SocialSdk::Tick(double realNow) {
   m_now = std::max(m_now, realNow);
-  const auto due = std::stable_partition(m_pending.begin(), m_pending.end(),
-                                         [this](const Pending& p) { return p.due > m_now; });
-  std::vector<Pending> done(std::make_move_iterator(due), std::make_move_iterator(m_pending.end()));
-  m_pending.erase(due, m_pending.end());
-  for (Pending& p : done) {
+  for (auto& onDone : m_pending.TakeDue(m_now)) {
     if (m_initSucceeds && !m_initialized) {
       m_initialized = true;
       m_log.AppendEvent("init");
     } else if (!m_initSucceeds) {
       Log::Warn("Social: initialisation failed");
     }
-    if (p.onDone) p.onDone();
+    if (onDone) onDone();
   }
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/DueQueue.h"
 #include "platform/JsonLinesLog.h"
 
 namespace zv {
@@ -35,13 +36,8 @@ class SocialSdk {
   const std::filesystem::path& path() const { return m_log.path(); }
 
  private:
-  struct Pending {
-    std::function<void()> onDone;
-    double due = 0.0;
-  };
-
   JsonLinesLog m_log;
-  std::vector<Pending> m_pending;
+  DueQueue<std::function<void()>> m_pending;
   double m_now = 0.0;
   double m_initDelay = kDefaultInitDelay;
   bool m_initSucceeds = true;

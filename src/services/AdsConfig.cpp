@@ -2,20 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
+#include "services/ConfigFile.h"
 
 namespace zv {
 namespace {
 
-/// A configuration file larger than this is refused rather than read into memory.
-constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
 constexpr std::size_t kSdkKeyChars = 86;
 constexpr std::size_t kAdUnitIdDigits = 16;
 constexpr std::size_t kMaxDeviceAnalyticsKeyChars = 128;
@@ -54,7 +50,7 @@ const std::string& AdsConfig::SdkKey() { return Current().sdkKey; }
 const std::string& AdsConfig::RewardedAdUnitId() { return Current().rewardedAdUnitId; }
 const std::string& AdsConfig::DeviceAnalyticsKey() { return Current().deviceAnalyticsKey; }
 
-std::string AdsConfig::DefaultPath() { return std::string(ZORVANE_ASSETS_DIR) + "/config.json"; }
+std::string AdsConfig::DefaultPath() { return ConfigFile::DefaultPath(); }
 
 bool AdsConfig::LoadFrom(const std::string& path) {
   State& state = Storage();
@@ -63,37 +59,10 @@ bool AdsConfig::LoadFrom(const std::string& path) {
   Values& values = state.values;
   values = Values{};
 
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    Log::Warn("Config {}: cannot read it ({}); ads and device analytics stay off", path,
-              ec.message());
-    return false;
-  }
-  if (size > kMaxFileBytes) {
-    Log::Warn("Config {}: {} bytes is too large; ads and device analytics stay off", path, size);
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) {
-    Log::Warn("Config {}: cannot read it; ads and device analytics stay off", path);
-    return false;
-  }
-
-  nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // The parser's message quotes the text it read, which may be a secret key: only the place.
-    Log::Warn("Config {}: malformed JSON at byte {}; ads and device analytics stay off", path,
-              e.byte);
-    return false;
-  }
-  if (!root.is_object()) {
-    Log::Warn("Config {}: not a JSON object; ads and device analytics stay off", path);
-    return false;
-  }
+  const std::optional<nlohmann::json> file =
+      ConfigFile::ReadObject(path, "ads and device analytics stay off");
+  if (!file) return false;
+  const nlohmann::json& root = *file;
 
   bool complete = true;
   // Takes section.key if it is a string that `valid` accepts; otherwise leaves the value empty.

@@ -2,21 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/Device.h"
 #include "platform/Log.h"
+#include "services/ConfigFile.h"
 
 namespace zv {
 namespace {
 
-/// A configuration file larger than this is refused rather than read into memory.
-constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
 constexpr std::size_t kAppIdDigits = 10;
 constexpr std::size_t kAttributionKeyChars = 22;
 constexpr std::size_t kMaxBundleChars = 255;
@@ -73,7 +69,7 @@ std::string CoreConfig::GetMyURL() {
   return StoreWebAddress() + "/store/apps/details?id=" + BundleAndroid();
 }
 
-std::string CoreConfig::DefaultPath() { return std::string(ZORVANE_ASSETS_DIR) + "/config.json"; }
+std::string CoreConfig::DefaultPath() { return ConfigFile::DefaultPath(); }
 
 bool CoreConfig::LoadFrom(const std::string& path) {
   State& state = Storage();
@@ -82,33 +78,10 @@ bool CoreConfig::LoadFrom(const std::string& path) {
   Values& values = state.values;
   values = Values{};
 
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    Log::Warn("Config {}: cannot read it ({}); using the built-in configuration", path,
-              ec.message());
-    return false;
-  }
-  if (size > kMaxFileBytes) {
-    Log::Warn("Config {}: {} bytes is too large; using the built-in configuration", path, size);
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) {
-    Log::Warn("Config {}: cannot read it; using the built-in configuration", path);
-    return false;
-  }
-
-  nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // The parser's message quotes the text it read, which may be the secret key: only the place.
-    Log::Warn("Config {}: malformed JSON at byte {}; using the built-in configuration", path,
-              e.byte);
-    return false;
-  }
+  const std::optional<nlohmann::json> file =
+      ConfigFile::ReadObject(path, "using the built-in configuration");
+  if (!file) return false;
+  const nlohmann::json& root = *file;
   const auto core = root.is_object() ? root.find("core") : root.end();
   if (!root.is_object() || core == root.end() || !core->is_object()) {
     Log::Warn("Config {}: no \"core\" object; using the built-in configuration", path);

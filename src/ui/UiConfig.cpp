@@ -1,10 +1,9 @@
 #include "ui/UiConfig.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
+#include "services/ConfigFile.h"
 
 namespace zv {
 
@@ -19,7 +18,7 @@ UiConfig::Values& UiConfig::Current() {
   static Values values;
   if (!values.loaded) {
     values.loaded = true;
-    LoadFrom(std::string(ZORVANE_ASSETS_DIR) + "/config.json");
+    LoadFrom(ConfigFile::DefaultPath());
   }
   return values;
 }
@@ -31,14 +30,11 @@ bool UiConfig::LoadFrom(const std::string& path) {
   Values& values = Current();
   values = Values{};
   values.loaded = true;
-  std::ifstream in(path);
-  const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    Log::Error("ui config: {} is not a JSON object; built-in values used", path);
-    return false;
-  }
-  const auto section = root.find("ui");
-  if (section == root.end() || !section->is_object()) {
+  const std::optional<nlohmann::json> root =
+      ConfigFile::ReadObject(path, "the interface keeps its built-in values");
+  if (!root) return false;
+  const auto section = root->find("ui");
+  if (section == root->end() || !section->is_object()) {
     Log::Error("ui config: no \"ui\" section in {}; built-in values used", path);
     return false;
   }
