@@ -2,6 +2,11 @@
 
 #include "flow/Data.h"
 #include "flow/GameManager.h"
+#include "progress/Stats.h"
+#include "services/ADs.h"
+#include "services/SoundsMan.h"
+#include "services/Vibro.h"
+#include "ui/OutTo.h"
 
 namespace zv {
 
@@ -10,7 +15,40 @@ Game* Game::_instance = nullptr;
 Game::Game() { _instance = this; }
 
 Game::~Game() {
+  Unsubscribe();
   if (_instance == this) _instance = nullptr;
+}
+
+void Game::Start() {
+  Ref<Game> self(this);
+  m_adShownSubscription = ADs::_AdShown.Subscribe([self](bool rewarded) {
+    if (Game* g = self.get()) g->AdShown(rewarded);
+  });
+  m_adHiddenSubscription = ADs::_AdHidden.Subscribe([self](bool rewarded) {
+    if (Game* g = self.get()) g->AdHidden(rewarded);
+  });
+  Restart();
+}
+
+void Game::OnDestroy() { Unsubscribe(); }
+
+void Game::Unsubscribe() {
+  if (m_adShownSubscription) ADs::_AdShown.Unsubscribe(m_adShownSubscription);
+  if (m_adHiddenSubscription) ADs::_AdHidden.Unsubscribe(m_adHiddenSubscription);
+  m_adShownSubscription = m_adHiddenSubscription = 0;
+}
+
+void Game::AdShown(bool rewarded) {
+  OutTo::Out(0, std::string("AD SHOWN: ") + (rewarded ? "True" : "False"));
+  Vibro::Mute(true);
+  SoundsMan::m_sfxMute = true;
+}
+
+void Game::AdHidden(bool rewarded) {
+  OutTo::Out(0, std::string("AD HIDDEN: ") + (rewarded ? "True" : "False"));
+  const Stats& stats = Stats::Instance();
+  Vibro::Mute(stats.muteVibro());
+  SoundsMan::m_sfxMute = stats.muteSFX();
 }
 
 void Game::Restart() {
