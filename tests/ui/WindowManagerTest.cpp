@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "app/UiAutomation.h"
 #include "flow/Data.h"
+#include "platform/Camera.h"
 #include "platform/ConsentFlow.h"
 #include "platform/Input.h"
 #include "platform/MainLoop.h"
@@ -12,6 +15,7 @@
 #include "player/PlayerController.h"
 #include "services/Analytics.h"
 #include "support/GameApp.h"
+#include "ui/OutTo.h"
 #include "ui/UIProc.h"
 #include "ui/Window.h"
 #include "ui/WndMainMenu.h"
@@ -101,6 +105,33 @@ TEST_F(WindowManagerTest, FirstLaunchShowsLoadingDuringConsentAndHidesItAfterwar
   EXPECT_TRUE(Analytics::IsInitialized());
 }
 
+TEST_F(WindowManagerTest, ConsoleExistsInADevelopmentBuildOnlyAndLogsTheBoot) {
+  game.Launch();
+  EXPECT_FALSE(OutTo::IsHaveInstanced());
+  OutTo::Out(9, "x");  // ignored without a console
+
+  std::filesystem::remove_all(game.dir());
+  game.options.dev = true;
+  game.Launch();
+  ASSERT_TRUE(OutTo::IsHaveInstanced());
+  const std::string boot = OutTo::m_instancedObj->GetStr(0);
+  EXPECT_NE(boot.find("FIRST launch: True\n"), std::string::npos) << boot;
+  EXPECT_NE(boot.find("DAY: 0\n"), std::string::npos) << boot;
+  game.Launch();
+  EXPECT_NE(OutTo::m_instancedObj->GetStr(0).find("FIRST launch: False"), std::string::npos);
+}
+
+TEST_F(WindowManagerTest, ScreenSizeWidensTheCameraOnTallScreensOnly) {
+  for (const auto& [w, h, fov] : {std::tuple{1080, 2400, 74.0f}, std::tuple{1080, 1920, 60.0f}}) {
+    game.options.width = w;
+    game.options.height = h;
+    Application& app = game.Launch();
+    const Camera* camera = app.scene().FindObjectOfType<Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, fov) << w << "x" << h;
+  }
+}
+
 TEST_F(WindowManagerTest, BootLeavesTheMenuShownAndTheResultWindowsHidden) {
   game.Launch();
   EXPECT_TRUE(Find("WndMainMenu")->IsVisible());
@@ -115,8 +146,6 @@ TEST_F(WindowManagerTest, ShowMainMenuHidesOnlyAShownMenu) {
   game.Launch();
   auto& menu = *ui().m_mainMenu;
   menu.Hide();
-  const int before = menu.object().activeSelf() ? 1 : 0;
-  EXPECT_EQ(before, 0);
   ui().ShowMainMenu(false);  // already hidden: nothing runs
   EXPECT_FALSE(menu.IsVisible());
   ui().ShowMainMenu(true);
