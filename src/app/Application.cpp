@@ -5,10 +5,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <thread>
 
 #include "app/UiAutomation.h"
 #include "content/BootScene.h"
+#include "flow/Data.h"
+#include "ui/UIProc.h"
 #include "platform/AttributionSdk.h"
 #include "platform/ConsentFlow.h"
 #include "platform/DeviceAnalyticsSdk.h"
@@ -130,6 +133,17 @@ bool Application::Boot() {
   m_remote->Load();
   BuildBootScene(*m_scene);
   AddStateSection("time_scale", [this] { return m_scene->time().timeScale; });
+  AddStateSection("data", [] {
+    const auto vec = [](const glm::vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); };
+    return nlohmann::json{{"s_playerPosition", vec(Data::s_playerPosition)},
+                          {"s_jumpLinePositionZ", Data::s_jumpLinePositionZ},
+                          {"s_firstJumpFactor", Data::s_firstJumpFactor},
+                          {"s_velocity", vec(Data::s_velocity)},
+                          {"s_discanceInAir", Data::s_discanceInAir},
+                          {"s_isGrounded", Data::s_isGrounded},
+                          {"s_isGameOver", Data::s_isGameOver},
+                          {"s_isButtonPressed", Data::s_isButtonPressed}};
+  });
   AddStateSection("windows", [] { return UiAutomation::WindowsState(); });
   AddStateSection("ads", [this] {
     return nlohmann::json{{"ready", m_ads->isReady()},
@@ -194,6 +208,29 @@ void Application::Pointer(PointerEvent::Type type, std::optional<glm::vec2> posi
       glm::vec2(static_cast<float>(m_device->screenWidth) * 0.5f,
                 static_cast<float>(m_device->screenHeight) * 0.5f));
   m_input.Push(PointerEvent{type, at, 0});
+}
+
+bool Application::RestartRun() {
+  UIProc* ui = UIProc::Instance();
+  if (!ui) return false;
+  ui->onClickRestart();
+  return true;
+}
+
+bool Application::SetPreference(const std::string& key, const nlohmann::json& value) {
+  if (value.is_number_integer()) {
+    const auto v = value.get<std::int64_t>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+    m_prefs->SetInt(key, static_cast<int>(v));
+  } else if (value.is_number()) {
+    m_prefs->SetFloat(key, value.get<float>());
+  } else if (value.is_string()) {
+    m_prefs->SetString(key, value.get<std::string>());
+  } else {
+    return false;
+  }
+  m_prefs->Save();
+  return true;
 }
 
 void Application::SetRemote(const std::string& key, const nlohmann::json& value) {

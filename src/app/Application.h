@@ -61,6 +61,11 @@ class Application {
   void AdvanceClock(double seconds);
   /// A pointer event at a screen position (default: the centre of the screen).
   void Pointer(PointerEvent::Type type, std::optional<glm::vec2> position = std::nullopt);
+  /// Starts the next run as the result screen's restart button does. False without a game.
+  bool RestartRun();
+  /// Writes a store key as a debug menu would: a JSON integer as an int, another number as a
+  /// float, a string as a string; saved at once. False for an integer outside the int range.
+  bool SetPreference(const std::string& key, const nlohmann::json& value);
   /// Delivers a remote setting as the server would.
   void SetRemote(const std::string& key, const nlohmann::json& value);
 

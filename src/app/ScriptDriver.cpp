@@ -8,6 +8,7 @@
 #include "app/Application.h"
 #include "app/UiAutomation.h"
 #include "platform/RewardedVideoSdk.h"
+#include "platform/Time.h"
 
 namespace zv {
 
@@ -46,6 +47,23 @@ std::string RestAfterWords(const std::string& line, int skip) {
   if (start == std::string::npos) return {};
   const std::size_t stop = line.find_last_not_of(" \t\r");
   return line.substr(start, stop - start + 1);
+}
+
+/// "rider.pelvis.0" as the JSON pointer "/rider/pelvis/0".
+std::string DottedToPointer(const std::string& dotted) {
+  std::string pointer;
+  std::size_t start = 0;
+  while (start <= dotted.size()) {
+    const std::size_t dot = dotted.find('.', start);
+    std::string part = dotted.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    // Escapes of the pointer syntax, so that a key holding them is matched as it is.
+    for (std::size_t i = 0; (i = part.find('~', i)) != std::string::npos; i += 2) part.replace(i, 1, "~0");
+    for (std::size_t i = 0; (i = part.find('/', i)) != std::string::npos; i += 2) part.replace(i, 1, "~1");
+    pointer += "/" + part;
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  return pointer;
 }
 
 }  // namespace
@@ -142,6 +160,46 @@ bool ScriptDriver::Execute(const std::string& line, int lineNumber) {
       return Fail(lineNumber, "'remote' value for '" + words[1] + "' is not JSON");
     }
     m_app.SetRemote(words[1], value);
+  } else if (cmd == "restart") {
+    if (!expectArgs(0)) return false;
+    if (!m_app.RestartRun()) return Fail(lineNumber, "there is no game to restart");
+    m_app.RunFrames(1);
+  } else if (cmd == "set") {
+    if (argc < 2) return Fail(lineNumber, "'set' takes KEY JSON-VALUE");
+    const nlohmann::json value = nlohmann::json::parse(RestAfterWords(line, 2), nullptr, false);
+    if (value.is_discarded() || !(value.is_number() || value.is_string())) {
+      return Fail(lineNumber, "'set' value for '" + words[1] + "' must be a JSON number or string");
+    }
+    if (!m_app.SetPreference(words[1], value)) {
+      return Fail(lineNumber, "'set' value for '" + words[1] + "' is out of range");
+    }
+  } else if (cmd == "until") {
+    if (argc < 3) return Fail(lineNumber, "'until' takes PATH JSON-VALUE SECONDS");
+    double seconds = 0;
+    if (!ParseNumber(words.back(), seconds) || seconds < 0) {
+      return Fail(lineNumber, "'until' needs a number of seconds >= 0, got '" + words.back() + "'");
+    }
+    // The value is everything between the path and the seconds, so it may hold spaces.
+    std::string valueText = RestAfterWords(line, 2);
+    valueText = valueText.substr(0, valueText.rfind(words.back()));
+    const nlohmann::json expected = nlohmann::json::parse(valueText, nullptr, false);
+    if (expected.is_discarded()) {
+      return Fail(lineNumber, "'until' value for '" + words[1] + "' is not JSON");
+    }
+    const nlohmann::json::json_pointer field(DottedToPointer(words[1]));
+    const double deadline = m_app.scene().time().time + seconds;
+    while (true) {
+      const nlohmann::json state = m_app.State();
+      if (state.contains(field) && state.at(field) == expected) break;
+      if (m_app.scene().time().time > deadline + GameTime::kSlack || m_app.quitting() ||
+          m_app.paused()) {
+        return Fail(lineNumber, "'" + words[1] + "' did not become " + expected.dump() + " within " +
+                                    words.back() + " s (it is " +
+                                    (state.contains(field) ? state.at(field).dump() : "absent") +
+                                    ")");
+      }
+      m_app.RunFrames(1);
+    }
   } else if (cmd == "show" || cmd == "hide") {
     if (!expectArgs(1)) return false;
     std::string error;

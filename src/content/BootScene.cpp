@@ -1,6 +1,10 @@
 #include "content/BootScene.h"
 
+#include "content/CatalogueContent.h"
+#include "content/LevelContent.h"
+#include "content/MarkerContent.h"
 #include "content/OutToTemplate.h"
+#include "content/TileContent.h"
 #include "content/SoundsContent.h"
 #include "content/UiScene.h"
 #include "flow/Data.h"
@@ -19,6 +23,9 @@
 #include "ui/CameraScaler.h"
 #include "ui/UIProc.h"
 #include "world/CameraController.h"
+#include "world/AssetsContainer.h"
+#include "world/DownCircle.h"
+#include "world/LevelController.h"
 #include "world/MapController.h"
 
 namespace zv {
@@ -26,6 +33,12 @@ namespace zv {
 namespace {
 /// The camera's vertical field of view on screens that are not tall.
 constexpr float kContentFieldOfView = 60.0f;
+/// Degrees the camera looks down.
+constexpr float kCameraTilt = 12.0f;
+/// The follow settles at twice these offsets from the rider: close and to the side at the start,
+/// behind and above during the ride and the flight.
+constexpr glm::vec3 kCameraStartOffset{1.5f, 0.8f, -2.5f};
+constexpr glm::vec3 kCameraRideOffset{0.0f, 1.5f, -5.0f};
 }  // namespace
 
 void BuildBootScene(Scene& scene) {
@@ -40,18 +53,34 @@ void BuildBootScene(Scene& scene) {
                                root.AddComponent<SoundsMan>();
                              }});
 
-  Object& camera = scene.CreateObject("Main Camera");
-  camera.transform().SetLocalPosition({0.0f, 6.0f, -12.0f});
-  camera.AddComponent<Camera>().fieldOfView = kContentFieldOfView;
+  // The camera rig follows the rider; the camera hangs under it, tilted down at the track.
+  Object& rig = scene.CreateObject("CameraRig");
+  Object& camera = scene.CreateObject("Main Camera", &rig);
+  camera.transform().SetLocalEulerAngles({kCameraTilt, 0.0f, 0.0f});
+  auto& lens = camera.AddComponent<Camera>();
+  lens.fieldOfView = kContentFieldOfView;
   camera.AddComponent<CameraScaler>();
-  camera.AddComponent<CameraController>();
+  Object& wind = scene.CreateObject("Wind", &rig);
+  wind.SetActive(false);
+  auto& follow = rig.AddComponentWith<CameraController>([&](CameraController& c) {
+    c.m_camera = Ref<Camera>(&lens);
+    c.m_windFx = Ref<Object>(&wind);
+    c._cameraStartOffset = kCameraStartOffset;
+    c._cameraDefaultOffset = kCameraRideOffset;
+  });
+  (void)follow;
 
   // The sky: a gradient behind the world.
   Object& background = scene.CreateObject("Background", &camera);
   background.AddComponent<SpriteRenderer>().material = std::make_shared<Material>();
   background.AddComponent<BGColor>();
 
-  scene.CreateObject("Map").AddComponent<MapController>();
+  // The catalogue first: the level controller looks it up when it is created.
+  BuildCatalogue(scene.CreateObject("Catalogue"));
+  const LevelContentSettings level = LoadLevelContent(LevelPath());
+  BuildLevelController(scene.CreateObject("Level"), level.level, *AssetsContainer::Instance);
+  BuildGroundMap(scene.CreateObject("Map"), level.map);
+  BuildGroundCircle(scene.CreateObject("DownCircle"), level.circle);
 
   Object& game = scene.CreateObject("Game");
   game.AddComponent<Data>();

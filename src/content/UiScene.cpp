@@ -18,6 +18,7 @@
 #include "platform/Scene.h"
 #include "platform/Text.h"
 #include "platform/Toggle.h"
+#include "shop/HatMenu.h"
 #include "shop/WndShopMenu.h"
 #include "shop/WndShopNewSkins.h"
 #include "ui/EffectProc.h"
@@ -257,6 +258,22 @@ void BuildPlaceholders(UIProc& proc, Object& root) {
                          "TAP TO PLAY", 88.0f);
   hint.bold = true;
   hint.outline = {0.0f, 0.0f, 0.0f, 0.7f};
+  // The hats counter: its visibility rules come with the main menu's side buttons.
+  Button& hats = ui::MakeButton(menu.object(), "BtnHats", {0.0f, 1.0f}, {110.0f, -300.0f},
+                                {150.0f, 150.0f}, "", colors::kButtonAlt);
+  Image& hatIcon = *hats.object().GetComponent<Image>();
+  Text& hatCount = *hats.object().GetComponentInChildren<Text>(true);
+  hatCount.transform().SetLocalPosition({0.0f, -100.0f, 0.0f});
+  hatCount.fontSize = 44.0f;
+  auto& hatMenu = menu.object().AddComponentWith<HatMenu>([&](HatMenu& h) {
+    h.m_imgHat = Ref<Image>(&hatIcon);
+    h.m_txtHats = Ref<Text>(&hatCount);
+  });
+  Ref<HatMenu> hatRef(&hatMenu);
+  hats.onClick.AddListener([hatRef] {
+    if (hatRef) hatRef->onClickChangeHat();
+  });
+  hats.object().SetActive(false);
   proc.m_mainMenu = Ref<WndMainMenu>(&menu);
   proc.m_wndGameOver = Ref<WndGameOver>(&MakeWindow<WndGameOver>(root, "WndGameOver", true));
   proc.m_wndGameWin = Ref<wndGameWin>(&MakeWindow<wndGameWin>(root, "wndGameWin", true));

@@ -1,12 +1,19 @@
 #include "flow/Game.h"
 
+#include <cmath>
+#include <limits>
+
 #include "flow/Data.h"
 #include "flow/GameManager.h"
+#include "platform/Log.h"
 #include "progress/Stats.h"
 #include "services/ADs.h"
+#include "services/Analytics.h"
+#include "services/DeviceAnalytics.h"
 #include "services/SoundsMan.h"
 #include "services/Vibro.h"
 #include "ui/OutTo.h"
+#include "ui/UIProc.h"
 
 namespace zv {
 
@@ -53,18 +60,57 @@ void Game::AdHidden(bool rewarded) {
 
 void Game::Restart() {
   ++m_restarts;
-  Data::s_playerPosition = glm::vec3(0.0f);
-  Data::s_firstJumpFactor = 0.0f;
-  Data::s_discanceInAir = -1.0f;
-  Data::s_isGameOver = false;
-  Data::s_isGrounded = false;
-  // Every run starts with a full tank.
-  if (GameManager* gm = GameManager::Instance) gm->m_jetFlyForwardTimer = gm->m_jetFlyForwardTime;
+  if (GameManager* manager = GameManager::Instance) {
+    manager->Restart();
+  } else {
+    Log::Error("no run loop: the run state is not reset");
+  }
+  const Stats& stats = Stats::Instance();
+  Analytics::SendEvent("LEVEL_START2", "level", stats.level(), "day", stats.DaysFromStart(),
+                       "skill_jump", stats.firstJumpLevel(), "skill_rocket", stats.forwardLevel(),
+                       "skill_cash", stats.cashLevel());
+  DeviceAnalytics::SendEvent("LEVEL_START", "level", stats.level(), "distance", stats.scores());
 }
 
 void Game::onClick(bool pressed) {
   m_isPressed = pressed;
-  if (pressed) Data::s_isButtonPressed = true;
+  if (!pressed) return;
+  if (UIProc* ui = Ui()) ui->ShowMainMenu(false);
+  Data::s_isButtonPressed = true;
+  if (GameManager* manager = GameManager::Instance) manager->TutorialNext();
 }
+
+int Game::ScoreOf(float distance) {
+  if (!std::isfinite(distance) || distance <= 0.0f) return 0;
+  if (distance >= static_cast<float>(std::numeric_limits<int>::max())) {
+    return std::numeric_limits<int>::max();
+  }
+  return static_cast<int>(distance);
+}
+
+void Game::OnGameOver() {
+  Stats& stats = Stats::Instance();
+  const float best = stats.MaxFlyDistance();
+  const float d = Data::s_discanceInAir;
+  Log::Info("{} / {}", best, d);
+  stats.scores(ScoreOf(d));
+  // A distance that is not a number is no record and never reaches the store.
+  const bool finite = std::isfinite(d);
+  if (finite) stats.MaxFlyDistance(d);
+  stats.level(stats.level() + 1);
+  if (UIProc* ui = Ui()) ui->ShowGameOver(stats.scores(), finite && best < d);
+  SoundsMan::Play("4pok");
+  Analytics::SendEvent("LEVEL_FAIL2", "level", stats.level(), "day", stats.DaysFromStart(),
+                       "distance", stats.scores(), "skill_jump", stats.firstJumpLevel(),
+                       "skill_rocket", stats.forwardLevel(), "skill_cash", stats.cashLevel());
+  DeviceAnalytics::SendEvent("LEVEL_FAIL", "level", stats.level(), "distance", stats.scores());
+}
+
+void Game::OnFinish() {
+  if (UIProc* ui = Ui()) ui->ShowWin(Stats::Instance().level());
+  SoundsMan::Play("4pok");
+}
+
+UIProc* Game::Ui() const { return m_ui ? m_ui.get() : UIProc::Instance(); }
 
 }  // namespace zv

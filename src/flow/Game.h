@@ -7,7 +7,8 @@ namespace zv {
 
 class UIProc;
 
-/// Receives the player's touches and starts every run.
+/// Boots the game, receives the player's touches, mutes sound and vibration while an
+/// advertisement is on screen, starts every run and hands a finished run to the result screen.
 class Game : public Component {
  public:
   static Game* Instance() { return _instance; }
@@ -19,14 +20,20 @@ class Game : public Component {
   Game();
   ~Game() override;
 
-  /// Listens to the rewarded videos, then starts the first run.
+  /// Listens to the rewarded videos, then starts the first run. The frame rate is the loop's:
+  /// it runs at 60 frames a second.
   void Start() override;
   void OnDestroy() override;
 
-  /// Starts a new run: the run state returns to its start values.
+  /// Starts a new run and reports its start to analytics.
   void Restart();
-  /// The touch entry: true when a finger goes down, false when it lifts.
+  /// The touch entry: true when a finger goes down (which also hides the main menu and answers
+  /// an open tutorial hint), false when it lifts.
   void onClick(bool pressed);
+  /// Turns the finished run into a result: score, record, run counter, result screen, analytics.
+  void OnGameOver();
+  /// Shows the run-won window for the stored level.
+  void OnFinish();
 
   /// A video is on screen: sound effects and vibration are muted.
   void AdShown(bool rewarded);
@@ -36,9 +43,15 @@ class Game : public Component {
   /// Runs started so far (the automation reads it).
   int restarts() const { return m_restarts; }
 
+  /// The score of a run that ended at `distance` metres: its whole metres, truncated toward
+  /// zero, 0 when negative or not a number, held within the int range.
+  static int ScoreOf(float distance);
+
  private:
   static Game* _instance;
   void Unsubscribe();
+  /// The window manager: the scene's, or the one the process knows.
+  UIProc* Ui() const;
 
   int m_restarts = 0;
   int m_adShownSubscription = 0;

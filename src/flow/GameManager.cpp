@@ -1,6 +1,74 @@
 #include "flow/GameManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "flow/Data.h"
+#include "flow/Game.h"
+#include "platform/Device.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/Platform.h"
+#include "platform/Rigidbody.h"
+#include "platform/Scene.h"
+#include "player/PlayerController.h"
+#include "progress/Stats.h"
+#include "services/SoundsMan.h"
+#include "shop/HatMenu.h"
+#include "ui/GameUI.h"
+#include "ui/OutTo.h"
+#include "ui/UIProc.h"
+#include "ui/WndMainMenu.h"
+#include "world/AssetsContainer.h"
+#include "world/CameraController.h"
+#include "world/LevelController.h"
+#include "world/MapController.h"
+
 namespace zv {
+
+namespace {
+/// A rider moving forward this slowly (m/s, inclusive) on the ground has come to rest.
+constexpr float kRestSpeed = 0.25f;
+/// A record's result screen waits this long, in seconds, so the chest can play.
+constexpr double kRecordGameOverDelay = 2.0;
+/// The chest stands this far ahead of the rider's pelvis along the track.
+constexpr float kChestAhead = 4.0f;
+/// The start-up gift paid from the second day on.
+constexpr int kStartGiftDiamonds = 200;
+/// A development build on a device starts with these balances when they are empty.
+constexpr int kDevCoins = 10'000'000;
+constexpr int kDevDiamonds = 10'000;
+/// The offline check runs on a resume only this long (unscaled seconds) after the start.
+constexpr double kResumeCheckAfter = 10.0;
+
+GameUI* InRunDisplay() {
+  UIProc* ui = UIProc::Instance();
+  return ui ? ui->m_gameUI.get() : nullptr;
+}
+
+WndMainMenu* MainMenu() {
+  UIProc* ui = UIProc::Instance();
+  return ui ? ui->m_mainMenu.get() : nullptr;
+}
+
+bool DevelopmentBuild() {
+  const Device* device = Platform::Services().device;
+  return device && device->developmentBuild;
+}
+
+std::string TimerText(float seconds) { return fmt::format("{}", seconds); }
+
+/// The level root of this run, or null (with a log line naming `what`) when there is none.
+Object* LevelRoot(const char* what) {
+  Object* root = LevelController::Instance ? LevelController::Instance->m_game.get() : nullptr;
+  if (!root) Log::Error("no level root: the {} is not placed", what);
+  return root;
+}
+}  // namespace
 
 GameManager* GameManager::Instance = nullptr;
 
@@ -10,12 +78,264 @@ GameManager::~GameManager() {
   if (Instance == this) Instance = nullptr;
 }
 
-void GameManager::CheckOfflineMoney() {
-  // Offline earnings are paid by the between-runs screens; nothing is owed before they exist.
+void GameManager::Awake() { m_isTutorial = Stats::Instance().IsTutorialPassed() < m_tutorialAtStart; }
+
+void GameManager::Start() {
+  Stats& stats = Stats::Instance();
+  if (DevelopmentBuild()) {
+    if (stats.coins() == 0) stats.coins(kDevCoins);
+    if (stats.Diamonds() == 0) stats.Diamonds(kDevDiamonds);
+  }
+  m_tutorialState = 0;
+  OutTo::Out(2, TimerText(stats.GetTimer(hatTimerName)));
+  if (!stats.HasTimer(hatTimerName)) {
+    stats.SetTimer(hatTimerName, stats.GetRemoteInt("hats_interval_start", 90));
+  }
+  if (stats.DaysBetweenStart() >= 1) {
+    if (UIProc* ui = UIProc::Instance()) ui->ShowMessage("+ 200 DIAMONDS");
+    stats.Diamonds(stats.Diamonds() + kStartGiftDiamonds);
+    if (WndMainMenu* menu = MainMenu()) menu->UpdateData(false);
+  }
 }
+
+void GameManager::Restart() {
+  Stats& stats = Stats::Instance();
+  OutTo::Out(2, TimerText(stats.GetTimer(hatTimerName)));
+  reward_btn_delay = stats.GetRemoteInt("reward_btn_delay", reward_btn_delay);
+  _firstJumpDistancedStepPrice = stats.GetRemoteInt("upgrade_price_jump", _firstJumpDistancedStepPrice);
+  _forwardVelocityStepPrice = stats.GetRemoteInt("upgrade_price_rocket", _forwardVelocityStepPrice);
+  _cashStepPrice = stats.GetRemoteInt("upgrade_price_offline", _cashStepPrice);
+  m_frame = 0;
+  Log::Info("RESTART");
+  // A record's pending result screen belongs to the run that is being thrown away.
+  CancelInvoke(&GameManager::GameOver);
+
+  Data::s_isGameOver = false;
+  Data::s_playerPosition = glm::vec3(0.0f);
+  Data::s_firstJumpFactor = 0.0f;
+  Data::s_discanceInAir = -1.0f;
+
+  if (LevelController::Instance) {
+    LevelController::Instance->GenerateLevel();
+  } else {
+    Log::Error("no level controller: the run starts without a level");
+  }
+  if (MapController::Instance) MapController::Instance->ResetMap();
+  if (CameraController::Instance) CameraController::Instance->ResetCam();
+
+  m_tutorialState = 0;
+  m_isTutorialOpen = false;
+  m_isCanParachute = false;
+  m_isTutorial = m_isAutoPlay ? false : stats.IsTutorialPassed() < m_tutorialAtStart;
+  if (!m_isTutorial) {
+    if (WndMainMenu* menu = MainMenu()) menu->ShowUpgradeButtons(true);
+  }
+}
+
+void GameManager::FixedUpdate() {
+  if (m_isLowFPS && DevelopmentBuild()) ++m_frame;
+  if (!Data::s_isGameOver) ShowTutorialHints();
+  MeasureRun();
+  m_fuelBarFactor = FuelFraction();
+}
+
+void GameManager::ShowTutorialHints() {
+  GameUI* display = InRunDisplay();
+  if (Data::s_firstJumpFactor == 1.0f && m_tutorialState == 0 && m_isTutorial) {
+    if (display) display->ShowButtonNext(1, true);
+    m_isTutorialOpen = true;
+    // The world stands still until the tap that answers the hint.
+    scene().time().timeScale = 0.0;
+  }
+  if (m_tutorialState == 2 && !m_isTutorialOpen && m_isTutorial) {
+    if (display) display->ShowButtonNext(2, true);
+    m_isTutorialOpen = true;
+  }
+}
+
+void GameManager::MeasureRun() {
+  const PlayerController* rider = PlayerController::Instance;
+  if (!rider || rider->m_isWaiting) return;
+  if (!Data::s_isGameOver) {
+    Data::s_discanceInAir = Data::s_playerPosition.z - Data::s_jumpLinePositionZ;
+  }
+  // The pelvis is the rider's body; a rig without one is read through what it last published.
+  const Rigidbody* pelvis = rider->m_ragdollPelvis.get();
+  const float forwardSpeed = pelvis ? pelvis->velocity().z : Data::s_velocity.z;
+  if (forwardSpeed <= kRestSpeed && Data::s_discanceInAir > m_saveDistance && !Data::s_isGameOver &&
+      Data::s_isGrounded) {
+    RunEnd();
+  }
+  if (rider->m_isCrashed && !Data::s_isGameOver) GameOver();
+}
+
+void GameManager::RunEnd() {
+  Stats& stats = Stats::Instance();
+  const float d = Data::s_discanceInAir;
+  if (d > stats.MaxFlyDistance()) {
+    SoundsMan::Play("record_fx_flash");
+    m_hatsInterval = stats.GetRemoteInt("hats_interval", m_hatsInterval);
+    const AssetsContainer* assets = AssetsContainer::Instance;
+    if (assets && assets->m_fx.confetti) {
+      if (Object* root = LevelRoot("record confetti")) {
+        const PlayerController* rider = PlayerController::Instance;
+        const Rigidbody* pelvis = rider ? rider->m_ragdollPelvis.get() : nullptr;
+        const glm::vec3 at = pelvis ? pelvis->position() : Data::s_playerPosition;
+        scene().Instantiate(*assets->m_fx.confetti, root, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+      }
+    } else {
+      Log::Error("no confetti effect in the catalogue: the record plays without it");
+    }
+    const int opened = stats.HatSkinsOpened();
+    const int hats = assets ? static_cast<int>(assets->m_hatSkins.size()) : 0;
+    // A timer that reads exactly 0 has not run out.
+    if (opened >= 1 && opened < hats && stats.GetTimer(hatTimerName) < 0.0f) {
+      stats.SetTimer(hatTimerName, m_hatsInterval);
+      if (HatMenu::Instance) HatMenu::Instance->UnlockNewHat();
+      SpawnChest(0, false, 0);
+      Log::Info("NEW SKIN");
+    } else {
+      GetDiamondsOnFinish();
+    }
+    Invoke(&GameManager::GameOver, kRecordGameOverDelay);
+  } else {
+    GameOver();
+  }
+  Data::s_isGameOver = true;
+}
+
+void GameManager::GameOver() {
+  m_tutorialState = 0;
+  Data::s_isGameOver = true;
+  m_isTutorial = false;
+  m_isTutorialOpen = false;
+  if (Game* game = Game::Instance()) game->OnGameOver();
+  if (GameUI* display = InRunDisplay()) {
+    display->ShowFuelBar(false);
+    display->ShowButtonNext(2, false);
+  }
+  Log::Info("GAMOVER");
+}
+
+void GameManager::TutorialNext() {
+  GameUI* display = InRunDisplay();
+  if (m_tutorialState == 0) {
+    if (!m_isTutorialOpen) return;
+    m_tutorialState = 1;
+    if (display) {
+      display->onClickNextTutorial(1);
+    } else {
+      scene().time().timeScale = 1.0;
+    }
+    m_isTutorialOpen = false;
+    Stats& stats = Stats::Instance();
+    stats.IsTutorialPassed(stats.IsTutorialPassed() + 1);
+  }
+  if (m_tutorialState == 2 && m_isTutorialOpen) {
+    m_tutorialState = 3;
+    if (display) display->onClickNextTutorial(2);
+    m_isTutorial = false;
+    m_isTutorialOpen = false;
+  }
+}
+
+void GameManager::GetUpgrade() {
+  const Stats& stats = Stats::Instance();
+  const float bJ = stats.GetRemoteFloat("upgrade_coeff_base_jump", 1.0f);
+  const float bR = stats.GetRemoteFloat("upgrade_coeff_base_rocket", 1.0f);
+  const float cJ = stats.GetRemoteFloat("upgrade_coeff_jump", 2.1f);
+  const float cR = stats.GetRemoteFloat("upgrade_coeff_rocket", 2.25f);
+  const float tbJ = stats.GetRemoteFloat("upgrade_coeff_time_base_jump", 1.0f);
+  const float tbR = stats.GetRemoteFloat("upgrade_coeff_time_base_rocket", 1.0f);
+  const float tJ = stats.GetRemoteFloat("upgrade_coeff_time_jump", 1.0f);
+  const float tR = stats.GetRemoteFloat("upgrade_coeff_time_rocket", 1.0f);
+  const float pT = stats.GetRemoteFloat("parachute_fly_time", m_baseParachuteTime);
+  const float pU = stats.GetRemoteFloat("parachute_fly_time_upgrade", m_upgradeParachuteTime);
+  const float pD = stats.GetRemoteFloat("parachute_unlock_distance", m_parachuteEnableDistance);
+
+  const float stepsJ = static_cast<float>(stats.firstJumpLevel() - 1);
+  const float stepsR = static_cast<float>(stats.forwardLevel() - 1);
+  const float stepsP = static_cast<float>(stats.parachuteLevel() - 1);
+
+  m_parachuteEnableDistance = pD;
+  m_jetFlyUpVector = bJ * m_baseJetFlyUpVector + cJ * stepsJ * m_upgradeFlyUpVector;
+  m_jetFlyUpTime = tbJ * m_baseJetFlyUpTime + tJ * m_upgradeFlyUpTime * stepsJ;
+  m_jetFlyForwardVector = bR * m_baseJetFlyForwardVector + cR * stepsR * m_upgradeJetFlyForwardVector;
+  m_jetFlyForwardTime = tbR * m_baseJetFlyForwardTime + tR * m_upgradeJetFlyForwardTime * stepsR;
+  m_jetFlyForwardTimer = m_jetFlyForwardTime;
+  m_parachuteFlyTime = pT + pU * stepsP;
+  m_isCanParachute = false;
+}
+
+void GameManager::UseJetPackFuel(float time) {
+  if (m_jetFlyForwardTimer > 0.0f) m_jetFlyForwardTimer = std::max(0.0f, m_jetFlyForwardTimer - time);
+}
+
+void GameManager::GetDiamondsOnFinish() {
+  Stats& stats = Stats::Instance();
+  int d = stats.GetRemoteInt("jewels_per_day", 10);
+  if (stats.GetTimer("diamonds_x2") > 0.0f) d *= 2;
+  GetExtraDiamonds(d, d);
+  Log::Info("NEW DIAMOND");
+}
+
+void GameManager::GetExtraDiamonds(int addDiamonds, int showDiamonds) {
+  Stats& stats = Stats::Instance();
+  stats.Diamonds(stats.Diamonds() + addDiamonds);
+  SpawnChest(showDiamonds, true, addDiamonds);
+}
+
+void GameManager::SpawnChest([[maybe_unused]] int diamonds, [[maybe_unused]] bool isShowDiamants,
+                             [[maybe_unused]] int txtDiamonds) {
+  const AssetsContainer* assets = AssetsContainer::Instance;
+  if (!assets || !assets->m_chest) {
+    Log::Error("no chest in the catalogue: the reward is paid without its show");
+    return;
+  }
+  Object* root = LevelRoot("reward chest");
+  if (!root) return;
+  // The show itself (diamonds flying to the counter, or the selected hat) is the chest's own.
+  scene().Instantiate(*assets->m_chest, root, {0.0f, 0.0f, Data::s_playerPosition.z + kChestAhead},
+                      glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+int GameManager::UpgradePrice(int startPrice, int stepPrice, int level) {
+  const std::int64_t steps = std::max(level, 1) - std::int64_t{1};
+  const std::int64_t price = std::int64_t{startPrice} + std::int64_t{stepPrice} * steps;
+  return static_cast<int>(std::clamp<std::int64_t>(price, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
+
+void GameManager::UpdatePrices() {
+  const Stats& stats = Stats::Instance();
+  m_firstJumpDistancePrice =
+      UpgradePrice(_firstJumpDistanceStartPrice, _firstJumpDistancedStepPrice, stats.firstJumpLevel());
+  m_forwardVelocityPrice =
+      UpgradePrice(_forwardVelocityStartPrice, _forwardVelocityStepPrice, stats.forwardLevel());
+  m_cashPrice = UpgradePrice(_cashStartPrice, _cashStepPrice, stats.cashLevel());
+  m_parachutePrice = UpgradePrice(_parachuteStartPrice, _parachuteStepPrice, stats.parachuteLevel());
+}
+
+bool GameManager::CheckOfflineMoney() { return false; }
 
 float GameManager::FuelFraction() const {
   return m_jetFlyForwardTime > 0.0f ? m_jetFlyForwardTimer / m_jetFlyForwardTime : 0.0f;
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+  if (paused) {
+    SaveLastSession();
+  } else if (time().unscaledTime > kResumeCheckAfter) {
+    CheckOfflineMoney();
+  }
+}
+
+void GameManager::OnApplicationQuit() { SaveLastSession(); }
+
+void GameManager::SaveLastSession() {
+  Stats& stats = Stats::Instance();
+  // The culture-independent form, so the text reads back the same whatever the device's region.
+  stats.SetParam("lastSession", stats.TimeNow().ToInvariantString());
 }
 
 }  // namespace zv

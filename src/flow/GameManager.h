@@ -1,25 +1,153 @@
 #pragma once
 
+#include <string>
+
+#include <glm/glm.hpp>
+
 #include "platform/Component.h"
 
 namespace zv {
 
-/// The run loop: measures the flight, ends runs, and keeps the jetpack's fuel timers.
+/// The run loop: measures the distance flown on every physics step, ends runs, rewards records
+/// with a hat chest or diamonds, drives the two-step tutorial, restarts runs, and turns the four
+/// upgrade levels into the flight values, fuel and prices of a run.
 class GameManager : public Component {
  public:
   static GameManager* Instance;
 
-  /// Seconds of forward thrust left in this run, and the full tank.
+  // Run loop.
+  /// Shows the skate trigger boxes.
+  bool m_isDevMode = false;
+  /// In a development build, makes m_frame count physics steps.
+  bool m_isLowFPS = false;
+  /// The rider plays itself; the tutorial is skipped.
+  bool m_isAutoPlay = false;
+  /// World bend: metres ahead of the rider where the bend starts, and its strength.
+  float m_curveOffset = 25.0f;
+  float m_curveFactor = 0.4f;
+  /// The tutorial shows while the stored tutorial count is below this.
+  int m_tutorialAtStart = 2;
+  /// The current run shows the tutorial.
+  bool m_isTutorial = false;
+  /// 0 before launch, 1 launched, 2 second hint pending, 3 finished for this run.
+  int m_tutorialState = 0;
+  /// A tutorial hint is on screen and waits for a tap.
+  bool m_isTutorialOpen = false;
+  /// A landing ends the run only beyond this distance, in metres.
+  float m_saveDistance = 1.0f;
+  /// Development step counter; only written into log lines.
+  int m_frame = 0;
+  /// Fuel left as a fraction of the full tank, refreshed every physics step.
+  float m_fuelBarFactor = 0.0f;
+  /// Seconds between rewarded upgrades; refreshed from the remote settings at each restart.
+  int reward_btn_delay = 300;
+  /// The store timer that paces hat unlocks.
+  std::string hatTimerName = "hatTimer";
+  /// Seconds between hat unlocks; refreshed from the remote settings at each new record.
+  int m_hatsInterval = 300;
+
+  // Flight tuning: base values at level 1 and what each further level adds (m/s, seconds).
+  glm::vec3 m_baseJetFlyUpVector{0.0f, 2.0f, 2.0f};
+  float m_baseJetFlyUpTime = 2.0f;
+  glm::vec3 m_upgradeFlyUpVector{0.0f};
+  float m_upgradeFlyUpTime = 0.0f;
+  glm::vec3 m_baseJetFlyForwardVector{0.0f, 2.0f, 2.0f};
+  float m_baseJetFlyForwardTime = 2.0f;
+  glm::vec3 m_upgradeJetFlyForwardVector{0.0f};
+  float m_upgradeJetFlyForwardTime = 0.0f;
+  /// Soft ceiling of the flight, in metres.
+  float m_maxHeight = 100.0f;
+  /// Jetpack attitude angle, in degrees.
+  float m_jetFlyAngle = 30.0f;
+  float m_baseParachuteTime = 2.0f;
+  float m_upgradeParachuteTime = 0.1f;
+  /// Best distance needed before the parachute upgrade can be bought, in metres.
+  float m_parachuteEnableDistance = 2000.0f;
+  /// Offline coins per minute and the cap of one payout, at cash level 1 and per further level.
+  float m_baseMoneyPerMinute = 60.0f;
+  float m_upgradeMoneyPerMinute = 5.0f;
+  int m_baseMaxMoneyPerOneTime = 200;
+  int m_upgradeMaxMoneyPerOneTime = 5;
+  /// Minimum absence, in seconds, before offline coins are paid.
+  int m_minWaitTime = 15;
+
+  // Upgrade prices in coins: start price, price step, and the current price the menu writes.
+  int _firstJumpDistanceStartPrice = 500;
+  int _firstJumpDistancedStepPrice = 250;
+  int m_firstJumpDistancePrice = 500;
+  int _forwardVelocityStartPrice = 500;
+  int _forwardVelocityStepPrice = 250;
+  int m_forwardVelocityPrice = 500;
+  int _cashStartPrice = 500;
+  int _cashStepPrice = 250;
+  int m_cashPrice = 500;
+  int _parachuteStartPrice = 500;
+  int _parachuteStepPrice = 250;
+  int m_parachutePrice = 500;
+
+  // Flight values of this run, written by GetUpgrade.
+  glm::vec3 m_jetFlyUpVector{0.0f};
+  float m_jetFlyUpTime = 0.0f;
+  glm::vec3 m_jetFlyForwardVector{0.0f};
+  /// The full tank: seconds of thrust of this run.
+  float m_jetFlyForwardTime = 0.0f;
+  /// Seconds of thrust left; starts full, never below 0.
   float m_jetFlyForwardTimer = 0.0f;
-  float m_jetFlyForwardTime = 1.0f;
+  /// Parachute time of this run; nothing flies with it yet.
+  float m_parachuteFlyTime = 0.0f;
+  /// The parachute can open in flight. Nothing sets it: every computation clears it.
+  bool m_isCanParachute = false;
+  /// Current offline rate and cap, written by the offline earnings.
+  float m_moneyPerMinute = 0.0f;
+  int m_maxMoneyPerOneTime = 0;
 
   GameManager();
   ~GameManager() override;
 
-  /// Pays what was earned while the game was closed, if anything.
-  void CheckOfflineMoney();
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+  /// Clears the run state, builds a new level with a new rider, resets map and camera.
+  void Restart();
+  /// Ends the run and hands it to the result screen.
+  void GameOver();
+  /// Answers an open tutorial hint; runs on every finger-down.
+  void TutorialNext();
+
+  /// Recomputes the run's flight values from the stored levels and the remote coefficients, and
+  /// fills the tank.
+  void GetUpgrade();
+  /// Burns `time` seconds of fuel; the tank never goes below empty.
+  void UseJetPackFuel(float time);
+  bool isCanParashute() const { return false; }
+  /// Pays the record diamonds ("jewels_per_day", doubled while "diamonds_x2" runs).
+  void GetDiamondsOnFinish();
+  /// Adds `addDiamonds` at once and shows `showDiamonds` flying out of a chest.
+  void GetExtraDiamonds(int addDiamonds, int showDiamonds);
+  /// Places a reward chest 4 m ahead of the rider, showing diamonds or the selected hat.
+  void SpawnChest(int diamonds, bool isShowDiamants, int txtDiamonds);
+
+  /// The price of an upgrade at `level` (levels start at 1): start + step * (level - 1), held
+  /// within the int range; a level below 1 prices as level 1.
+  static int UpgradePrice(int startPrice, int stepPrice, int level);
+  /// Writes the four current prices from the stored upgrade levels.
+  void UpdatePrices();
+
+  /// Pays what was earned while the game was closed; nothing is owed yet, so always false.
+  bool CheckOfflineMoney();
   /// Jetpack fuel left as a fraction of the full tank; 0 when the tank size is not positive.
   float FuelFraction() const;
+
+ private:
+  /// The run-end decision of a rider that has come to rest: record flow or game over.
+  void RunEnd();
+  void ShowTutorialHints();
+  void MeasureRun();
+  /// Writes the time the player left the game.
+  void SaveLastSession();
 };
 
 }  // namespace zv

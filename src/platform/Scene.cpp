@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/PhysicsWorld.h"
+
 namespace zv {
 
 Scene::Scene() = default;
@@ -14,6 +16,11 @@ Scene::~Scene() {
     if (!o->parent()) roots.push_back(o.get());
   }
   DestroyNow(roots, {});
+}
+
+PhysicsWorld& Scene::physics() {
+  if (!m_physics) m_physics = std::make_unique<PhysicsWorld>(*this);
+  return *m_physics;
 }
 
 Scene::Batch::~Batch() {

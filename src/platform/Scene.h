@@ -14,6 +14,8 @@
 
 namespace zv {
 
+class PhysicsWorld;
+
 /// A recipe that builds an object tree: `build` receives the new root (already named and placed)
 /// and adds children and components to it. Components built by a recipe are awoken only once the
 /// whole tree is built, so the recipe may set their values first.
@@ -34,6 +36,8 @@ class Scene {
   GameTime& time() { return m_time; }
   const GameTime& time() const { return m_time; }
   Scheduler& scheduler() { return m_scheduler; }
+  /// The scene's physics simulation, made on first use.
+  PhysicsWorld& physics();
 
   /// A new empty object, active, at the parent's origin (or the world origin).
   Object& CreateObject(std::string name, Object* parent = nullptr);
@@ -100,6 +104,7 @@ class Scene {
   std::vector<Ref<Component>> m_pendingActivation;
   int m_batchDepth = 0;
   bool m_tearingDown = false;
+  std::unique_ptr<PhysicsWorld> m_physics;  // outlives the teardown of the objects
 };
 
 template <typename T>

@@ -1,10 +1,40 @@
 #include "world/CameraController.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "flow/Data.h"
+#include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Object.h"
+#include "platform/Rigidbody.h"
+#include "player/PlayerController.h"
 #include "ui/UIProc.h"
 
 namespace zv {
+
+namespace {
+/// The follow treats the rider's height as within these bounds, in metres.
+constexpr float kMinFollowHeight = 2.0f;
+constexpr float kMaxFollowHeight = 1000.0f;
+/// Each step moves the rig this fraction of the way toward the rider.
+constexpr float kFollowEase = 0.5f;
+/// A velocity shorter than this has no direction for the wind effect.
+constexpr float kDirectionEpsilon = 1e-15f;
+
+const glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
+
+/// The rotation whose forward axis points along `direction`, with its up as close to the world's
+/// up as the direction allows.
+glm::quat LookRotation(const glm::vec3& direction) {
+  const glm::vec3 forward = glm::normalize(direction);
+  glm::vec3 right = glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), forward);
+  if (glm::dot(right, right) < 1e-12f) right = glm::vec3(1.0f, 0.0f, 0.0f);
+  right = glm::normalize(right);
+  const glm::vec3 up = glm::cross(forward, right);
+  return glm::quat_cast(glm::mat3(right, up, forward));
+}
+}  // namespace
 
 CameraController* CameraController::Instance = nullptr;
 
@@ -14,14 +44,114 @@ CameraController::~CameraController() {
   if (Instance == this) Instance = nullptr;
 }
 
-namespace {
-/// The shop view's far clipping distance.
-constexpr float kShopFarClip = 400.0f;
-}  // namespace
+void CameraController::Awake() {
+  if (!m_camera) m_camera = Ref<Camera>(object().GetComponentInChildren<Camera>(true));
+  if (!m_animation) m_animation = Ref<Animator>(object().GetComponent<Animator>());
+}
+
+void CameraController::Start() {
+  _cameraOffset = _cameraStartOffset;
+  timer = 0.0f;
+}
+
+void CameraController::ResetCam() {
+  if (Animator* animation = m_animation.get()) animation->Rebind();
+  if (Camera* camera = m_camera.get()) {
+    Transform& pose = camera->object().transform();
+    // A camera on the rig itself has no rest pose of its own: the follow places the rig.
+    if (&camera->object() != &object()) pose.SetLocalPosition(glm::vec3(0.0f));
+    pose.SetLocalRotation(kIdentity);
+  }
+  timer = 0.0f;
+}
+
+void CameraController::FixedUpdate() {
+  StartBlend();
+  Follow();
+  Wind();
+}
+
+void CameraController::StartBlend() {
+  const PlayerController* rider = PlayerController::Instance;
+  if (!rider || !rider->m_animatorState.IsName("StartBike") || timer >= m_changeTime) return;
+  const float t = std::clamp(timer / m_changeTime, 0.0f, 1.0f);
+  _cameraOffset = _cameraStartOffset + (_cameraDefaultOffset - _cameraStartOffset) * t;
+  timer += time().deltaTime();
+}
+
+void CameraController::Follow() {
+  const glm::vec3 c = transform().position();
+  const float h = std::clamp(Data::s_playerPosition.y, kMinFollowHeight, kMaxFollowHeight);
+  const float r = Data::s_playerPosition.z;
+  transform().SetPosition({_cameraOffset.x, _cameraOffset.y + c.y + (h - c.y) * kFollowEase,
+                           _cameraOffset.z + c.z + (r - c.z) * kFollowEase});
+}
+
+void CameraController::Wind() {
+  Object* wind = m_windFx.get();
+  if (!wind) return;
+  const PlayerController* rider = PlayerController::Instance;
+  const glm::vec3 v = rider ? rider->m_moveVelocity : glm::vec3(0.0f);
+  if (glm::length(v) < kWindMinSpeed || Data::s_isGrounded) {
+    wind->SetActive(false);
+    return;
+  }
+  wind->SetActive(true);
+  wind->transform().SetEulerAngles({WindPitch(v), 0.0f, 0.0f});
+}
+
+float CameraController::WindPitch(const glm::vec3& velocity) {
+  const float length = glm::length(velocity);
+  if (length < kDirectionEpsilon) return 90.0f;
+  const float cosine = std::clamp(velocity.y / length, -1.0f, 1.0f);
+  return glm::degrees(std::acos(cosine)) + 90.0f;
+}
+
+void CameraController::LateUpdate() {
+  if (Data::s_isGameOver) {
+    if (!m_isPlay) {
+      m_isPlay = true;
+      if (Animator* animation = m_animation.get()) animation->Play(kEndState);
+    }
+    if (Data::s_discanceInAir < 0.0f) LookAtRider();
+  }
+  Camera* camera = CameraComponent();
+  if (camera && !camera->orthographic) camera->farClipPlane = FarClipFor(Data::s_playerPosition.y);
+}
+
+void CameraController::LookAtRider() {
+  Camera* camera = CameraComponent();
+  if (!camera) return;
+  const PlayerController* rider = PlayerController::Instance;
+  const Rigidbody* pelvis = rider ? rider->m_ragdollPelvis.get() : nullptr;
+  const glm::vec3 target = pelvis ? pelvis->position() : Data::s_playerPosition;
+  Transform& pose = camera->object().transform();
+  const glm::vec3 direction = target - pose.position();
+  if (glm::dot(direction, direction) < 1e-12f) return;
+  pose.SetRotation(LookRotation(direction));
+}
+
+float CameraController::FarClipFor(float height) const {
+  const float range = m_camRendFinishHeight - m_camRendStartHeight;
+  const float k = range > 0.0f ? std::clamp((height - m_camRendStartHeight) / range, 0.0f, 1.0f)
+                               : (height >= m_camRendStartHeight ? 1.0f : 0.0f);
+  const float low = static_cast<float>(m_camRendMinDistance);
+  const float high = static_cast<float>(m_camRendMaxDistance);
+  return low + (high - low) * k;
+}
+
+Camera* CameraController::CameraComponent() const {
+  if (Camera* camera = m_camera.get()) return camera;
+  return object().GetComponentInChildren<Camera>(true);
+}
+
+bool CameraController::orthographic() const {
+  const Camera* camera = CameraComponent();
+  return camera && camera->orthographic;
+}
 
 void CameraController::SetCamOrtographic() {
-  m_orthographic = true;
-  if (auto* camera = object().GetComponent<Camera>()) {
+  if (Camera* camera = CameraComponent()) {
     camera->orthographic = true;
     camera->farClipPlane = kShopFarClip;
   }
@@ -29,8 +159,7 @@ void CameraController::SetCamOrtographic() {
 }
 
 void CameraController::SetCamPerspective() {
-  m_orthographic = false;
-  if (auto* camera = object().GetComponent<Camera>()) camera->orthographic = false;
+  if (Camera* camera = CameraComponent()) camera->orthographic = false;
   if (UIProc* ui = UIProc::Instance()) ui->SetCanvasForStore(true);
 }
 

@@ -1,25 +1,83 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "platform/Component.h"
+#include "platform/Ref.h"
 
 namespace zv {
 
-/// The camera that follows the rider, and its orthographic view for the shop.
+class Animator;
+class Camera;
+class Object;
+
+/// Moves the run camera's rig after the rider: eases halfway toward the rider's height and track
+/// position on every physics step, blends from the start framing to the ride framing while the
+/// start animation plays, aligns a wind effect with the flight, looks at a rider that crashed
+/// before the jump line, plays a camera animation when the first run ends, and stretches the far
+/// clipping distance as the rider climbs. The shop switches the same camera to orthographic.
 class CameraController : public Component {
  public:
   static CameraController* Instance;
 
+  /// The camera, normally a child of the rig; found below the rig's object when not set.
+  Ref<Camera> m_camera;
+  /// The rig's camera animation; found on the rig's object when not set. Optional.
+  Ref<Animator> m_animation;
+  /// Offset the follow adds on every step, in metres.
+  glm::vec3 _cameraOffset{0.0f};
+  /// Offset at the start of a ride, and during the ride and flight.
+  glm::vec3 _cameraStartOffset{0.0f};
+  glm::vec3 _cameraDefaultOffset{0.0f};
+  /// Seconds of the start-to-ride blend.
+  float m_changeTime = 1.0f;
+  /// Far clipping distance at low and at great height, in metres.
+  int m_camRendMinDistance = 200;
+  int m_camRendMaxDistance = 550;
+  /// Heights where the far distance starts to grow and where it reaches its maximum.
+  float m_camRendStartHeight = 50.0f;
+  float m_camRendFinishHeight = 150.0f;
+  Ref<Object> m_windFx;
+  /// Seconds into the start blend.
+  float timer = 0.0f;
+  /// The end-of-run camera animation has been played; it plays once in the application's life.
+  bool m_isPlay = false;
+
+  /// The far clipping distance of the shop view.
+  static constexpr float kShopFarClip = 400.0f;
+  /// Below this rider speed (m/s) the wind effect is hidden.
+  static constexpr float kWindMinSpeed = 2.0f;
+  /// The camera animation state played when the first run ends.
+  static constexpr const char* kEndState = "1";
+
   CameraController();
   ~CameraController() override;
 
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+  void LateUpdate() override;
+
+  /// Back to the default animation state and the camera's rest pose; the start blend restarts.
+  void ResetCam();
   /// The shop view: orthographic, with the interface in camera space.
   void SetCamOrtographic();
   /// The run view: perspective, with the interface as an overlay.
   void SetCamPerspective();
-  bool orthographic() const { return m_orthographic; }
+  bool orthographic() const;
+
+  /// The far clipping distance for a rider at `height` metres.
+  float FarClipFor(float height) const;
+  /// The wind effect's pitch in degrees for a rider moving at `velocity`: 90 plus the angle
+  /// between the velocity and up, or 90 for a velocity too small to have a direction.
+  static float WindPitch(const glm::vec3& velocity);
 
  private:
-  bool m_orthographic = false;
+  Camera* CameraComponent() const;
+  void StartBlend();
+  void Follow();
+  void Wind();
+  void LookAtRider();
 };
 
 }  // namespace zv

@@ -115,6 +115,11 @@ TEST_F(DriverTest, BadLinesStopWithTheirLineNumber) {
       {"show WndNothing\n", "script line 1: no window of class 'WndNothing'"},
       {"ad finish\n", "script line 1: no video is on screen"},
       {"ad skip\n", "script line 1: 'ad' takes finish or close"},
+      {"set coins\n", "script line 1: 'set' takes KEY JSON-VALUE"},
+      {"set coins [1]\n", "script line 1: 'set' value for 'coins' must be a JSON number or string"},
+      {"set coins 9999999999\n", "script line 1: 'set' value for 'coins' is out of range"},
+      {"wait 1\nuntil time_scale 0 0.5\n", "script line 2: 'time_scale' did not become 0 within 0.5 s (it is 1.0)"},
+      {"until frame 10 soon\n", "script line 1: 'until' needs a number of seconds"},
   };
   for (const Case& c : cases) {
     const RunResult r = Run(c.script);
@@ -169,6 +174,19 @@ TEST_F(DriverTest, SettingsMessageAndRatingSession) {
   SqlitePrefStore store(m_dir / "data" / SqlitePrefStore::kFileName);
   EXPECT_EQ(store.GetInt("sfx_mute", -1), 1);
   EXPECT_EQ(store.GetInt("rateus_next", -1), 1) << "closed on day 0";
+}
+
+TEST_F(DriverTest, SetWritesStoreKeysAndUntilWaitsForAField) {
+  const RunResult r = Run(
+      "frames 1\nset num_coins 500\nset char_shop \"110\"\nset init_ads_delay 0.25\nuntil frame 30 10\n"
+      "state\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.states.size(), 1u);
+  EXPECT_EQ(r.states[0]["frame"], 30);
+  EXPECT_EQ(r.states[0]["stats"]["coins"], 500);
+  EXPECT_EQ(r.states[0]["stats"]["CharShopMask"], "110");
+  SqlitePrefStore store(m_dir / "data" / SqlitePrefStore::kFileName);
+  EXPECT_FLOAT_EQ(store.GetFloat("init_ads_delay", 0.0f), 0.25f);
 }
 
 TEST_F(DriverTest, HelpListsEveryOption) {

@@ -103,6 +103,8 @@ TEST_F(GameUITest, DiamondPayoutCountsAndPulsesPerTwoDiamonds) {
 
 TEST_F(GameUITest, JumpTextPicksPerfectOrGoodAndCannotRestartWhileShowing) {
   auto& audio = game.app->audio();
+  // A tutorial run would freeze the world at the perfect zone's hint.
+  GameManager::Instance->m_isTutorial = false;
   Data::s_firstJumpFactor = 1.0f;
   display->ShowJumpText();
   EXPECT_TRUE(display->m_fxPerfect->activeSelf());

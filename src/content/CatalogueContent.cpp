@@ -1,0 +1,336 @@
+#include "content/CatalogueContent.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/BoxCollider.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "world/AssetsContainer.h"
+
+namespace zv {
+namespace {
+
+/// A designers' file larger than this is refused rather than read into memory.
+constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
+
+Template Model(const std::string& name, const std::string& tag, glm::vec3 size) {
+  return Template{name, [tag, size](Object& root) {
+                    root.SetTag(tag);
+                    AddSolid(root, "Box", {0.0f, size.y * 0.5f, 0.0f}, size);
+                  }};
+}
+
+/// A bike driver: a bicycle body and the rider sitting on it.
+Template BikeDriver(const std::string& name) {
+  return Template{name, [](Object& root) {
+                    root.SetTag("Bike");
+                    AddSolid(root, "BoxBike", {0.0f, 0.6f, 0.0f}, {0.3f, 1.0f, 1.8f});
+                    AddShape(root, "CylinderRider", {0.0f, 1.6f, -0.2f}, {0.5f, 1.0f, 0.5f});
+                  }};
+}
+
+std::optional<Template> SkinModel(const std::string& kind, const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  return Template{kind + "_" + name, [](Object& root) {
+                    AddShape(root, "Box", {0.0f, 0.5f, 0.0f}, glm::vec3(1.0f));
+                  }};
+}
+
+std::vector<HatSkin> Hats(const std::vector<std::string>& names) {
+  std::vector<HatSkin> hats;
+  for (const std::string& name : names) {
+    hats.push_back(HatSkin{
+        Template{"Hat_" + name,
+                 [](Object& root) {
+                   AddShape(root, "CylinderHat", {0.0f, 0.15f, 0.0f}, {0.35f, 0.3f, 0.35f});
+                 }},
+        "hat_" + name});
+  }
+  return hats;
+}
+
+std::vector<Template> Templates(const std::vector<std::string>& names) {
+  std::vector<Template> out;
+  for (const std::string& name : names) {
+    if (auto t = ObstacleTemplate(name)) out.push_back(std::move(*t));
+  }
+  return out;
+}
+
+TargetPrefabs Targets(const CatalogueTargets& names) {
+  return TargetPrefabs{Templates(names.dynamic), Templates(names.staticBounce),
+                       Templates(names.staticDeath)};
+}
+
+/// The environment pieces of one grade: never placed, but each list must be non-empty.
+std::vector<Template> Pieces(const std::string& level, const char* grade) {
+  std::vector<Template> out;
+  for (int i = 0; i < 2; ++i) {
+    out.push_back(Template{level + "_" + grade + "_" + std::to_string(i), nullptr});
+  }
+  return out;
+}
+
+Template Effect(const std::string& name) {
+  return Template{name, [](Object& root) {
+                    AddShape(root, "Box", glm::vec3(0.0f), glm::vec3(0.3f));
+                  }};
+}
+
+// Reading the file.
+
+/// Why a value cannot be used, or empty when it can.
+using Fault = std::optional<std::string>;
+
+Fault ReadNames(const nlohmann::json& value, std::vector<std::string>& out) {
+  if (!value.is_array()) return "is not a list of names";
+  std::vector<std::string> names;
+  for (const auto& v : value) {
+    if (!v.is_string()) return "holds a value that is not a name";
+    names.push_back(v.get<std::string>());
+  }
+  out = std::move(names);
+  return std::nullopt;
+}
+
+Fault ReadObstacles(const nlohmann::json& value, const std::vector<std::string>& known,
+                    bool allowEmpty, std::vector<std::string>& out) {
+  std::vector<std::string> names;
+  if (Fault f = ReadNames(value, names)) return f;
+  if (names.empty() && !allowEmpty) return "is empty";
+  for (const std::string& name : names) {
+    if (std::find(known.begin(), known.end(), name) == known.end()) {
+      return "names \"" + name + "\", which is not an obstacle of that kind";
+    }
+  }
+  out = std::move(names);
+  return std::nullopt;
+}
+
+Fault ReadTargets(const nlohmann::json& value, CatalogueTargets& out) {
+  if (!value.is_object()) return "is not an object";
+  const CatalogueTargets& known = ObstacleNames();
+  CatalogueTargets t;
+  const struct {
+    const char* key;
+    const std::vector<std::string>& known;
+    std::vector<std::string>& out;
+  } lists[] = {{"dynamic", known.dynamic, t.dynamic},
+               {"staticBounce", known.staticBounce, t.staticBounce},
+               {"staticDeath", known.staticDeath, t.staticDeath}};
+  for (const auto& list : lists) {
+    const auto it = value.find(list.key);
+    if (it == value.end()) return std::string("has no \"") + list.key + "\"";
+    // Deadly obstacles are drawn only behind springboards, so a zone may do without them.
+    const bool allowEmpty = std::string(list.key) == "staticDeath";
+    if (Fault f = ReadObstacles(*it, list.known, allowEmpty, list.out)) {
+      return std::string("\"") + list.key + "\" " + *f;
+    }
+  }
+  out = std::move(t);
+  return std::nullopt;
+}
+
+Fault ReadLevels(const nlohmann::json& value, std::vector<CatalogueLevel>& out) {
+  if (!value.is_array() || value.empty()) return "is not a non-empty list";
+  std::vector<CatalogueLevel> levels;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const nlohmann::json& entry = value[i];
+    const std::string where = "level " + std::to_string(i);
+    if (!entry.is_object()) return where + " is not an object";
+    CatalogueLevel level;
+    const auto name = entry.find("name");
+    level.name = name != entry.end() && name->is_string() ? name->get<std::string>() : where;
+    for (auto [key, targets] : {std::pair{"transition", &level.transition},
+                                std::pair{"grades", &level.grades}}) {
+      const auto it = entry.find(key);
+      if (it == entry.end()) return where + " has no \"" + key + "\"";
+      if (Fault f = ReadTargets(*it, *targets)) return where + " \"" + key + "\" " + *f;
+    }
+    levels.push_back(std::move(level));
+  }
+  out = std::move(levels);
+  return std::nullopt;
+}
+
+template <typename T>
+Fault ReadPositive(const nlohmann::json& value, T& out) {
+  if (!value.is_number()) return "is not a number";
+  const double v = value.get<double>();
+  if (!(v > 0.0) || v > 100000.0) return "is out of range";
+  if constexpr (std::is_integral_v<T>) {
+    if (!value.is_number_integer()) return "is not a whole number";
+  }
+  out = static_cast<T>(v);
+  return std::nullopt;
+}
+
+}  // namespace
+
+Object& AddShape(Object& parent, const std::string& name, const glm::vec3& position,
+                 const glm::vec3& size) {
+  Object& part = parent.scene().CreateObject(name, &parent);
+  part.transform().SetLocalPosition(position);
+  part.transform().SetLocalScale(size);
+  return part;
+}
+
+Object& AddSolid(Object& parent, const std::string& name, const glm::vec3& position,
+                 const glm::vec3& size) {
+  Object& part = AddShape(parent, name, position, size);
+  // A unit box: the collider takes the part's scale.
+  part.AddComponent<BoxCollider>();
+  return part;
+}
+
+const CatalogueTargets& ObstacleNames() {
+  static const CatalogueTargets names{{"BikeDriverRed", "BikeDriverBlue", "BikeDriverGreen"},
+                                      {"HayBale", "Crate", "Barrel"},
+                                      {"Spikes", "Cactus"}};
+  return names;
+}
+
+std::optional<Template> ObstacleTemplate(const std::string& name) {
+  const CatalogueTargets& n = ObstacleNames();
+  if (std::find(n.dynamic.begin(), n.dynamic.end(), name) != n.dynamic.end()) {
+    return BikeDriver(name);
+  }
+  if (name == "HayBale") return Model(name, "Jumper", {2.0f, 1.5f, 1.5f});
+  if (name == "Crate") return Model(name, "Jumper", {1.5f, 1.5f, 1.5f});
+  if (name == "Barrel") return Model(name, "Jumper", {1.2f, 1.8f, 1.2f});
+  if (name == "Spikes") return Model(name, "Jumper", {3.0f, 0.8f, 1.0f});
+  if (name == "Cactus") return Model(name, "Jumper", {0.8f, 3.0f, 0.8f});
+  return std::nullopt;
+}
+
+Template SpringboardTemplate() {
+  return Template{"Springboard", [](Object& root) {
+                    root.SetTag("Jumper");
+                    Object& ramp = AddSolid(root, "BoxRamp", {0.0f, 0.6f, 0.0f}, {3.0f, 0.3f, 4.0f});
+                    ramp.transform().SetLocalEulerAngles({-15.0f, 0.0f, 0.0f});
+                  }};
+}
+
+CatalogueSettings BuiltInCatalogue() {
+  CatalogueSettings s;
+  s.levels = {
+      {"Meadow",
+       {{"BikeDriverRed", "BikeDriverBlue"}, {"HayBale"}, {"Spikes"}},
+       {{"BikeDriverRed", "BikeDriverBlue", "BikeDriverGreen"}, {"HayBale", "Crate"}, {"Spikes"}}},
+      {"Desert",
+       {{"BikeDriverGreen"}, {"Barrel"}, {"Cactus"}},
+       {{"BikeDriverGreen", "BikeDriverRed"}, {"Barrel", "Crate"}, {"Cactus", "Spikes"}}},
+      {"City",
+       {{"BikeDriverBlue"}, {"Crate"}, {"Spikes"}},
+       {{"BikeDriverBlue", "BikeDriverGreen", "BikeDriverRed"},
+        {"Crate", "Barrel", "HayBale"},
+        {"Spikes", "Cactus"}}},
+  };
+  s.jetpacks = {"Classic", "Twin", "Rocket"};
+  s.characters = {"Rookie", "Racer", "Astronaut"};
+  s.bikes = {"Road", "Mountain", "Chopper"};
+  s.hats = {"Cap", "Helmet", "TopHat", "Crown"};
+  s.vipHats = {"Halo", "Horns"};
+  s.specialSkins = {"Ninja", "Robot", "Pirate", "Knight", "Alien", "Clown"};
+  s.shopSprites = {"shop_0", "shop_1", "shop_2"};
+  return s;
+}
+
+std::string CataloguePath() { return std::string(ZORVANE_ASSETS_DIR) + "/catalogue.json"; }
+
+std::optional<nlohmann::json> ReadDesignerFile(const std::string& path, const char* what) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    Log::Warn("{} {}: cannot read it ({}); using the built-in values", what, path, ec.message());
+    return std::nullopt;
+  }
+  if (size > kMaxFileBytes) {
+    Log::Warn("{} {}: {} bytes is too large; using the built-in values", what, path, size);
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+  if (root.is_discarded() || !root.is_object()) {
+    Log::Warn("{} {}: not a JSON object; using the built-in values", what, path);
+    return std::nullopt;
+  }
+  return root;
+}
+
+CatalogueSettings LoadCatalogue(const std::string& path) {
+  CatalogueSettings s = BuiltInCatalogue();
+  const std::optional<nlohmann::json> root = ReadDesignerFile(path, "Catalogue");
+  if (!root) return s;
+
+  const auto apply = [&](const char* key, auto read) {
+    const auto it = root->find(key);
+    if (it == root->end()) return;
+    if (Fault f = read(*it)) {
+      Log::Warn("Catalogue {}: \"{}\" {}; using its built-in value", path, key, *f);
+    }
+  };
+  apply("m_prefabSize", [&](const auto& v) { return ReadPositive(v, s.m_prefabSize); });
+  apply("m_connectionSize", [&](const auto& v) { return ReadPositive(v, s.m_connectionSize); });
+  apply("xSectorSize", [&](const auto& v) { return ReadPositive(v, s.xSectorSize); });
+  apply("m_buildingsGrades", [&](const auto& v) { return ReadPositive(v, s.m_buildingsGrades); });
+  apply("levels", [&](const auto& v) { return ReadLevels(v, s.levels); });
+  const struct {
+    const char* key;
+    std::vector<std::string>& out;
+  } skins[] = {{"jetpacks", s.jetpacks},         {"characters", s.characters},
+               {"bikes", s.bikes},               {"hats", s.hats},
+               {"vipHats", s.vipHats},           {"specialSkins", s.specialSkins},
+               {"shopSprites", s.shopSprites}};
+  for (const auto& list : skins) {
+    apply(list.key, [&](const auto& v) -> Fault {
+      std::vector<std::string> names;
+      if (Fault f = ReadNames(v, names)) return f;
+      if (names.empty()) return "is empty";
+      list.out = std::move(names);
+      return std::nullopt;
+    });
+  }
+  return s;
+}
+
+AssetsContainer& BuildCatalogue(Object& root, const CatalogueSettings& s) {
+  return root.AddComponentWith<AssetsContainer>([&s](AssetsContainer& c) {
+    c.m_prefabSize = s.m_prefabSize;
+    c.m_connectionSize = s.m_connectionSize;
+    c.xSectorSize = s.xSectorSize;
+    c.m_buildingsGrades = s.m_buildingsGrades;
+    for (const CatalogueLevel& level : s.levels) {
+      c.Levels.push_back(Level{Template{level.name + "_transition", nullptr},
+                               Pieces(level.name, "g1"), Pieces(level.name, "g2"),
+                               Pieces(level.name, "g3"), Targets(level.transition),
+                               Targets(level.grades)});
+    }
+    if (!c.Levels.empty()) c.temp = c.Levels.front();
+    c.m_skateTramplin = SpringboardTemplate();
+    c.m_chest = Template{"Chest", [](Object& chest) {
+                           AddSolid(chest, "BoxChest", {0.0f, 0.4f, 0.0f}, {1.2f, 0.8f, 0.8f});
+                         }};
+    c.m_fx = Particles{Effect("FxDropSmoke"), Effect("FxSplash"), Effect("FxConfetti"),
+                       Effect("FxGoodJumpText"), Effect("FxPerfectJumpText")};
+    for (const std::string& name : s.jetpacks) {
+      c.m_jetpackSkins.push_back(SkinModel("JetpackSkin", name));
+      c.m_jetpackPrefabs.push_back(SkinModel("Jetpack", name));
+    }
+    for (const std::string& name : s.characters) c.m_charSkins.push_back(SkinModel("Character", name));
+    for (const std::string& name : s.bikes) c.m_bikeSkins.push_back(SkinModel("Bike", name));
+    c.m_hatSkins = Hats(s.hats);
+    for (const std::string& name : s.specialSkins) {
+      c.m_newSkinsPrefabs.push_back(SkinModel("SpecialSkin", name));
+    }
+    c.m_hatSkinsVip = Hats(s.vipHats);
+    c.m_shopSprite = s.shopSprites;
+  });
+}
+
+AssetsContainer& BuildCatalogue(Object& root) { return BuildCatalogue(root, LoadCatalogue(CataloguePath())); }
+
+}  // namespace zv

@@ -1,0 +1,65 @@
+#include "content/MarkerContent.h"
+
+#include "content/CatalogueContent.h"
+#include "platform/Image.h"
+#include "platform/Object.h"
+#include "platform/Text.h"
+#include "world/CurrentFlyDistance.h"
+#include "world/DownCircle.h"
+#include "world/MaxFlyDistance.h"
+
+namespace zv {
+namespace {
+/// Height of the signs' boards above the track.
+constexpr float kBoardHeight = 3.0f;
+}  // namespace
+
+Template CurrentFlySignTemplate() {
+  return Template{"CurrentFlySign", [](Object& root) {
+                    Object& image = AddShape(root, "Image", {0.0f, kBoardHeight, 0.0f},
+                                             {4.0f, 1.2f, 0.1f});
+                    Image& board = image.AddComponent<Image>();
+                    board.picture = "sign_current";
+                    Object& label = AddShape(image, "Distance", glm::vec3(0.0f), glm::vec3(1.0f));
+                    Text& text = label.AddComponent<Text>();
+                    text.bold = true;
+                    root.AddComponentWith<CurrentFlyDistance>([&](CurrentFlyDistance& sign) {
+                      sign.m_distance = &text;
+                      sign.m_image = &board;
+                    });
+                  }};
+}
+
+Template MaxFlySignTemplate() {
+  return Template{"MaxFlySign", [](Object& root) {
+                    AddShape(root, "CylinderPole", {0.0f, kBoardHeight * 0.5f, 0.0f},
+                             {0.2f, kBoardHeight, 0.2f});
+                    Object& image = AddShape(root, "Image", {0.0f, kBoardHeight, 0.0f},
+                                             {4.0f, 1.2f, 0.1f});
+                    Image& board = image.AddComponent<Image>();
+                    board.picture = "sign_best";
+                    Object& label = AddShape(image, "Distance", glm::vec3(0.0f), glm::vec3(1.0f));
+                    Text& text = label.AddComponent<Text>();
+                    text.text = "BEST";
+                    text.bold = true;
+                    Object& mesh = AddShape(root, "MeshText", {0.0f, 0.1f, 0.0f}, {3.0f, 0.1f, 1.0f});
+                    Object& glow = AddShape(root, "Glow", {0.0f, kBoardHeight, 0.0f},
+                                            {5.0f, 2.0f, 0.1f});
+                    root.AddComponentWith<MaxFlyDistance>([&](MaxFlyDistance& sign) {
+                      sign.m_distance = &text;
+                      sign.m_image = &board;
+                      sign.m_meshText = &mesh;
+                      sign.m_glow = &glow;
+                    });
+                  }};
+}
+
+DownCircle& BuildGroundCircle(Object& circle, const CircleSettings& settings) {
+  return circle.AddComponentWith<DownCircle>([&settings](DownCircle& c) {
+    c.m_minScale = settings.m_minScale;
+    c.m_maxScale = settings.m_maxScale;
+    c.m_maxScaleHeight = settings.m_maxScaleHeight;
+  });
+}
+
+}  // namespace zv

@@ -1,0 +1,86 @@
+#include "shop/HatMenu.h"
+
+#include "flow/Data.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
+#include "player/PlayerController.h"
+#include "progress/Stats.h"
+#include "world/AssetsContainer.h"
+
+namespace zv {
+
+HatMenu* HatMenu::Instance = nullptr;
+
+HatMenu::HatMenu() { Instance = this; }
+
+HatMenu::~HatMenu() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void HatMenu::Start() {
+  const AssetsContainer* assets = AssetsContainer::Instance;
+  if (!assets) Log::Error("no catalogue: the hat menu counts no hats");
+  m_maxHats = assets ? static_cast<int>(assets->m_hatSkins.size()) : 0;
+  SetHat(Stats::Instance().HatSkin());
+}
+
+int HatMenu::VipHats() {
+  const AssetsContainer* assets = AssetsContainer::Instance;
+  return assets ? static_cast<int>(assets->m_hatSkinsVip.size()) : 0;
+}
+
+int HatMenu::NextHat(int hatNum, int hatsOpened, int vipHats) {
+  const int next = hatNum + 1;
+  return next >= hatsOpened ? -vipHats : next;
+}
+
+const HatSkin* HatMenu::FindHat(int hatNum) {
+  const AssetsContainer* assets = AssetsContainer::Instance;
+  if (!assets) return nullptr;
+  if (hatNum >= 0) {
+    const auto i = static_cast<std::size_t>(hatNum);
+    return i < assets->m_hatSkins.size() ? &assets->m_hatSkins[i] : nullptr;
+  }
+  const auto i = static_cast<std::size_t>(-(hatNum + 1));
+  return i < assets->m_hatSkinsVip.size() ? &assets->m_hatSkinsVip[i] : nullptr;
+}
+
+const Template* HatMenu::HatTemplate(int hatNum) {
+  const HatSkin* hat = FindHat(hatNum);
+  return hat && hat->hatPrefab ? &*hat->hatPrefab : nullptr;
+}
+
+void HatMenu::SetHat(int hatNum) {
+  if (!PlayerController::Instance) return;
+  if (!HatTemplate(hatNum)) Log::Error("MISSING HAT CONFIG");
+  const Stats& stats = Stats::Instance();
+  const int opened = stats.HatSkinsOpened();
+  const int vip = VipHats();
+  const HatSkin* next = FindHat(NextHat(hatNum, opened, vip));
+  UpdateText(opened + vip, m_maxHats + vip, next ? next->hatIcon : std::string());
+}
+
+void HatMenu::onClickChangeHat() {
+  Stats& stats = Stats::Instance();
+  const int hat = NextHat(stats.HatSkin(), stats.HatSkinsOpened(), VipHats());
+  stats.HatSkin(hat);
+  SetHat(hat);
+}
+
+void HatMenu::UnlockNewHat() {
+  Stats& stats = Stats::Instance();
+  const int opened = stats.HatSkinsOpened();
+  if (opened >= m_maxHats) return;
+  stats.HatSkin(opened);
+  stats.HatSkinsOpened(opened + 1);
+  // On the ground the run is over: the next rider wears the new hat.
+  if (!Data::s_isGrounded) SetHat(stats.HatSkin());
+}
+
+void HatMenu::UpdateText(int openedHats, int maxHats, const std::string& hatIcon) {
+  if (Text* text = m_txtHats.get()) text->text = std::to_string(openedHats) + " / " + std::to_string(maxHats);
+  if (Image* image = m_imgHat.get()) image->picture = hatIcon;
+}
+
+}  // namespace zv

@@ -1,0 +1,50 @@
+#include "world/CurrentFlyDistance.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "flow/Data.h"
+#include "platform/Image.h"
+#include "platform/Object.h"
+#include "platform/Text.h"
+#include "platform/Transform.h"
+
+namespace zv {
+
+namespace {
+constexpr float kShowDistance = 10.0f;
+/// Delay after the end of the run before the sign empties, in seconds.
+constexpr double kHideDelay = 0.2;
+
+void Show(Component* c, bool on) {
+  if (c) c->object().SetActive(on);
+}
+}  // namespace
+
+std::string CurrentFlyDistance::Format(float distance) {
+  // Midpoints round away from zero.
+  return fmt::format("{} m", static_cast<long long>(std::llround(distance)));
+}
+
+void CurrentFlyDistance::Update() {
+  transform().SetPosition({0.0f, 0.0f, Data::s_playerPosition.z});
+  const float d = Data::s_discanceInAir;
+  if (Data::s_isGameOver) {
+    Invoke(&CurrentFlyDistance::Hide, kHideDelay);
+  } else if (d > kShowDistance) {
+    Show(m_distance.get(), true);
+    Show(m_image.get(), true);
+    if (Text* text = m_distance.get()) text->text = Format(d);
+  } else {
+    Show(m_distance.get(), false);
+    Show(m_image.get(), false);
+  }
+}
+
+void CurrentFlyDistance::Hide() {
+  Show(m_image.get(), false);
+  if (Text* text = m_distance.get()) text->text.clear();
+}
+
+}  // namespace zv

@@ -1,0 +1,25 @@
+#include "world/MaxFlyDistance.h"
+
+#include "flow/Data.h"
+#include "platform/Image.h"
+#include "platform/Object.h"
+#include "platform/Text.h"
+#include "progress/Stats.h"
+
+namespace zv {
+
+void MaxFlyDistance::Start() {
+  m_maxDistance = Stats::Instance().MaxFlyDistance();
+  if (Object* glow = m_glow.get()) glow->SetActive(true);
+  if (m_maxDistance <= 0.0f) {
+    if (Text* text = m_distance.get()) text->object().SetActive(false);
+    if (Object* mesh = m_meshText.get()) mesh->SetActive(false);
+    if (Image* image = m_image.get()) image->object().SetActive(false);
+  }
+}
+
+void MaxFlyDistance::Update() {
+  if (Object* glow = m_glow.get()) glow->SetActive(Data::s_discanceInAir <= m_maxDistance);
+}
+
+}  // namespace zv
