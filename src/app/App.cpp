@@ -35,6 +35,7 @@ int RunApp(int argc, char** argv) {
   cli.add_option("--consent", options.consent,
                  "Answer the first-launch consent question: ask (the dialog), accept or decline")
       ->check(CLI::IsMember({"ask", "accept", "decline"}));
+  cli.add_flag("--autoplay", options.autoplay, "The rider plays itself (self-play)");
   cli.add_option("--ads", options.ads,
                  "Rewarded videos: normal, fail-load (every load fails) or none (nothing loads)")
       ->check(CLI::IsMember({"normal", "fail-load", "none"}));

@@ -22,6 +22,8 @@ struct AppOptions {
   std::string consent = "ask";
   /// Rewarded-video failure injection: "normal", "fail-load" or "none".
   std::string ads = "normal";
+  /// The rider plays itself.
+  bool autoplay = false;
 };
 
 /// The data directory: $XDG_DATA_HOME/zorvane, else ~/.local/share/zorvane, else ./zorvane-data.

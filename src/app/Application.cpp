@@ -11,6 +11,13 @@
 #include "app/UiAutomation.h"
 #include "content/BootScene.h"
 #include "flow/Data.h"
+#include "flow/GameManager.h"
+#include "platform/Camera.h"
+#include "platform/Object.h"
+#include "platform/PhysicsWorld.h"
+#include "world/CameraController.h"
+#include "world/LevelController.h"
+#include "world/MapController.h"
 #include "ui/UIProc.h"
 #include "platform/AttributionSdk.h"
 #include "platform/ConsentFlow.h"
@@ -92,6 +99,7 @@ Application::Application(const AppOptions& options) : m_options(options) {
 
   m_scene = std::make_unique<Scene>();
   m_loop = std::make_unique<MainLoop>(*m_scene, m_input);
+  m_loop->SetPhysicsStep([scene = m_scene.get()](float dt) { PhysicsWorld::For(*scene).Step(dt); });
   Scene* scene = m_scene.get();
   m_clock = std::make_unique<TrustedClock>(
       m_prefs.get(), [scene] { return scene->time().realtimeSinceStartup; });
@@ -132,6 +140,7 @@ bool Application::Boot() {
   Stats::Instance();
   m_remote->Load();
   BuildBootScene(*m_scene);
+  if (m_options.autoplay) SetAutoPlay(true);
   AddStateSection("time_scale", [this] { return m_scene->time().timeScale; });
   AddStateSection("data", [] {
     const auto vec = [](const glm::vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); };
@@ -143,6 +152,43 @@ bool Application::Boot() {
                           {"s_isGrounded", Data::s_isGrounded},
                           {"s_isGameOver", Data::s_isGameOver},
                           {"s_isButtonPressed", Data::s_isButtonPressed}};
+  });
+  AddStateSection("camera", [] {
+    nlohmann::json out = nlohmann::json::object();
+    const CameraController* rig = CameraController::Instance;
+    if (!rig) return out;
+    const glm::vec3 p = rig->transform().position();
+    out["position"] = nlohmann::json::array({p.x, p.y, p.z});
+    if (const Camera* camera = rig->m_camera.get()) {
+      out["farClip"] = camera->farClipPlane;
+      out["orthographic"] = camera->orthographic;
+      out["fieldOfView"] = camera->fieldOfView;
+    }
+    return out;
+  });
+  AddStateSection("level", [] {
+    nlohmann::json out = nlohmann::json::object();
+    const LevelController* level = LevelController::Instance;
+    if (!level) return out;
+    const auto zs = [](const auto& list) {
+      nlohmann::json a = nlohmann::json::array();
+      for (const Ref<Object>& o : list) {
+        if (o) a.push_back(o->transform().position().z);
+      }
+      return a;
+    };
+    out["m_jumpersList"] = zs(level->m_jumpersList);
+    out["m_bikeDriversList"] = zs(level->m_bikeDriversList);
+    out["m_mapIndex"] = level->m_mapIndex;
+    return out;
+  });
+  AddStateSection("map", [] {
+    nlohmann::json out = nlohmann::json::object();
+    if (const MapController* map = MapController::Instance) {
+      out["m_index"] = map->m_index;
+      out["tiles"] = map->m_levelPrefabs.size();
+    }
+    return out;
   });
   AddStateSection("windows", [] { return UiAutomation::WindowsState(); });
   AddStateSection("ads", [this] {
@@ -208,6 +254,12 @@ void Application::Pointer(PointerEvent::Type type, std::optional<glm::vec2> posi
       glm::vec2(static_cast<float>(m_device->screenWidth) * 0.5f,
                 static_cast<float>(m_device->screenHeight) * 0.5f));
   m_input.Push(PointerEvent{type, at, 0});
+}
+
+bool Application::SetAutoPlay(bool on) {
+  if (!GameManager::Instance) return false;
+  GameManager::Instance->m_isAutoPlay = on;
+  return true;
 }
 
 bool Application::RestartRun() {

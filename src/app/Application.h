@@ -61,6 +61,8 @@ class Application {
   void AdvanceClock(double seconds);
   /// A pointer event at a screen position (default: the centre of the screen).
   void Pointer(PointerEvent::Type type, std::optional<glm::vec2> position = std::nullopt);
+  /// Switches self-play on or off. False without a run loop.
+  bool SetAutoPlay(bool on);
   /// Starts the next run as the result screen's restart button does. False without a game.
   bool RestartRun();
   /// Writes a store key as a debug menu would: a JSON integer as an int, another number as a

@@ -164,6 +164,12 @@ bool ScriptDriver::Execute(const std::string& line, int lineNumber) {
     if (!expectArgs(0)) return false;
     if (!m_app.RestartRun()) return Fail(lineNumber, "there is no game to restart");
     m_app.RunFrames(1);
+  } else if (cmd == "autoplay") {
+    if (!expectArgs(1)) return false;
+    if (words[1] != "on" && words[1] != "off") {
+      return Fail(lineNumber, "'autoplay' takes on or off, got '" + words[1] + "'");
+    }
+    if (!m_app.SetAutoPlay(words[1] == "on")) return Fail(lineNumber, "there is no run loop");
   } else if (cmd == "set") {
     if (argc < 2) return Fail(lineNumber, "'set' takes KEY JSON-VALUE");
     const nlohmann::json value = nlohmann::json::parse(RestAfterWords(line, 2), nullptr, false);
