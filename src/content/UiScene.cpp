@@ -9,6 +9,8 @@
 #include "offers/WndAdditionalItemOffer.h"
 #include "platform/Animation.h"
 #include "platform/Button.h"
+#include "platform/Device.h"
+#include "platform/Platform.h"
 #include "platform/Canvas.h"
 #include "platform/EventSystem.h"
 #include "platform/Image.h"
@@ -18,6 +20,7 @@
 #include "platform/Scene.h"
 #include "platform/Text.h"
 #include "platform/Toggle.h"
+#include "player/CanvasController.h"
 #include "shop/HatMenu.h"
 #include "shop/WndShopMenu.h"
 #include "shop/WndShopNewSkins.h"
@@ -290,6 +293,37 @@ void BuildPlaceholders(UIProc& proc, Object& root) {
       Ref<WndAchievements>(&MakeWindow<WndAchievements>(root, "WndAchievements", true));
 }
 
+/// The developer panel of development builds: live run values and tuning buttons, at the bottom
+/// left, letting touches elsewhere through.
+void BuildDevPanel(Object& root) {
+  RectTransform& panel = ui::Element(root, "DevPanel", {0.0f, 0.0f}, {290.0f, 330.0f}, {560.0f, 620.0f});
+  Object& o = panel.object();
+  auto& dev = o.AddComponent<CanvasController>();
+  const auto line = [&](const char* name, float y) {
+    Text& t = ui::Label(o, name, {0.0f, 1.0f}, {280.0f, y}, {540.0f, 60.0f}, "", 36.0f);
+    t.alignment = Text::Alignment::MiddleLeft;
+    t.outline = {0.0f, 0.0f, 0.0f, 0.8f};
+    return Ref<Text>(&t);
+  };
+  dev._velocityText = line("TxtVelocity", -40.0f);
+  dev._discanceInAirText = line("TxtDistance", -100.0f);
+  dev._jumpFactorText = line("TxtJumpFactor", -160.0f);
+  dev._isGrounded = line("TxtGrounded", -220.0f);
+  Ref<CanvasController> ref(&dev);
+  const auto button = [&](const char* name, const char* label, glm::vec2 at,
+                          void (CanvasController::*method)()) {
+    ui::MakeButton(o, name, {0.0f, 0.0f}, at, {160.0f, 90.0f}, label, colors::kButtonAlt, 36.0f)
+        .onClick.AddListener([ref, method] {
+          if (CanvasController* c = ref.get()) (c->*method)();
+        });
+  };
+  button("BtnRestart", "Level", {90.0f, 230.0f}, &CanvasController::Restart);
+  button("BtnJumpPlus", "Jump+", {270.0f, 230.0f}, &CanvasController::JumpPlus);
+  button("BtnJumpMinus", "Jump-", {450.0f, 230.0f}, &CanvasController::JumpMinus);
+  button("BtnForwardPlus", "Rocket+", {270.0f, 130.0f}, &CanvasController::ForwardPlus);
+  button("BtnForwardMinus", "Rocket-", {450.0f, 130.0f}, &CanvasController::ForwardMinus);
+}
+
 }  // namespace
 
 UIProc& BuildUserInterface(Scene& scene, const Template& console) {
@@ -309,8 +343,10 @@ UIProc& BuildUserInterface(Scene& scene, const Template& console) {
 
   // One recipe, so that Awake and Start run once the whole tree and its references are set.
   UIProc* proc = nullptr;
+  const Device* device = Platform::Services().device;
+  const bool developmentBuild = device && device->developmentBuild;
   const LocalizationContent translations = LocalizationContent::Load(LocalizationContent::DefaultPath());
-  scene.Instantiate(Template{"UIProc", [&proc, &console, &translations](Object& root) {
+  scene.Instantiate(Template{"UIProc", [&proc, &console, &translations, developmentBuild](Object& root) {
                                root.AddComponent<RectTransform>();
                                root.AddComponent<Canvas>();
                                proc = &root.AddComponent<UIProc>();
@@ -323,6 +359,7 @@ UIProc& BuildUserInterface(Scene& scene, const Template& console) {
                                BuildMessage(*proc, root);
                                BuildPauseMenu(*proc, root);
                                BuildLoading(*proc, root);
+                               if (developmentBuild) BuildDevPanel(root);
                                translations.Attach(root);
                              }});
   return *proc;

@@ -1,0 +1,55 @@
+#include "player/CanvasController.h"
+
+#include <cstdio>
+
+#include "flow/Data.h"
+#include "platform/Platform.h"
+#include "platform/PrefStore.h"
+#include "platform/Text.h"
+#include "world/LevelController.h"
+
+namespace zv {
+
+namespace {
+std::string TwoDecimals(float v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
+  return buf;
+}
+
+void SaveStore() {
+  if (PrefStore* prefs = Platform::Services().prefs) prefs->Save();
+}
+}  // namespace
+
+std::string CanvasController::FormatVector(float x, float y, float z) {
+  return "(" + TwoDecimals(x) + ", " + TwoDecimals(y) + ", " + TwoDecimals(z) + ")";
+}
+
+void CanvasController::Start() {
+  InvokeRepeating(&CanvasController::UpdateDevInfo, kRefreshSeconds, kRefreshSeconds);
+}
+
+void CanvasController::UpdateDevInfo() {
+  const glm::vec3& v = Data::s_velocity;
+  if (Text* t = _velocityText.get()) t->text = "velocity = " + FormatVector(v.x, v.y, v.z);
+  if (Text* t = _discanceInAirText.get()) t->text = "distace = " + TwoDecimals(Data::s_discanceInAir);
+  if (Text* t = _jumpFactorText.get()) t->text = "jump factor = " + TwoDecimals(Data::s_firstJumpFactor);
+  if (Text* t = _isGrounded.get()) {
+    t->text = std::string("grounded = ") + (Data::s_isGrounded ? "True" : "False");
+  }
+}
+
+void CanvasController::Restart() {
+  if (LevelController* level = LevelController::Instance) {
+    level->DestroyLevel();
+    level->GenerateLevel();
+  }
+}
+
+void CanvasController::JumpPlus() { SaveStore(); }
+void CanvasController::JumpMinus() { SaveStore(); }
+void CanvasController::ForwardPlus() { SaveStore(); }
+void CanvasController::ForwardMinus() { SaveStore(); }
+
+}  // namespace zv
