@@ -4,6 +4,7 @@
 #include "content/LevelContent.h"
 #include "content/MarkerContent.h"
 #include "content/OutToTemplate.h"
+#include "content/RampContent.h"
 #include "content/TileContent.h"
 #include "content/SoundsContent.h"
 #include "content/UiScene.h"
@@ -79,6 +80,9 @@ void BuildBootScene(Scene& scene) {
   BuildCatalogue(scene.CreateObject("Catalogue"));
   const LevelContentSettings level = LoadLevelContent(LevelPath());
   BuildLevelController(scene.CreateObject("Level"), level.level, *AssetsContainer::Instance);
+  // The ramp is built once and serves every run; the jump line is where the level puts it.
+  BuildRamp(scene.CreateObject("Ramp"), LoadRamp(RampPath()),
+            level.level.m_jumpZonePositionZ + level.level.m_obstaclePositionZ);
   BuildGroundMap(scene.CreateObject("Map"), level.map);
   BuildGroundCircle(scene.CreateObject("DownCircle"), level.circle);
 

@@ -1,0 +1,249 @@
+#include "content/RampContent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "content/CatalogueContent.h"
+#include "platform/BoxCollider.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/Scene.h"
+#include "player/RoadStateTrigger.h"
+#include "player/StartZoneJumpFactor.h"
+
+namespace zv {
+namespace {
+
+/// The shortest slope the ramp is built with, in metres.
+constexpr float kMinSlopeLength = 1.0f;
+/// Road-state volumes reach from below the ground to well above the flight's start, so that
+/// nothing riding or launching along the ramp passes over or under them.
+constexpr float kRoadVolumeBottom = -1.0f;
+constexpr float kRoadVolumeTop = 12.0f;
+/// Start and ready zones: from a little below the road's top to above the rider's head.
+constexpr float kZoneBelowRoad = 0.5f;
+constexpr float kZoneHeight = 3.0f;
+/// Volumes are this much wider than the road on each side, so a wobbling bicycle stays inside.
+constexpr float kVolumeMargin = 1.0f;
+/// Distance between two pairs of supports under the road.
+constexpr float kSupportSpacing = 4.0f;
+constexpr float kSupportSize = 0.3f;
+
+/// Why a value cannot be used, or empty when it can.
+using Fault = std::optional<std::string>;
+
+Fault ReadNumber(const nlohmann::json& value, float lo, float hi, float& out) {
+  if (!value.is_number()) return "is not a number";
+  const double v = value.get<double>();
+  if (!std::isfinite(v) || v < lo || v > hi) {
+    return "is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")";
+  }
+  out = static_cast<float>(v);
+  return std::nullopt;
+}
+
+/// The z range of a volume entry: "from" below "to".
+Fault ReadRange(const nlohmann::json& entry, float& from, float& to) {
+  for (auto [key, out] : {std::pair{"from", &from}, std::pair{"to", &to}}) {
+    const auto it = entry.find(key);
+    if (it == entry.end()) return std::string("has no \"") + key + "\"";
+    if (Fault f = ReadNumber(*it, -1000.0f, 1000.0f, *out)) {
+      return std::string("\"") + key + "\" " + *f;
+    }
+  }
+  if (!(from < to)) return "ends before it starts";
+  return std::nullopt;
+}
+
+/// A list of volumes, each read by `readEntry`; any fault refuses the whole list.
+template <typename T, typename ReadEntry>
+Fault ReadVolumes(const nlohmann::json& value, std::vector<T>& out, ReadEntry readEntry) {
+  if (!value.is_array() || value.empty()) return "is not a non-empty list";
+  std::vector<T> volumes;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const nlohmann::json& entry = value[i];
+    const std::string where = "entry " + std::to_string(i);
+    if (!entry.is_object()) return where + " is not an object";
+    T volume;
+    if (Fault f = readEntry(entry, volume)) return where + " " + *f;
+    if (Fault f = ReadRange(entry, volume.from, volume.to)) return where + " " + *f;
+    volumes.push_back(volume);
+  }
+  out = std::move(volumes);
+  return std::nullopt;
+}
+
+Fault ReadRoadState(const nlohmann::json& entry, RoadStateVolume& out) {
+  const auto it = entry.find("m_roadState");
+  if (it == entry.end()) return "has no \"m_roadState\"";
+  if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 3) {
+    return "\"m_roadState\" is not a road state (0 to 3)";
+  }
+  out.m_roadState = it->get<int>();
+  return std::nullopt;
+}
+
+Fault ReadStartZone(const nlohmann::json& entry, StartZoneVolume& out) {
+  const auto it = entry.find("m_jumpFactor");
+  if (it == entry.end()) return "has no \"m_jumpFactor\"";
+  // A factor of 0 would read as "no start zone entered"; above 1 would beat the perfect zone.
+  if (!it->is_number() || !(it->get<double>() > 0.0) || it->get<double>() > 1.0) {
+    return "\"m_jumpFactor\" is not above 0 and at most 1";
+  }
+  out.m_jumpFactor = it->get<float>();
+  return std::nullopt;
+}
+
+/// Height of the road's top at `z` for a jump line at `line`; 0 (the ground) past the road's end.
+float RoadTop(const RampSettings& s, float line, float z) {
+  if (z <= 0.0f) return s.startHeight;
+  if (z <= line) return s.startHeight + (s.endHeight - s.startHeight) * z / line;
+  if (z <= line + s.runOut) return s.endHeight;
+  return 0.0f;
+}
+
+/// A trigger volume under `root`: an object named `name` with tag `tag`, centred at `center`.
+Object& AddVolume(Object& root, const std::string& name, const std::string& tag,
+                  const glm::vec3& center, const glm::vec3& size) {
+  Object& volume = root.scene().CreateObject(name, &root);
+  volume.SetTag(tag);
+  volume.transform().SetLocalPosition(center);
+  auto& box = volume.AddComponent<BoxCollider>();
+  box.SetSize(size);
+  box.SetTrigger(true);
+  return volume;
+}
+
+/// A flat or sloping stretch of road whose top runs from (`z0`, `y0`) to (`z1`, `y1`).
+void AddRoad(Object& root, const std::string& name, const RampSettings& s, float z0, float y0,
+             float z1, float y1) {
+  const float run = z1 - z0;
+  const float drop = y0 - y1;
+  const float length = std::sqrt(run * run + drop * drop);
+  if (!(length > 0.0f)) return;
+  // Turning about +x by the slope's angle tips the road's far end down.
+  const float angle = std::atan2(drop, run);
+  const glm::vec3 up{0.0f, std::cos(angle), std::sin(angle)};
+  const glm::vec3 topMiddle{0.0f, (y0 + y1) * 0.5f, (z0 + z1) * 0.5f};
+  Object& road = AddSolid(root, name, topMiddle - up * (s.deckThickness * 0.5f),
+                          {s.width, s.deckThickness, length});
+  road.transform().SetLocalEulerAngles({glm::degrees(angle), 0.0f, 0.0f});
+  road.SetTag("Road");
+}
+
+void AddSupports(Object& root, const RampSettings& s, float line) {
+  const float end = line + s.runOut;
+  int n = 0;
+  for (float z = -s.behindStart + kSupportSize; z <= end; z += kSupportSpacing, ++n) {
+    const float bottom = RoadTop(s, line, z) - s.deckThickness;
+    if (bottom <= 0.0f) continue;
+    for (float side : {-1.0f, 1.0f}) {
+      AddShape(root, "BoxSupport" + std::to_string(n) + (side < 0.0f ? "L" : "R"),
+               {side * (s.width * 0.5f - kSupportSize), bottom * 0.5f, z},
+               {kSupportSize, bottom, kSupportSize});
+    }
+  }
+}
+
+}  // namespace
+
+std::string RampPath() { return std::string(ZORVANE_ASSETS_DIR) + "/ramp.json"; }
+
+RampSettings LoadRamp(const std::string& path) {
+  RampSettings s;
+  const std::optional<nlohmann::json> root = ReadDesignerFile(path, "Ramp");
+  if (!root) return s;
+
+  const auto warn = [&path](const std::string& key, const std::string& fault) {
+    Log::Warn("Ramp {}: \"{}\" {}; using its built-in value", path, key, fault);
+  };
+  if (const auto road = root->find("Ramp"); road != root->end()) {
+    if (!road->is_object()) {
+      warn("Ramp", "is not an object");
+    } else {
+      const struct {
+        const char* key;
+        float* out;
+        float lo;
+        float hi;
+      } fields[] = {{"width", &s.width, 0.5f, 50.0f},
+                    {"startHeight", &s.startHeight, 0.0f, 50.0f},
+                    {"endHeight", &s.endHeight, 0.0f, 50.0f},
+                    {"behindStart", &s.behindStart, 0.0f, 100.0f},
+                    {"runOut", &s.runOut, 0.0f, 200.0f},
+                    {"deckThickness", &s.deckThickness, 0.01f, 10.0f},
+                    {"readyZoneFrom", &s.readyZoneFrom, -200.0f, 200.0f}};
+      for (const auto& f : fields) {
+        const auto it = road->find(f.key);
+        if (it == road->end()) continue;
+        if (Fault fault = ReadNumber(*it, f.lo, f.hi, *f.out)) {
+          warn(std::string("Ramp.") + f.key, *fault);
+        }
+      }
+    }
+  }
+  if (const auto it = root->find("RoadStates"); it != root->end()) {
+    if (Fault f = ReadVolumes(*it, s.roadStates, ReadRoadState)) warn("RoadStates", *f);
+  }
+  if (const auto it = root->find("StartZones"); it != root->end()) {
+    if (Fault f = ReadVolumes(*it, s.startZones, ReadStartZone)) warn("StartZones", *f);
+  }
+  return s;
+}
+
+glm::vec3 RiderStartPosition(const RampSettings& settings) {
+  return {0.0f, settings.startHeight, 0.0f};
+}
+
+void BuildRamp(Object& root, const RampSettings& s, float jumpLineZ) {
+  float line = jumpLineZ;
+  if (!std::isfinite(line) || line < kMinSlopeLength) {
+    Log::Warn("Ramp: a jump line {} m from the start leaves no slope; building it {} m ahead",
+              jumpLineZ, kMinSlopeLength);
+    line = kMinSlopeLength;
+  }
+
+  AddRoad(root, "BoxRoadStart", s, -s.behindStart, s.startHeight, 0.0f, s.startHeight);
+  AddRoad(root, "BoxRoadSlope", s, 0.0f, s.startHeight, line, s.endHeight);
+  AddRoad(root, "BoxRoadRunOut", s, line, s.endHeight, line + s.runOut, s.endHeight);
+  AddSupports(root, s, line);
+
+  const float volumeWidth = s.width + 2.0f * kVolumeMargin;
+  for (std::size_t i = 0; i < s.roadStates.size(); ++i) {
+    const RoadStateVolume& v = s.roadStates[i];
+    const glm::vec3 center{0.0f, (kRoadVolumeBottom + kRoadVolumeTop) * 0.5f,
+                           line + (v.from + v.to) * 0.5f};
+    const glm::vec3 size{volumeWidth, kRoadVolumeTop - kRoadVolumeBottom, v.to - v.from};
+    Object& volume = AddVolume(root, "RoadState" + std::to_string(i), "RoadTrigger", center, size);
+    volume.AddComponentWith<RoadStateTrigger>(
+        [&v](RoadStateTrigger& t) { t.m_roadState = v.m_roadState; });
+  }
+
+  const auto zoneCenter = [&](float from, float to) {
+    const float z = line + (from + to) * 0.5f;
+    return glm::vec3{0.0f, RoadTop(s, line, z) - kZoneBelowRoad + kZoneHeight * 0.5f, z};
+  };
+  for (std::size_t i = 0; i < s.startZones.size(); ++i) {
+    const StartZoneVolume& v = s.startZones[i];
+    Object& zone = AddVolume(root, "StartZone" + std::to_string(i), "StartZone",
+                             zoneCenter(v.from, v.to), {volumeWidth, kZoneHeight, v.to - v.from});
+    zone.AddComponentWith<StartZoneJumpFactor>(
+        [&v](StartZoneJumpFactor& z) { z.m_jumpFactor = v.m_jumpFactor; });
+  }
+
+  if (s.readyZoneFrom < s.runOut) {
+    AddVolume(root, "ReadyZone", "ReadyZone", zoneCenter(s.readyZoneFrom, s.runOut),
+              {volumeWidth, kZoneHeight, s.runOut - s.readyZoneFrom});
+  } else {
+    Log::Warn(
+        "Ramp: the ready zone starts {} m past the jump line, beyond the road's end; "
+        "the ramp has no ready zone",
+        s.readyZoneFrom);
+  }
+}
+
+}  // namespace zv

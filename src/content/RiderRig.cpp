@@ -1,0 +1,556 @@
+#include "content/RiderRig.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "content/CatalogueContent.h"
+#include "flow/GameManager.h"
+#include "platform/AnimationClip.h"
+#include "platform/Animator.h"
+#include "platform/AnimatorController.h"
+#include "platform/BoxCollider.h"
+#include "platform/CapsuleCollider.h"
+#include "platform/ConfigurableJoint.h"
+#include "platform/FixedJoint.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Rigidbody.h"
+#include "platform/SphereCollider.h"
+#include "player/CollosionController.h"
+#include "player/GroundTrigger.h"
+#include "player/PlayerController.h"
+#include "player/RoadStateTrigger.h"
+#include "player/SkinChange.h"
+#include "player/StartZoneJumpFactor.h"
+#include "world/AssetsContainer.h"
+
+namespace zv {
+namespace {
+
+// Collision layers of the rig: its parts never push each other; each meets the world (layer 0).
+constexpr int kRiderBodyLayer = 8;
+constexpr int kRagdollLayer = 9;
+constexpr int kJetpackLayer = 10;
+constexpr int kBikeLayer = 11;
+constexpr int kParachuteLayer = 12;
+constexpr int kHatLayer = 13;
+
+/// The start zones along the deck: from z, to z, launch factor. The first begins before the
+/// ready zone so that entering it counts; the perfect zone lies inside the ready zone.
+struct StartZone {
+  float from;
+  float to;
+  float factor;
+};
+constexpr StartZone kStartZones[] = {
+    {11.0f, 12.5f, 0.5f}, {12.5f, 13.5f, 0.75f}, {13.5f, 14.7f, 1.0f},
+    {14.7f, 15.7f, 0.75f}, {15.7f, 17.0f, 0.5f}};
+
+void SetupLayers(PhysicsWorld& world) {
+  const int rig[] = {kRiderBodyLayer, kRagdollLayer, kJetpackLayer, kBikeLayer, kHatLayer};
+  for (int a : rig) {
+    for (int b : rig) {
+      if (a == kBikeLayer && b == kBikeLayer) continue;
+      world.IgnoreLayerCollision(a, b);
+    }
+  }
+  for (int l = 0; l < Collider::kLayerCount; ++l) world.IgnoreLayerCollision(kParachuteLayer, l);
+}
+
+Rigidbody& Body(Object& o, float mass, float drag = 0.0f) {
+  auto& body = o.AddComponent<Rigidbody>();
+  body.SetMass(mass);
+  body.SetDrag(drag);
+  body.SetContinuousCollision(true);
+  return body;
+}
+
+CapsuleCollider& Capsule(Object& o, float radius, float height, const glm::vec3& center,
+                         int direction = 1) {
+  auto& c = o.AddComponent<CapsuleCollider>();
+  c.SetRadius(radius);
+  c.SetHeight(height);
+  c.SetCenter(center);
+  c.SetDirection(direction);
+  c.SetLayer(kRagdollLayer);
+  return c;
+}
+
+BoxCollider& Box(Object& o, const glm::vec3& size, const glm::vec3& center, int layer) {
+  auto& c = o.AddComponent<BoxCollider>();
+  c.SetSize(size);
+  c.SetCenter(center);
+  c.SetLayer(layer);
+  return c;
+}
+
+ConfigurableJoint& Joint(Object& o, Rigidbody& parent, float x, float y, float z) {
+  auto& j = o.AddComponent<ConfigurableJoint>();
+  j.SetConnectedBody(&parent);
+  j.SetAngularXMotion(JointMotion::Limited);
+  j.SetAngularYMotion(JointMotion::Limited);
+  j.SetAngularZMotion(JointMotion::Limited);
+  j.SetAngularXLimits(-x, x);
+  j.SetAngularYLimit(y);
+  j.SetAngularZLimit(z);
+  return j;
+}
+
+/// One ragdoll limb: a body at its joint, a capsule hanging below it, a relay.
+Object& Limb(Object& parent, Rigidbody& parentBody, const std::string& name, const glm::vec3& at,
+             float mass, float radius, float length, float limitX, float limitYZ) {
+  Object& o = parent.scene().CreateObject(name, &parent);
+  o.transform().SetLocalPosition(at);
+  Rigidbody& body = Body(o, mass);
+  Capsule(o, radius, length, {0.0f, -length * 0.47f, 0.0f});
+  Joint(o, parentBody, limitX, glm::min(limitYZ, 89.0f), limitYZ);
+  o.AddComponent<CollosionController>();
+  (void)body;
+  return o;
+}
+
+// ---- animation ------------------------------------------------------------------------------
+
+struct Pose {
+  float spine = 25.0f;
+  float upperArmL = -75.0f, upperArmR = -75.0f;
+  float foreArm = -20.0f;
+  float upperLegL = -75.0f, upperLegR = -75.0f;
+  float lowerLegL = 80.0f, lowerLegR = 80.0f;
+  float head = -15.0f;
+};
+
+void Key(AnimationClip& clip, float t, const Pose& p) {
+  clip.AddEulerKey("Pelvis/Spine", t, {p.spine, 0.0f, 0.0f});
+  clip.AddEulerKey("Pelvis/Spine/Head", t, {p.head, 0.0f, 0.0f});
+  clip.AddEulerKey("Pelvis/Spine/UpperArmL", t, {p.upperArmL, 0.0f, 0.0f});
+  clip.AddEulerKey("Pelvis/Spine/UpperArmR", t, {p.upperArmR, 0.0f, 0.0f});
+  clip.AddEulerKey("Pelvis/Spine/UpperArmL/ForeArmL", t, {p.foreArm, 0.0f, 0.0f});
+  clip.AddEulerKey("Pelvis/Spine/UpperArmR/ForeArmR", t, {p.foreArm, 0.0f, 0.0f});
+  clip.AddEulerKey("Pelvis/UpperLegL", t, {p.upperLegL, 0.0f, 0.0f});
+  clip.AddEulerKey("Pelvis/UpperLegR", t, {p.upperLegR, 0.0f, 0.0f});
+  clip.AddEulerKey("Pelvis/UpperLegL/LowerLegL", t, {p.lowerLegL, 0.0f, 0.0f});
+  clip.AddEulerKey("Pelvis/UpperLegR/LowerLegR", t, {p.lowerLegR, 0.0f, 0.0f});
+}
+
+Pose Pedal(float phase) {
+  Pose p;
+  p.upperLegL = -75.0f + 12.0f * phase;
+  p.upperLegR = -75.0f - 12.0f * phase;
+  p.lowerLegL = 80.0f + 15.0f * phase;
+  p.lowerLegR = 80.0f - 15.0f * phase;
+  return p;
+}
+
+void AddJumpStateTransition(AnimatorController& c, const std::string& from, const std::string& to,
+                            int value) {
+  c.AddTransition({from, to, {{"JumpState", AnimatorConditionMode::Equals, static_cast<float>(value)}}});
+}
+
+std::shared_ptr<const AnimatorController> CharacterController() {
+  static const std::shared_ptr<const AnimatorController> shared = [] {
+    auto c = std::make_shared<AnimatorController>("RiderCharacter");
+    c->AddInt("JumpState", 3);
+    auto idle = std::make_shared<AnimationClip>("Idle", 1.0f, true);
+    Key(*idle, 0.0f, Pose{});
+    auto start = std::make_shared<AnimationClip>("StartBike", 0.6f, false);
+    Key(*start, 0.0f, Pose{});
+    Pose push = Pedal(1.0f);
+    push.spine = 35.0f;
+    Key(*start, 0.6f, push);
+    auto pedal = std::make_shared<AnimationClip>("StartBike2", 0.6f, true);
+    Key(*pedal, 0.0f, Pedal(1.0f));
+    Key(*pedal, 0.3f, Pedal(-1.0f));
+    Key(*pedal, 0.6f, Pedal(1.0f));
+    auto crash = std::make_shared<AnimationClip>("Crash", 0.4f, false);
+    Key(*crash, 0.0f, Pose{});
+    Pose thrown;
+    thrown.spine = -10.0f;
+    thrown.upperArmL = thrown.upperArmR = -95.0f;
+    thrown.upperLegL = thrown.upperLegR = -30.0f;
+    thrown.lowerLegL = thrown.lowerLegR = 20.0f;
+    thrown.head = 20.0f;
+    Key(*crash, 0.4f, thrown);
+    c->AddState({"Idle", idle});
+    c->AddState({"StartBike", start});
+    c->AddState({"StartBike2", pedal});
+    c->AddState({"Crash", crash});
+    AddJumpStateTransition(*c, "Idle", "StartBike", 2);
+    c->AddTransition({"StartBike", "StartBike2", {}, 1.0f, 0.0f});
+    for (const char* s : {"Idle", "StartBike", "StartBike2"}) AddJumpStateTransition(*c, s, "Crash", -1);
+    for (const char* s : {"StartBike", "StartBike2", "Crash"}) AddJumpStateTransition(*c, s, "Idle", 3);
+    return std::shared_ptr<const AnimatorController>(std::move(c));
+  }();
+  return shared;
+}
+
+std::shared_ptr<const AnimatorController> BikeController() {
+  static const std::shared_ptr<const AnimatorController> shared = [] {
+    auto c = std::make_shared<AnimatorController>("RiderBike");
+    c->AddInt("JumpState", 3);
+    auto ride = std::make_shared<AnimationClip>("Ride", 0.5f, true);
+    for (const char* wheel : {"Koleso1", "Koleso2", "Pedali"}) {
+      ride->AddEulerKey(wheel, 0.0f, {0.0f, 0.0f, 0.0f});
+      ride->AddEulerKey(wheel, 0.5f, {360.0f, 0.0f, 0.0f});
+    }
+    c->AddState({"Idle", nullptr});
+    c->AddState({"Ride", ride});
+    c->AddState({"Crash", nullptr});
+    AddJumpStateTransition(*c, "Idle", "Ride", 2);
+    AddJumpStateTransition(*c, "Idle", "Crash", -1);
+    AddJumpStateTransition(*c, "Ride", "Crash", -1);
+    AddJumpStateTransition(*c, "Ride", "Idle", 3);
+    AddJumpStateTransition(*c, "Crash", "Idle", 3);
+    return std::shared_ptr<const AnimatorController>(std::move(c));
+  }();
+  return shared;
+}
+
+// ---- parts ----------------------------------------------------------------------------------
+
+void BuildRamp(Object& root, const RiderSettings& s) {
+  Object& ramp = root.scene().CreateObject("Ramp", &root);
+  const float back = -4.0f;
+  AddSolid(ramp, "BoxRampDeck", {0.0f, s.deckHeight * 0.5f, (back + s.deckEnd) * 0.5f},
+           {3.0f, s.deckHeight, s.deckEnd - back})
+      .SetTag("Ramp");
+  auto volume = [&](const std::string& name, float from, float to, float height) -> Object& {
+    Object& o = root.scene().CreateObject(name, &ramp);
+    o.transform().SetLocalPosition({0.0f, s.deckHeight + height * 0.5f, (from + to) * 0.5f});
+    Box(o, {4.0f, height, to - from}, glm::vec3(0.0f), 0).SetTrigger(true);
+    return o;
+  };
+  int i = 0;
+  for (const StartZone& z : kStartZones) {
+    Object& o = volume("StartZone" + std::to_string(i++), z.from, z.to, 2.5f);
+    o.AddComponent<StartZoneJumpFactor>().m_jumpFactor = z.factor;
+  }
+  const struct {
+    int state;
+    float from, to;
+  } roads[] = {{1, s.roadState1From, s.roadState2From},
+               {2, s.roadState2From, s.roadState3From},
+               {3, s.roadState3From, s.roadState3From + 40.0f}};
+  for (const auto& r : roads) {
+    Object& o = volume("RoadState" + std::to_string(r.state), r.from, r.to, 3.0f);
+    if (r.state == 3) o.transform().SetLocalPosition({0.0f, 1.5f, (r.from + r.to) * 0.5f});
+    o.AddComponent<RoadStateTrigger>().m_roadState = r.state;
+  }
+}
+
+int SkinCount(const std::vector<std::optional<Template>>* list) {
+  return list && !list->empty() ? static_cast<int>(list->size()) : 1;
+}
+
+struct BikeParts {
+  Object* bike = nullptr;
+  BoxCollider* second = nullptr;
+  Animator* animator = nullptr;
+};
+
+BikeParts BuildBike(Object& riderBody, const RiderSettings& s, SkinChange& skins) {
+  Scene& scene = riderBody.scene();
+  Object& bike = scene.CreateObject("Bike", &riderBody);
+  bike.SetTag("Bike");
+  Body(bike, s.bikeMass);
+  BoxCollider& second = Box(bike, {0.3f, 0.9f, 0.9f}, {0.0f, 0.45f, -0.45f}, kBikeLayer);
+  second.SetTrigger(true);
+  bike.AddComponent<CollosionController>();
+  const AssetsContainer* c = AssetsContainer::Instance;
+  const int skinsCount = SkinCount(c ? &c->m_bikeSkins : nullptr);
+  for (int n = 0; n < skinsCount; ++n) {
+    Object& set = scene.CreateObject("BikeColliders" + std::to_string(n), &bike);
+    set.SetTag("Bike");
+    Box(set, {0.3f, 0.8f, 1.7f}, {0.0f, 0.45f, 0.0f}, kBikeLayer);
+    set.SetActive(false);
+    skins.m_bikeCollider.emplace_back(&set);
+  }
+  auto mainBone = [&](const char* name, const glm::vec3& at) -> Object& {
+    Object& o = scene.CreateObject(name, &bike);
+    o.transform().SetLocalPosition(at);
+    return o;
+  };
+  BikeBones& main = skins.m_mainBikeBones;
+  main.Body = &mainBone("BikeBody", {0.0f, 0.6f, 0.0f});
+  main.Koleso2 = &mainBone("Koleso2", {0.0f, 0.35f, -0.55f});
+  main.Pedali = &mainBone("Pedali", {0.0f, 0.35f, 0.0f});
+  main.Steering = &mainBone("Steering", {0.0f, 0.95f, 0.45f});
+  main.Koleso1 = &mainBone("Koleso1", {0.0f, 0.35f, 0.55f});
+
+  Object& visual = scene.CreateObject("BikeVisual", &bike);
+  auto visibleBone = [&](const char* name) -> Object& { return scene.CreateObject(name, &visual); };
+  BikeBones& vis = skins.m_visibleBikeBones;
+  Object& body = visibleBone("VisBody");
+  for (int n = 0; n < skinsCount; ++n) {
+    Object& skin = scene.CreateObject("BikeSkin" + std::to_string(n), &body);
+    AddShape(skin, "BoxFrame", {0.0f, 0.0f, 0.0f}, {0.08f + 0.03f * static_cast<float>(n), 0.1f, 1.0f});
+    AddShape(skin, "BoxSeat", {0.0f, 0.3f, -0.25f}, {0.15f, 0.05f, 0.25f});
+    skin.SetActive(n == 0);
+    skins.m_bikeSkin.emplace_back(&skin);
+  }
+  vis.Body = &body;
+  Object& rear = visibleBone("VisKoleso2");
+  AddShape(rear, "CylinderWheel", glm::vec3(0.0f), {0.05f, 0.7f, 0.7f}).transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+  vis.Koleso2 = &rear;
+  Object& pedals = visibleBone("VisPedali");
+  AddShape(pedals, "BoxCrank", glm::vec3(0.0f), {0.3f, 0.04f, 0.15f});
+  vis.Pedali = &pedals;
+  Object& steering = visibleBone("VisSteering");
+  AddShape(steering, "BoxHandlebar", glm::vec3(0.0f), {0.55f, 0.05f, 0.05f});
+  vis.Steering = &steering;
+  Object& front = visibleBone("VisKoleso1");
+  AddShape(front, "CylinderWheel", glm::vec3(0.0f), {0.05f, 0.7f, 0.7f}).transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+  vis.Koleso1 = &front;
+
+  auto& animator = bike.AddComponent<Animator>(BikeController());
+  return {&bike, &second, &animator};
+}
+
+/// The visible skeleton with its shapes; each character skin adds its own shirt and helmet.
+void BuildVisibleCharacter(Object& flyRoot, SkinChange& skins) {
+  Scene& scene = flyRoot.scene();
+  Object& visual = scene.CreateObject("VisibleCharacter", &flyRoot);
+  Bones& v = skins.m_visibleFlyBones;
+  v.root = &visual;
+  auto bone = [&](const char* name, const char* shape, const glm::vec3& at, const glm::vec3& size) {
+    Object& o = scene.CreateObject(name, &visual);
+    AddShape(o, shape, at, size);
+    return Ref<Object>(&o);
+  };
+  v.hips = bone("hips", "BoxHips", glm::vec3(0.0f), {0.32f, 0.18f, 0.2f});
+  v.spine = bone("spine", "BoxChest", {0.0f, 0.28f, 0.0f}, {0.34f, 0.5f, 0.22f});
+  v.head = bone("head", "BoxHead", {0.0f, 0.13f, 0.0f}, {0.24f, 0.26f, 0.24f});
+  v.uperArmL = bone("uperArmL", "BoxUpperArm", {0.0f, -0.15f, 0.0f}, {0.1f, 0.3f, 0.1f});
+  v.foreArmL = bone("foreArmL", "BoxForeArm", {0.0f, -0.14f, 0.0f}, {0.09f, 0.28f, 0.09f});
+  v.uperArmR = bone("uperArmR", "BoxUpperArm", {0.0f, -0.15f, 0.0f}, {0.1f, 0.3f, 0.1f});
+  v.foreArmR = bone("foreArmR", "BoxForeArm", {0.0f, -0.14f, 0.0f}, {0.09f, 0.28f, 0.09f});
+  v.upperLegL = bone("upperLegL", "BoxThigh", {0.0f, -0.21f, 0.0f}, {0.14f, 0.42f, 0.14f});
+  v.lowerLegL = bone("lowerLegL", "BoxShin", {0.0f, -0.21f, 0.0f}, {0.11f, 0.42f, 0.11f});
+  v.upperLegR = bone("upperLegR", "BoxThigh", {0.0f, -0.21f, 0.0f}, {0.14f, 0.42f, 0.14f});
+  v.lowerLegR = bone("lowerLegR", "BoxShin", {0.0f, -0.21f, 0.0f}, {0.11f, 0.42f, 0.11f});
+  const AssetsContainer* c = AssetsContainer::Instance;
+  const int count = SkinCount(c ? &c->m_charSkins : nullptr);
+  for (int n = 0; n < count; ++n) {
+    Object& skin = scene.CreateObject("CharSkin" + std::to_string(n), v.spine.get());
+    AddShape(skin, "BoxShirt", {0.0f, 0.28f, 0.0f}, {0.36f, 0.4f + 0.02f * static_cast<float>(n % 4), 0.24f});
+    skin.SetActive(n == 0);
+    skins.m_charFlySkin.emplace_back(&skin);
+  }
+}
+
+void BuildRider(Object& root, const RiderSettings& s) {
+  Scene& scene = root.scene();
+  SetupLayers(scene.physics());
+  auto& rider = root.AddComponent<PlayerController>();
+  auto& skins = root.AddComponent<SkinChange>();
+  skins.m_hatLayer = kHatLayer;
+  rider.m_skins = &skins;
+
+  Object& riderBodyObject = scene.CreateObject("RiderBody", &root);
+  riderBodyObject.SetTag("Player");
+  riderBodyObject.transform().SetLocalPosition({0.0f, s.deckHeight, 0.0f});
+  Rigidbody& riderBody = Body(riderBodyObject, s.riderBodyMass);
+  riderBody.SetAngularDrag(s.riderBodyAngularDrag);
+  riderBody.SetConstraints(RigidbodyConstraints::FreezeRotationY | RigidbodyConstraints::FreezeRotationZ);
+  Box(riderBodyObject, {0.4f, 1.1f, 1.6f}, {0.0f, 0.55f, 0.0f}, kRiderBodyLayer);
+  rider.m_PlayerRigidbody = &riderBody;
+
+  const BikeParts bike = BuildBike(riderBodyObject, s, skins);
+  rider.m_bike = bike.bike;
+  rider.m_bikeSecondCollider = bike.second;
+  rider.m_bikeAnimator = bike.animator;
+  rider.m_frontWheel = skins.m_mainBikeBones.Koleso1;
+
+  Object& flyRoot = scene.CreateObject("FlyCharacterRoot", &riderBodyObject);
+  rider.m_flyCharacterRoot = &flyRoot;
+  Object& character = scene.CreateObject("Character", &flyRoot);
+  Box(character, {0.5f, 0.9f, 0.45f}, {0.0f, 1.35f, -0.1f}, kRiderBodyLayer).SetTrigger(true);
+  character.AddComponent<CollosionController>();
+  rider.m_flyCharacter = &character;
+
+  // The ragdoll: each bone sits at its joint with the parent bone.
+  Object& pelvis = scene.CreateObject("Pelvis", &flyRoot);
+  pelvis.transform().SetLocalPosition({0.0f, 1.0f, -0.25f});
+  Rigidbody& pelvisBody = Body(pelvis, s.pelvisMass, s.pelvisDrag);
+  Capsule(pelvis, 0.12f, 0.36f, glm::vec3(0.0f), 0);
+  pelvis.AddComponent<CollosionController>();
+  pelvis.AddComponent<GroundTrigger>();
+  rider.m_ragdollPelvis = &pelvisBody;
+
+  Object& spine = Limb(pelvis, pelvisBody, "Spine", {0.0f, 0.1f, 0.0f}, s.spineMass, 0.13f, 0.55f, 45.0f, 20.0f);
+  spine.GetComponent<CapsuleCollider>()->SetCenter({0.0f, 0.27f, 0.0f});
+  Rigidbody& spineBody = *spine.GetComponent<Rigidbody>();
+  Object& head = scene.CreateObject("Head", &spine);
+  head.transform().SetLocalPosition({0.0f, 0.58f, 0.0f});
+  Body(head, s.headMass);
+  auto& headBall = head.AddComponent<SphereCollider>();
+  headBall.SetRadius(0.13f);
+  headBall.SetCenter({0.0f, 0.13f, 0.0f});
+  headBall.SetLayer(kRagdollLayer);
+  Joint(head, spineBody, 40.0f, 40.0f, 40.0f);
+  head.AddComponent<CollosionController>();
+  rider.m_flyHeadObj = &head;
+  Object& hatRoot = scene.CreateObject("HatRoot", &head);
+  hatRoot.transform().SetLocalPosition({0.0f, 0.27f, 0.0f});
+  skins.m_flyHatRoot = &hatRoot;
+  Object& hair = AddShape(head, "BoxHair", {0.0f, 0.26f, -0.02f}, {0.25f, 0.05f, 0.25f});
+  hair.SetActive(false);
+  skins.m_flyHair = &hair;
+
+  Object& upperArmL = Limb(spine, spineBody, "UpperArmL", {-0.22f, 0.48f, 0.0f}, s.upperArmMass, 0.05f, 0.32f, 100.0f, 60.0f);
+  Object& foreArmL = Limb(upperArmL, *upperArmL.GetComponent<Rigidbody>(), "ForeArmL", {0.0f, -0.3f, 0.0f}, s.foreArmMass, 0.045f, 0.3f, 120.0f, 15.0f);
+  Object& upperArmR = Limb(spine, spineBody, "UpperArmR", {0.22f, 0.48f, 0.0f}, s.upperArmMass, 0.05f, 0.32f, 100.0f, 60.0f);
+  Object& foreArmR = Limb(upperArmR, *upperArmR.GetComponent<Rigidbody>(), "ForeArmR", {0.0f, -0.3f, 0.0f}, s.foreArmMass, 0.045f, 0.3f, 120.0f, 15.0f);
+  Object& upperLegL = Limb(pelvis, pelvisBody, "UpperLegL", {-0.1f, -0.05f, 0.0f}, s.upperLegMass, 0.075f, 0.45f, 110.0f, 30.0f);
+  Object& lowerLegL = Limb(upperLegL, *upperLegL.GetComponent<Rigidbody>(), "LowerLegL", {0.0f, -0.44f, 0.0f}, s.lowerLegMass, 0.06f, 0.45f, 140.0f, 8.0f);
+  Object& upperLegR = Limb(pelvis, pelvisBody, "UpperLegR", {0.1f, -0.05f, 0.0f}, s.upperLegMass, 0.075f, 0.45f, 110.0f, 30.0f);
+  Object& lowerLegR = Limb(upperLegR, *upperLegR.GetComponent<Rigidbody>(), "LowerLegR", {0.0f, -0.44f, 0.0f}, s.lowerLegMass, 0.06f, 0.45f, 140.0f, 8.0f);
+
+  for (Object* limb : {&spine, &head, &upperArmL, &foreArmL, &upperArmR, &foreArmR, &upperLegL,
+                       &lowerLegL, &upperLegR, &lowerLegR}) {
+    rider._flyCharacterElements.emplace_back(limb->GetComponent<Rigidbody>());
+  }
+  Bones& main = skins.m_mainFlyBones;
+  main.root = &flyRoot;
+  main.hips = &pelvis;
+  main.spine = &spine;
+  main.head = &head;
+  main.uperArmL = &upperArmL;
+  main.foreArmL = &foreArmL;
+  main.uperArmR = &upperArmR;
+  main.foreArmR = &foreArmR;
+  main.upperLegL = &upperLegL;
+  main.lowerLegL = &lowerLegL;
+  main.upperLegR = &upperLegR;
+  main.lowerLegR = &lowerLegR;
+
+  // The jetpack on the back, held to spine and pelvis.
+  Object& jetpack = scene.CreateObject("Jetpack", &spine);
+  jetpack.transform().SetLocalPosition({0.0f, 0.3f, -0.22f});
+  Rigidbody& jetpackBody = Body(jetpack, s.jetpackMass, s.pelvisDrag);
+  Box(jetpack, {0.34f, 0.46f, 0.2f}, glm::vec3(0.0f), kJetpackLayer);
+  jetpack.AddComponent<FixedJoint>().SetConnectedBody(&spineBody);
+  jetpack.AddComponent<FixedJoint>().SetConnectedBody(&pelvisBody);
+  rider.m_jetPack = &jetpackBody;
+  Object& mount = scene.CreateObject("JetpackMount", &jetpack);
+  skins.m_flyJetpackRoot = &mount;
+  Object& pack = AddShape(spine, "BoxParachutePack", {0.0f, 0.3f, -0.36f}, {0.3f, 0.3f, 0.08f});
+  rider.m_parachuteBackpack.emplace_back(&pack);
+
+  // The parachute rides on the pelvis, out of every collision, until it opens.
+  Object& chute = scene.CreateObject("Parachute", &pelvis);
+  chute.transform().SetLocalPosition({0.0f, 1.2f, -0.2f});
+  rider.m_parachuteRigidbody = &Body(chute, 0.01f);
+  auto& chuteBall = chute.AddComponent<SphereCollider>();
+  chuteBall.SetRadius(0.05f);
+  chuteBall.SetLayer(kParachuteLayer);
+  Object& canopy = scene.CreateObject("ParachuteCanopy", &chute);
+  AddShape(canopy, "CylinderCanopy", {0.0f, 1.0f, 0.0f}, {2.4f, 0.3f, 2.4f});
+  rider.m_parachuteObj = &canopy;
+
+  Object& trail = AddShape(pelvis, "BoxTrail", {0.0f, 0.0f, -0.8f}, {0.05f, 0.05f, 1.2f});
+  rider.m_trailFx = &trail;
+  Object& superTap = AddShape(root, "BoxSuperTap", {0.0f, 2.5f, 0.0f}, glm::vec3(0.2f));
+  rider.m_superTapFx = &superTap;
+
+  BuildVisibleCharacter(flyRoot, skins);
+  rider.m_charAnimator = &flyRoot.AddComponent<Animator>(CharacterController());
+}
+
+// ---- the designers' file ----------------------------------------------------------------------
+
+void ReadFloat(const nlohmann::json& section, const std::string& path, const char* name,
+               const char* key, float& out, float min) {
+  const auto it = section.find(key);
+  if (it == section.end()) return;
+  if (!it->is_number() || it->get<double>() < min || it->get<double>() > 100000.0) {
+    Log::Warn("Rider {}: \"{}.{}\" is not a number in range; using its built-in value", path, name, key);
+    return;
+  }
+  out = it->get<float>();
+}
+
+void ReadVector(const nlohmann::json& section, const std::string& path, const char* name,
+                const char* key, glm::vec3& out) {
+  const auto it = section.find(key);
+  if (it == section.end()) return;
+  if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
+      !(*it)[2].is_number()) {
+    Log::Warn("Rider {}: \"{}.{}\" is not three numbers; using its built-in value", path, name, key);
+    return;
+  }
+  out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+}
+
+const nlohmann::json* Section(const nlohmann::json& root, const std::string& path, const char* name) {
+  const auto it = root.find(name);
+  if (it == root.end()) return nullptr;
+  if (!it->is_object()) {
+    Log::Warn("Rider {}: \"{}\" is not an object; using its built-in values", path, name);
+    return nullptr;
+  }
+  return &*it;
+}
+
+}  // namespace
+
+std::string RiderPath() { return std::string(ZORVANE_ASSETS_DIR) + "/rider.json"; }
+
+RiderSettings LoadRiderSettings(const std::string& path) {
+  RiderSettings s;
+  const std::optional<nlohmann::json> root = ReadDesignerFile(path, "Rider");
+  if (!root) return s;
+  if (const nlohmann::json* g = Section(*root, path, "GameManager")) {
+    FlightTuning& f = s.flight;
+    ReadVector(*g, path, "GameManager", "m_baseJetFlyUpVector", f.m_baseJetFlyUpVector);
+    ReadFloat(*g, path, "GameManager", "m_baseJetFlyUpTime", f.m_baseJetFlyUpTime, 0.0f);
+    ReadVector(*g, path, "GameManager", "m_upgradeFlyUpVector", f.m_upgradeFlyUpVector);
+    ReadFloat(*g, path, "GameManager", "m_upgradeFlyUpTime", f.m_upgradeFlyUpTime, 0.0f);
+    ReadVector(*g, path, "GameManager", "m_baseJetFlyForwardVector", f.m_baseJetFlyForwardVector);
+    ReadFloat(*g, path, "GameManager", "m_baseJetFlyForwardTime", f.m_baseJetFlyForwardTime, 0.0f);
+    ReadVector(*g, path, "GameManager", "m_upgradeJetFlyForwardVector", f.m_upgradeJetFlyForwardVector);
+    ReadFloat(*g, path, "GameManager", "m_upgradeJetFlyForwardTime", f.m_upgradeJetFlyForwardTime, 0.0f);
+    ReadFloat(*g, path, "GameManager", "m_maxHeight", f.m_maxHeight, 10.0f);
+    ReadFloat(*g, path, "GameManager", "m_jetFlyAngle", f.m_jetFlyAngle, 0.0f);
+  }
+  if (const nlohmann::json* r = Section(*root, path, "Rider")) {
+    const struct {
+      const char* key;
+      float* out;
+      float min;
+    } fields[] = {{"riderBodyMass", &s.riderBodyMass, 0.01f}, {"bikeMass", &s.bikeMass, 0.01f},
+                  {"pelvisMass", &s.pelvisMass, 0.01f},       {"spineMass", &s.spineMass, 0.01f},
+                  {"headMass", &s.headMass, 0.01f},           {"upperArmMass", &s.upperArmMass, 0.01f},
+                  {"foreArmMass", &s.foreArmMass, 0.01f},     {"upperLegMass", &s.upperLegMass, 0.01f},
+                  {"lowerLegMass", &s.lowerLegMass, 0.01f},   {"jetpackMass", &s.jetpackMass, 0.01f},
+                  {"pelvisDrag", &s.pelvisDrag, 0.0f},        {"riderBodyAngularDrag", &s.riderBodyAngularDrag, 0.0f}};
+    for (const auto& f : fields) ReadFloat(*r, path, "Rider", f.key, *f.out, f.min);
+  }
+  return s;
+}
+
+void ApplyFlightTuning(GameManager& gm, const FlightTuning& f) {
+  gm.m_baseJetFlyUpVector = f.m_baseJetFlyUpVector;
+  gm.m_baseJetFlyUpTime = f.m_baseJetFlyUpTime;
+  gm.m_upgradeFlyUpVector = f.m_upgradeFlyUpVector;
+  gm.m_upgradeFlyUpTime = f.m_upgradeFlyUpTime;
+  gm.m_baseJetFlyForwardVector = f.m_baseJetFlyForwardVector;
+  gm.m_baseJetFlyForwardTime = f.m_baseJetFlyForwardTime;
+  gm.m_upgradeJetFlyForwardVector = f.m_upgradeJetFlyForwardVector;
+  gm.m_upgradeJetFlyForwardTime = f.m_upgradeJetFlyForwardTime;
+  gm.m_maxHeight = f.m_maxHeight;
+  gm.m_jetFlyAngle = f.m_jetFlyAngle;
+}
+
+Template RiderTemplate() { return RiderTemplate(LoadRiderSettings(RiderPath())); }
+
+Template RiderTemplate(const RiderSettings& settings) {
+  return Template{"Player", [settings](Object& root) {
+                    BuildRamp(root, settings);
+                    BuildRider(root, settings);
+                  }};
+}
+
+}  // namespace zv

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/Scene.h"
+
+namespace zv {
+
+class GameManager;
+
+/// The flight values the designers give the run loop: base launch and thrust at level 1 and what
+/// each further upgrade level adds.
+struct FlightTuning {
+  glm::vec3 m_baseJetFlyUpVector{0.0f, 9.0f, 11.0f};
+  float m_baseJetFlyUpTime = 1.4f;
+  glm::vec3 m_upgradeFlyUpVector{0.0f, 0.35f, 0.6f};
+  float m_upgradeFlyUpTime = 0.03f;
+  glm::vec3 m_baseJetFlyForwardVector{0.0f, 1.55f, 1.2f};
+  float m_baseJetFlyForwardTime = 1.0f;
+  glm::vec3 m_upgradeJetFlyForwardVector{0.0f, 0.02f, 0.12f};
+  float m_upgradeJetFlyForwardTime = 0.35f;
+  float m_maxHeight = 100.0f;
+  float m_jetFlyAngle = 30.0f;
+};
+
+/// The designers' values of the rider rig: masses, drags and the ramp's layout.
+struct RiderSettings {
+  FlightTuning flight;
+  /// Kilograms.
+  float riderBodyMass = 80.0f;
+  float bikeMass = 15.0f;
+  float pelvisMass = 10.0f;
+  float spineMass = 10.0f;
+  float headMass = 4.0f;
+  float upperArmMass = 2.0f;
+  float foreArmMass = 1.5f;
+  float upperLegMass = 5.0f;
+  float lowerLegMass = 3.5f;
+  float jetpackMass = 5.0f;
+  /// Linear drag of the pelvis and the jetpack (the limbs' drag is the flight's).
+  float pelvisDrag = 0.05f;
+  float riderBodyAngularDrag = 5.0f;
+  /// Ramp: height of the deck, where it ends, and the start zones (z from, z to, factor).
+  float deckHeight = 0.5f;
+  float deckEnd = 20.0f;
+  float roadState1From = 17.5f;
+  float roadState2From = 19.5f;
+  float roadState3From = 21.5f;
+};
+
+/// Where the designers keep the rider's values: assets/rider.json.
+std::string RiderPath();
+/// The built-in values with those of `path` over them. A missing or malformed file logs one line
+/// and gives the built-in values; a faulty value logs one line and keeps its built-in one.
+RiderSettings LoadRiderSettings(const std::string& path);
+
+/// Gives the run loop the designers' flight values.
+void ApplyFlightTuning(GameManager& gm, const FlightTuning& flight);
+
+/// The rider rig with the designers' values from assets/rider.json.
+Template RiderTemplate();
+/// The rider rig: ramp with its trigger volumes, rider body, bicycle, ragdoll with jetpack, head,
+/// parachute, skins, animators, collision relays and the ground trigger. It starts at z = 0.
+Template RiderTemplate(const RiderSettings& settings);
+
+}  // namespace zv

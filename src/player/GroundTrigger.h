@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace zv {
+
+/// On a part of the rider rig: touching a volume tagged "Ground" marks the rider grounded, without
+/// the landing's damping or sound.
+class GroundTrigger : public Component {
+ public:
+  void OnTriggerEnter(Collider& other) override;
+};
+
+}  // namespace zv

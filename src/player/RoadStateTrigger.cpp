@@ -1,0 +1,14 @@
+#include "player/RoadStateTrigger.h"
+
+#include "platform/Collider.h"
+#include "platform/Object.h"
+#include "player/PlayerController.h"
+
+namespace zv {
+
+void RoadStateTrigger::OnTriggerEnter(Collider& other) {
+  if (!other.object().CompareTag("Player")) return;
+  if (PlayerController* rider = PlayerController::Instance) rider->SetRoadState(m_roadState);
+}
+
+}  // namespace zv

@@ -1,0 +1,22 @@
+#include "player/StaticObjectContoller.h"
+
+#include "platform/Object.h"
+
+namespace zv {
+
+void StaticObjectContoller::Crash() {
+  if (m_isCrashed) return;
+  m_isCrashed = true;
+  for (const Ref<Animator>& animator : m_animators) {
+    if (animator) animator->SetBool("isCrash", true);
+  }
+  for (const Ref<BoxCollider>& box : m_boxColliders) {
+    if (box) box->SetEnabled(false);
+  }
+}
+
+void StaticObjectContoller::OnTriggerEnter(Collider& other) {
+  if (!m_isCrashed && other.object().CompareTag("Player")) Crash();
+}
+
+}  // namespace zv

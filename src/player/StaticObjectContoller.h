@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Animator.h"
+#include "platform/BoxCollider.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace zv {
+
+/// A static obstacle among the jumpers (tag "Jumper"): touched by the rider, it plays its crash
+/// once and stops being solid.
+class StaticObjectContoller : public Component {
+ public:
+  /// Switched off by the crash.
+  std::vector<Ref<BoxCollider>> m_boxColliders;
+  /// Each receives the bool "isCrash".
+  std::vector<Ref<Animator>> m_animators;
+  bool m_isCrashed = false;
+
+  /// Plays the crash and switches the colliders off; only the first call acts.
+  void Crash();
+  /// A rider part tagged "Player" crashes it.
+  void OnTriggerEnter(Collider& other) override;
+};
+
+}  // namespace zv
