@@ -14,7 +14,10 @@
 #include "flow/GameManager.h"
 #include "platform/Camera.h"
 #include "platform/Object.h"
+#include "platform/EventSystem.h"
 #include "platform/PhysicsWorld.h"
+#include "platform/Rigidbody.h"
+#include "player/PlayerController.h"
 #include "world/CameraController.h"
 #include "world/LevelController.h"
 #include "world/MapController.h"
@@ -99,6 +102,10 @@ Application::Application(const AppOptions& options) : m_options(options) {
 
   m_scene = std::make_unique<Scene>();
   m_loop = std::make_unique<MainLoop>(*m_scene, m_input);
+  // Touches go to the interface's hit testing, which hands the rest to the play area.
+  m_input.SetPointerHandler([](const PointerEvent& e) {
+    if (EventSystem* events = EventSystem::current) events->HandlePointer(e);
+  });
   m_loop->SetPhysicsStep([scene = m_scene.get()](float dt) { PhysicsWorld::For(*scene).Step(dt); });
   Scene* scene = m_scene.get();
   m_clock = std::make_unique<TrustedClock>(
@@ -152,6 +159,25 @@ bool Application::Boot() {
                           {"s_isGrounded", Data::s_isGrounded},
                           {"s_isGameOver", Data::s_isGameOver},
                           {"s_isButtonPressed", Data::s_isButtonPressed}};
+  });
+  AddStateSection("rider", [] {
+    nlohmann::json out = nlohmann::json::object();
+    const PlayerController* rider = PlayerController::Instance;
+    if (!rider) return out;
+    const auto vec = [](const glm::vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); };
+    out["m_jumpState"] = rider->m_jumpState;
+    out["m_roadState"] = rider->m_roadState;
+    out["m_isWaiting"] = rider->m_isWaiting;
+    out["m_isOnBike"] = rider->m_isOnBike;
+    out["m_isCrashed"] = rider->m_isCrashed;
+    out["m_isRocketLaunchUsed"] = rider->m_isRocketLaunchUsed;
+    out["m_isOnUpFly"] = rider->m_isOnUpFly;
+    if (const Rigidbody* pelvis = rider->m_ragdollPelvis.get()) {
+      out["pelvisPosition"] = vec(pelvis->position());
+      out["pelvisVelocity"] = vec(pelvis->velocity());
+    }
+    if (const GameManager* gm = GameManager::Instance) out["fuel"] = gm->m_jetFlyForwardTimer;
+    return out;
   });
   AddStateSection("camera", [] {
     nlohmann::json out = nlohmann::json::object();

@@ -4,7 +4,7 @@
 #include "content/LevelContent.h"
 #include "content/MarkerContent.h"
 #include "content/OutToTemplate.h"
-#include "content/RampContent.h"
+#include "content/RiderRig.h"
 #include "content/TileContent.h"
 #include "content/SoundsContent.h"
 #include "content/UiScene.h"
@@ -79,16 +79,15 @@ void BuildBootScene(Scene& scene) {
   // The catalogue first: the level controller looks it up when it is created.
   BuildCatalogue(scene.CreateObject("Catalogue"));
   const LevelContentSettings level = LoadLevelContent(LevelPath());
-  BuildLevelController(scene.CreateObject("Level"), level.level, *AssetsContainer::Instance);
-  // The ramp is built once and serves every run; the jump line is where the level puts it.
-  BuildRamp(scene.CreateObject("Ramp"), LoadRamp(RampPath()),
-            level.level.m_jumpZonePositionZ + level.level.m_obstaclePositionZ);
+  const RiderSettings rider = LoadRiderSettings(RiderPath());
+  BuildLevelController(scene.CreateObject("Level"), level.level, *AssetsContainer::Instance,
+                       RiderTemplate(rider));
   BuildGroundMap(scene.CreateObject("Map"), level.map);
   BuildGroundCircle(scene.CreateObject("DownCircle"), level.circle);
 
   Object& game = scene.CreateObject("Game");
   game.AddComponent<Data>();
-  game.AddComponent<GameManager>();
+  ApplyFlightTuning(game.AddComponent<GameManager>(), rider.flight);
   Game& gameComponent = game.AddComponent<Game>();
 
   UIProc& ui = BuildUserInterface(scene, OutToTemplate());

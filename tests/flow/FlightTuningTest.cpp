@@ -11,7 +11,19 @@
 namespace zv {
 namespace {
 
-using FlightTuningTest = test::FlowGame;
+/// The run loop with round base flight values (the scene's content tunes them for play; these
+/// tests check the scaling rules).
+class FlightTuningTest : public test::FlowGame {
+ protected:
+  void SetUp() override {
+    test::FlowGame::SetUp();
+    GameManager& g = gm();
+    g.m_baseJetFlyUpVector = {0.0f, 2.0f, 2.0f};
+    g.m_baseJetFlyUpTime = 2.0f;
+    g.m_baseJetFlyForwardVector = {0.0f, 2.0f, 2.0f};
+    g.m_baseJetFlyForwardTime = 2.0f;
+  }
+};
 
 struct Coefficients {
   float bJ = 1.0f, bR = 1.0f, cJ = 2.1f, cR = 2.25f;

@@ -37,7 +37,8 @@ TEST_F(GameUITest, DistanceShowsOnlyHighAndFarEnough) {
   for (const Case& c : cases) {
     Data::s_discanceInAir = c.distance;
     Data::s_playerPosition = {0.0f, c.height, 0.0f};
-    Frames(1);
+    // Straight to the display: a frame would let the waiting rider publish its own position.
+    display->Update();
     EXPECT_EQ(display->m_txtDistance->text, c.text) << c.distance << " m at height " << c.height;
   }
 }

@@ -1,0 +1,145 @@
+// Self-played runs of the whole game, headless, with the real rider rig: the distance figures
+// per upgrade level over seeds 1 to 20 (printed before the benchmarks), then the cost of one
+// physics step of a live run and of a whole level-1 run.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "app/Application.h"
+#include "content/RiderRig.h"
+#include "flow/Data.h"
+#include "flow/Game.h"
+#include "flow/GameManager.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Rigidbody.h"
+#include "player/PlayerController.h"
+#include "progress/Stats.h"
+#include "world/LevelController.h"
+
+namespace {
+
+/// What one self-played run came to.
+struct RunResult {
+  float distance = 0.0f;
+  double seconds = 0.0;
+  bool ended = false;
+  bool sound = true;  ///< every pelvis position finite and never below the ground
+};
+
+/// The whole game in a data directory of its own, with the rider rig swapped in.
+class Game {
+ public:
+  explicit Game(std::uint64_t seed) {
+    m_dir = std::filesystem::temp_directory_path() /
+            ("zorvane-run-bench-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
+    std::filesystem::remove_all(m_dir);
+    zv::AppOptions options;
+    options.headless = true;
+    options.dataDir = m_dir.string();
+    options.seed = seed;
+    options.consent = "accept";
+    m_app = std::make_unique<zv::Application>(options);
+    m_app->Boot();
+    m_app->RunFrames(1);
+    zv::LevelController::Instance->_playerPrefab = zv::RiderTemplate();
+    zv::ApplyFlightTuning(*zv::GameManager::Instance, zv::LoadRiderSettings(zv::RiderPath()).flight);
+    zv::GameManager::Instance->m_isAutoPlay = true;
+  }
+  ~Game() {
+    m_app.reset();
+    std::filesystem::remove_all(m_dir);
+  }
+
+  /// Starts a self-played run at the given levels: one tap starts the ride.
+  void Start(int level) {
+    zv::Stats::Instance().firstJumpLevel(level);
+    zv::Stats::Instance().forwardLevel(level);
+    zv::Game::Instance()->Restart();
+    m_app->RunFrames(2);
+    zv::Game::Instance()->onClick(true);
+    m_app->RunFrames(1);
+    zv::Game::Instance()->onClick(false);
+  }
+
+  RunResult Play(int level) {
+    Start(level);
+    RunResult r;
+    const int limit = 130 * 60;
+    for (int frame = 0; frame < limit && !zv::Data::s_isGameOver; ++frame) {
+      m_app->RunFrames(1);
+      const zv::PlayerController* rider = zv::PlayerController::Instance;
+      if (rider && rider->m_ragdollPelvis) {
+        const glm::vec3 p = rider->m_ragdollPelvis->position();
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) || p.y < -0.5f) {
+          r.sound = false;
+        }
+      }
+      r.seconds = (frame + 1) / 60.0;
+    }
+    r.ended = zv::Data::s_isGameOver;
+    r.distance = zv::Data::s_discanceInAir;
+    return r;
+  }
+
+  zv::Application& app() { return *m_app; }
+
+ private:
+  std::filesystem::path m_dir;
+  std::unique_ptr<zv::Application> m_app;
+};
+
+void PrintFigures() {
+  for (const int level : {1, 10, 25}) {
+    std::vector<float> distances;
+    double longest = 0.0;
+    int unended = 0;
+    int unsound = 0;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+      Game game(seed);
+      const RunResult r = game.Play(level);
+      distances.push_back(r.distance);
+      longest = std::max(longest, r.seconds);
+      unended += r.ended ? 0 : 1;
+      unsound += r.sound ? 0 : 1;
+    }
+    std::sort(distances.begin(), distances.end());
+    const float median = 0.5f * (distances[9] + distances[10]);
+    std::printf("level %2d: median %.1f m, min %.1f m, max %.1f m, longest run %.1f s, "
+                "not ended %d, unsound %d\n",
+                level, median, distances.front(), distances.back(), longest, unended, unsound);
+  }
+}
+
+void BM_LivePhysicsStep(benchmark::State& state) {
+  Game game(1);
+  game.Start(1);
+  // Into the flight: launched, thrusting.
+  game.app().RunFrames(240);
+  zv::PhysicsWorld& world = zv::PhysicsWorld::For(game.app().scene());
+  for (auto _ : state) world.Step(0.02f);
+}
+BENCHMARK(BM_LivePhysicsStep)->Unit(benchmark::kMicrosecond);
+
+void BM_WholeLevel1Run(benchmark::State& state) {
+  Game game(1);
+  for (auto _ : state) benchmark::DoNotOptimize(game.Play(1).distance);
+}
+BENCHMARK(BM_WholeLevel1Run)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  PrintFigures();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
