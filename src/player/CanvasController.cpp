@@ -23,7 +23,10 @@ void SaveStore() {
 }  // namespace
 
 std::string CanvasController::FormatVector(float x, float y, float z) {
-  return "(" + TwoDecimals(x) + ", " + TwoDecimals(y) + ", " + TwoDecimals(z) + ")";
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", static_cast<double>(x),
+                static_cast<double>(y), static_cast<double>(z));
+  return buf;
 }
 
 void CanvasController::Start() {
@@ -32,9 +35,13 @@ void CanvasController::Start() {
 
 void CanvasController::UpdateDevInfo() {
   const glm::vec3& v = Data::s_velocity;
-  if (Text* t = _velocityText.get()) t->text = "velocity = " + FormatVector(v.x, v.y, v.z);
-  if (Text* t = _discanceInAirText.get()) t->text = "distace = " + TwoDecimals(Data::s_discanceInAir);
-  if (Text* t = _jumpFactorText.get()) t->text = "jump factor = " + TwoDecimals(Data::s_firstJumpFactor);
+  if (Text* t = _velocityText.get()) t->text = std::string("velocity = ") + FormatVector(v.x, v.y, v.z);
+  if (Text* t = _discanceInAirText.get()) {
+    t->text = std::string("distace = ") + TwoDecimals(Data::s_discanceInAir);
+  }
+  if (Text* t = _jumpFactorText.get()) {
+    t->text = std::string("jump factor = ") + TwoDecimals(Data::s_firstJumpFactor);
+  }
   if (Text* t = _isGrounded.get()) {
     t->text = std::string("grounded = ") + (Data::s_isGrounded ? "True" : "False");
   }
