@@ -16,6 +16,7 @@
 #include "platform/Object.h"
 #include "platform/EventSystem.h"
 #include "platform/PhysicsWorld.h"
+#include "platform/QualitySettings.h"
 #include "platform/Rigidbody.h"
 #include "player/PlayerController.h"
 #include "world/CameraController.h"
@@ -64,6 +65,7 @@ void ResetGameStatics() {
   SocialMan::ResetForTests();
   SoundsMan::m_sfxMute = false;
   Vibro::ResetClock();
+  QualitySettings::Current().Reset();
 }
 }  // namespace
 

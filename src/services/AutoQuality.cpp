@@ -1,0 +1,82 @@
+#include "services/AutoQuality.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/Device.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/QualitySettings.h"
+#include "progress/Stats.h"
+#include "ui/OutTo.h"
+
+namespace zv {
+namespace {
+
+constexpr const char* kFpsKey = "FPS";
+
+}  // namespace
+
+AutoQuality* AutoQuality::Instance = nullptr;
+
+AutoQuality::~AutoQuality() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void AutoQuality::Awake() {
+  Instance = this;
+  const int storedFps = Stats::Instance().GetParamInt(kFpsKey, 0);
+  if (storedFps == 0) {
+    StartRoutine(Measure());
+  } else {
+    ApplyRenderFeatures(storedFps);
+  }
+}
+
+void AutoQuality::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void AutoQuality::ApplyRenderFeatures(int fps) {
+  QualitySettings& settings = QualitySettings::Current();
+  const bool rich = fps >= kFeaturesFps;
+  settings.SetAntiAliasing(0);
+  settings.SetAnisotropicFiltering(rich);
+  settings.SetShadows(rich ? ShadowQuality::HardOnly : ShadowQuality::Disable);
+  settings.SetFog(rich);
+  settings.SetShadowDistance(0.0f);
+}
+
+Routine AutoQuality::Measure() {
+  m_measuring = true;
+  co_await WaitSeconds(kWarmUpTime);
+
+  float testTime = m_testTime;
+  if (!std::isfinite(testTime) || testTime <= 0.0f) {
+    Log::Warn("quality: measurement time {} is not a duration; measuring for {} s", testTime,
+              kDefaultTestTime);
+    testTime = kDefaultTestTime;
+  }
+  // Real frame lengths: a paused game (time scale 0) still draws frames at the device's rate,
+  // and a stall in the background shows as one long frame instead of vanishing in the cap of
+  // scaled time.
+  int frames = 0;
+  double elapsed = 0.0;
+  while (elapsed + GameTime::kSlack < testTime) {
+    co_await WaitFrames(1);
+    ++frames;
+    elapsed += time().unscaledFrameDelta;
+  }
+  m_measuring = false;
+
+  const int fps = static_cast<int>(frames / static_cast<double>(testTime));
+  Stats::Instance().SetParam(kFpsKey, fps);
+  ApplyRenderFeatures(fps);
+
+  const Device* device = Platform::Services().device;
+  OutTo::Out(0, "fps " + std::to_string(fps) + " / dev_model " +
+                    (device ? device->model : std::string()) + " / dev_name " +
+                    (device ? device->name : std::string()));
+}
+
+}  // namespace zv

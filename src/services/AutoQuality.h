@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Routine.h"
+
+namespace zv {
+
+/// Fits the costly render features (anisotropic filtering, shadows, fog) to the device: on the
+/// first launch it measures the average frame rate and stores it as "FPS"; on every launch with a
+/// stored rate it applies the features for that rate at once.
+class AutoQuality : public Component {
+ public:
+  /// Seconds of game time before counting starts, so start-up work does not weigh on the result.
+  static constexpr double kWarmUpTime = 4.0;
+  /// The lowest average frame rate that keeps the costly features on.
+  static constexpr int kFeaturesFps = 30;
+  static constexpr float kDefaultTestTime = 12.0f;
+
+  /// The scene's AutoQuality, or null.
+  static AutoQuality* Instance;
+
+  /// Length of the measurement, in seconds of real frame time. A value that is not positive is
+  /// replaced by kDefaultTestTime (logged).
+  float m_testTime = kDefaultTestTime;
+
+  /// Sets the render features for an average rate of `fps` frames per second: anti-aliasing off
+  /// and no shadow distance always; filtering, hard shadows and fog only from kFeaturesFps.
+  static void ApplyRenderFeatures(int fps);
+
+  ~AutoQuality() override;
+  /// Applies the stored rate, or starts the measurement when none is stored.
+  void Awake() override;
+  void OnDestroy() override;
+
+  /// Whether the measurement is running.
+  bool measuring() const { return m_measuring; }
+
+ private:
+  /// Counts frames and their real lengths after the warm-up until they add up to the test time,
+  /// then stores and applies the average.
+  Routine Measure();
+
+  bool m_measuring = false;
+};
+
+}  // namespace zv
