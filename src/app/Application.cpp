@@ -10,6 +10,7 @@
 
 #include "app/UiAutomation.h"
 #include "content/BootScene.h"
+#include "content/SoundsContent.h"
 #include "flow/Data.h"
 #include "flow/GameManager.h"
 #include "platform/Camera.h"
@@ -27,7 +28,9 @@
 #include "platform/ConsentFlow.h"
 #include "platform/DeviceAnalyticsSdk.h"
 #include "platform/NullAudioBackend.h"
+#include "platform/MixerAudioBackend.h"
 #include "platform/NullHaptics.h"
+#include "platform/SdlHaptics.h"
 #include "platform/ProductAnalyticsSdk.h"
 #include "platform/RewardedVideoSdk.h"
 #include "platform/SocialSdk.h"
@@ -116,6 +119,19 @@ Application::Application(const AppOptions& options) : m_options(options) {
   m_review = std::make_unique<InAppReview>();
   m_audio = std::make_unique<NullAudioBackend>();
   m_haptics = std::make_unique<NullHaptics>();
+  AudioBackend* audio = m_audio.get();
+  Haptics* haptics = m_haptics.get();
+  if (!m_options.headless) {
+    std::vector<SoundSynth::ClipRequest> clips;
+    for (const SoundSettings& sound : LoadSounds(SoundsPath())) {
+      clips.push_back({sound.key, sound.length, sound.loop});
+    }
+    m_mixer = std::make_unique<MixerAudioBackend>();
+    m_mixer->Open(clips);
+    m_rumble = std::make_unique<SdlHaptics>();
+    audio = m_mixer.get();
+    haptics = m_rumble.get();
+  }
   m_consent = std::make_unique<ConsentFlow>();
   m_consent->SetMode(ConsentFlow::ParseMode(m_options.consent).value_or(ConsentFlow::Mode::Ask));
   m_consent->SetScene(m_scene.get());
@@ -132,8 +148,8 @@ Application::Application(const AppOptions& options) : m_options(options) {
                                      .clock = m_clock.get(),
                                      .device = m_device.get(),
                                      .review = m_review.get(),
-                                     .audio = m_audio.get(),
-                                     .haptics = m_haptics.get(),
+                                     .audio = audio,
+                                     .haptics = haptics,
                                      .consent = m_consent.get(),
                                      .ads = m_ads.get(),
                                      .attribution = m_attribution.get(),
@@ -232,6 +248,7 @@ void Application::RunFrame(double delta) {
   m_loop->RunFrame(delta);
   const double now = m_scene->time().realtimeSinceStartup;
   m_audio->Tick(m_scene->time().unscaledFrameDelta);
+  if (m_mixer) m_mixer->Tick(m_scene->time().unscaledFrameDelta);
   m_ads->Tick(now);
   m_productAnalytics->Tick(now);
   m_social->Tick(now);
@@ -368,6 +385,9 @@ void Application::Shutdown() {
   m_scene.reset();
   Stats::ResetInstance();
   Platform::Uninstall();
+  // The mixer closes after every sound source has gone with the scene.
+  m_mixer.reset();
+  m_rumble.reset();
 }
 
 }  // namespace zv

@@ -20,8 +20,12 @@ class RemoteSettings;
 class TrustedClock;
 class Device;
 class InAppReview;
+class AudioBackend;
+class Haptics;
 class NullAudioBackend;
 class NullHaptics;
+class MixerAudioBackend;
+class SdlHaptics;
 class ConsentFlow;
 class RewardedVideoSdk;
 class AttributionSdk;
@@ -97,8 +101,12 @@ class Application {
   std::unique_ptr<TrustedClock> m_clock;
   std::unique_ptr<Device> m_device;
   std::unique_ptr<InAppReview> m_review;
+  // Headless runs keep the silent back ends and their play records; a real run plays through
+  // the mixer and the device's rumble.
   std::unique_ptr<NullAudioBackend> m_audio;
   std::unique_ptr<NullHaptics> m_haptics;
+  std::unique_ptr<MixerAudioBackend> m_mixer;
+  std::unique_ptr<SdlHaptics> m_rumble;
   std::unique_ptr<ConsentFlow> m_consent;
   std::unique_ptr<RewardedVideoSdk> m_ads;
   std::unique_ptr<AttributionSdk> m_attribution;
