@@ -19,12 +19,17 @@
 #include "flow/Game.h"
 #include "flow/GameManager.h"
 #include "platform/PhysicsWorld.h"
+#include "platform/Object.h"
 #include "platform/Rigidbody.h"
+#include "platform/Scene.h"
 #include "player/PlayerController.h"
 #include "progress/Stats.h"
 #include "world/LevelController.h"
 
 namespace {
+
+/// Upgrade level of the far flight: high enough to fly past 10 km.
+constexpr int kFarLevel = 90;
 
 /// What one self-played run came to.
 struct RunResult {
@@ -32,6 +37,10 @@ struct RunResult {
   double seconds = 0.0;
   bool ended = false;
   bool sound = true;  ///< every pelvis position finite and never below the ground
+  /// Where the pelvis first went below the ground or stopped being finite, and how fast.
+  glm::vec3 faultAt{0.0f};
+  glm::vec3 faultVelocity{0.0f};
+  bool faultGrounded = false;
 };
 
 /// The whole game in a data directory of its own, with the rider rig swapped in.
@@ -78,8 +87,12 @@ class Game {
       const zv::PlayerController* rider = zv::PlayerController::Instance;
       if (rider && rider->m_ragdollPelvis) {
         const glm::vec3 p = rider->m_ragdollPelvis->position();
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) || p.y < -0.5f) {
+        if (r.sound &&
+            (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) || p.y < -0.5f)) {
           r.sound = false;
+          r.faultAt = p;
+          r.faultVelocity = rider->m_ragdollPelvis->velocity();
+          r.faultGrounded = zv::Data::s_isGrounded;
         }
       }
       r.seconds = (frame + 1) / 60.0;
@@ -102,6 +115,7 @@ void PrintFigures() {
     double longest = 0.0;
     int unended = 0;
     int unsound = 0;
+    std::string faults;
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
       Game game(seed);
       const RunResult r = game.Play(level);
@@ -109,12 +123,23 @@ void PrintFigures() {
       longest = std::max(longest, r.seconds);
       unended += r.ended ? 0 : 1;
       unsound += r.sound ? 0 : 1;
+      if (!r.sound) {
+        char line[200];
+        std::snprintf(
+            line, sizeof line,
+            "  seed %2llu: pelvis at (%.2f, %.2f, %.1f) moving (%.1f, %.1f, %.1f) m/s, %s\n",
+            static_cast<unsigned long long>(seed), r.faultAt.x, r.faultAt.y, r.faultAt.z,
+            r.faultVelocity.x, r.faultVelocity.y, r.faultVelocity.z,
+            r.faultGrounded ? "grounded" : "not yet grounded");
+        faults += line;
+      }
     }
     std::sort(distances.begin(), distances.end());
     const float median = 0.5f * (distances[9] + distances[10]);
     std::printf("level %2d: median %.1f m, min %.1f m, max %.1f m, longest run %.1f s, "
                 "not ended %d, unsound %d\n",
                 level, median, distances.front(), distances.back(), longest, unended, unsound);
+    std::fputs(faults.c_str(), stdout);
   }
 }
 
@@ -127,6 +152,29 @@ void BM_LivePhysicsStep(benchmark::State& state) {
   for (auto _ : state) world.Step(0.02f);
 }
 BENCHMARK(BM_LivePhysicsStep)->Unit(benchmark::kMicrosecond);
+
+/// One whole frame of a live flight (updates, physics steps, streaming) once a strongly upgraded
+/// self-played rider has flown the given distance. Streaming keeps the live objects constant, so
+/// the frame at 10 km costs what the frame at 100 m does.
+void BM_FlightFrameAt(benchmark::State& state) {
+  const float target = static_cast<float>(state.range(0));
+  Game game(1);
+  game.Start(kFarLevel);
+  for (int frame = 0; frame < 300 * 60 && zv::Data::s_discanceInAir < target && !zv::Data::s_isGameOver;
+       ++frame) {
+    game.app().RunFrames(1);
+  }
+  state.counters["distance"] = zv::Data::s_discanceInAir;
+  state.counters["jumpers"] = static_cast<double>(zv::LevelController::Instance->m_jumpersList.size());
+  state.counters["bikes"] = static_cast<double>(zv::LevelController::Instance->m_bikeDriversList.size());
+  state.counters["bodies"] =
+      static_cast<double>(zv::PhysicsWorld::For(game.app().scene()).bodyCount());
+  state.counters["objects"] = static_cast<double>(game.app().scene().objectCount());
+  state.counters["speed"] = glm::length(zv::Data::s_velocity);
+  for (auto _ : state) game.app().RunFrames(1);
+  state.counters["in_flight"] = zv::Data::s_isGameOver ? 0.0 : 1.0;
+}
+BENCHMARK(BM_FlightFrameAt)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iterations(60);
 
 void BM_WholeLevel1Run(benchmark::State& state) {
   Game game(1);

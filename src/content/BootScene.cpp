@@ -4,6 +4,7 @@
 #include "content/LevelContent.h"
 #include "content/MarkerContent.h"
 #include "content/OutToTemplate.h"
+#include "content/RampContent.h"
 #include "content/RiderRig.h"
 #include "content/TileContent.h"
 #include "content/SoundsContent.h"
@@ -15,8 +16,10 @@
 #include "platform/Material.h"
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
+#include "services/AutoQuality.h"
 #include "services/DeviceAnalyticsActivation.h"
 #include "services/NativeRateInApp.h"
+#include "services/QualitySwitcher.h"
 #include "services/SoundsMan.h"
 #include "services/TimerCall.h"
 #include "services/VibroProc.h"
@@ -48,6 +51,8 @@ void BuildBootScene(Scene& scene) {
   services.AddComponent<NativeRateInApp>();
   services.AddComponent<VibroProc>();
   services.AddComponent<DeviceAnalyticsActivation>();
+  services.AddComponent<AutoQuality>();
+  services.AddComponent<QualitySwitcher>();
 
   scene.Instantiate(Template{"SoundsMan", [](Object& root) {
                                BuildSounds(root);
@@ -79,7 +84,12 @@ void BuildBootScene(Scene& scene) {
   // The catalogue first: the level controller looks it up when it is created.
   BuildCatalogue(scene.CreateObject("Catalogue"));
   const LevelContentSettings level = LoadLevelContent(LevelPath());
-  const RiderSettings rider = LoadRiderSettings(RiderPath());
+  // The ramp is the scene's, built once; every run's rider starts at its top.
+  const RampSettings ramp = LoadRamp(RampPath());
+  BuildRamp(scene.CreateObject("Ramp"), ramp,
+            level.level.m_jumpZonePositionZ + level.level.m_obstaclePositionZ);
+  RiderSettings rider = LoadRiderSettings(RiderPath());
+  rider.start = RiderStartPosition(ramp);
   BuildLevelController(scene.CreateObject("Level"), level.level, *AssetsContainer::Instance,
                        RiderTemplate(rider));
   BuildGroundMap(scene.CreateObject("Map"), level.map);

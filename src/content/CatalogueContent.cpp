@@ -14,6 +14,7 @@
 #include "platform/Object.h"
 #include "platform/Rigidbody.h"
 #include "player/DynamicTargetController.h"
+#include "player/JetapackFxController.h"
 #include "player/SkateTramplin.h"
 #include "player/StaticObjectContoller.h"
 #include "world/AssetsContainer.h"
@@ -129,6 +130,23 @@ std::optional<Template> SkinModel(const std::string& kind, const std::string& na
   if (name.empty()) return std::nullopt;
   return Template{kind + "_" + name, [](Object& root) {
                     AddShape(root, "Box", {0.0f, 0.5f, 0.0f}, glm::vec3(1.0f));
+                  }};
+}
+
+/// A jetpack model: its body, and the two flames below its nozzle that its effect controller
+/// switches (the throttle flame while thrusting, the ignition flame from the launch on).
+std::optional<Template> JetpackModel(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  return Template{"Jetpack_" + name, [](Object& root) {
+                    AddShape(root, "Box", {0.0f, 0.5f, 0.0f}, glm::vec3(1.0f));
+                    Object& throttle = AddShape(root, "CylinderThrottleFx", {0.0f, -0.35f, 0.0f},
+                                                {0.12f, 0.5f, 0.12f});
+                    Object& ignition =
+                        AddShape(root, "CylinderIgnitionFx", {0.0f, -0.2f, 0.0f}, glm::vec3(0.2f));
+                    root.AddComponentWith<JetapackFxController>([&](JetapackFxController& fx) {
+                      fx.m_throttleFx = Ref<Object>(&throttle);
+                      fx.m_ignitionFx = Ref<Object>(&ignition);
+                    });
                   }};
 }
 
@@ -419,7 +437,7 @@ AssetsContainer& BuildCatalogue(Object& root, const CatalogueSettings& s) {
                        Effect("FxGoodJumpText"), Effect("FxPerfectJumpText")};
     for (const std::string& name : s.jetpacks) {
       c.m_jetpackSkins.push_back(SkinModel("JetpackSkin", name));
-      c.m_jetpackPrefabs.push_back(SkinModel("Jetpack", name));
+      c.m_jetpackPrefabs.push_back(JetpackModel(name));
     }
     for (const std::string& name : s.characters) c.m_charSkins.push_back(SkinModel("Character", name));
     for (const std::string& name : s.bikes) c.m_bikeSkins.push_back(SkinModel("Bike", name));

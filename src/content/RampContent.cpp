@@ -24,7 +24,7 @@ constexpr float kMinSlopeLength = 1.0f;
 /// nothing riding or launching along the ramp passes over or under them.
 constexpr float kRoadVolumeBottom = -1.0f;
 constexpr float kRoadVolumeTop = 12.0f;
-/// Start and ready zones: from a little below the road's top to above the rider's head.
+/// Start zones: from a little below the road's top to above the rider's head.
 constexpr float kZoneBelowRoad = 0.5f;
 constexpr float kZoneHeight = 3.0f;
 /// Volumes are this much wider than the road on each side, so a wobbling bicycle stays inside.
@@ -175,8 +175,7 @@ RampSettings LoadRamp(const std::string& path) {
                     {"endHeight", &s.endHeight, 0.0f, 50.0f},
                     {"behindStart", &s.behindStart, 0.0f, 100.0f},
                     {"runOut", &s.runOut, 0.0f, 200.0f},
-                    {"deckThickness", &s.deckThickness, 0.01f, 10.0f},
-                    {"readyZoneFrom", &s.readyZoneFrom, -200.0f, 200.0f}};
+                    {"deckThickness", &s.deckThickness, 0.01f, 10.0f}};
       for (const auto& f : fields) {
         const auto it = road->find(f.key);
         if (it == road->end()) continue;
@@ -207,9 +206,14 @@ void BuildRamp(Object& root, const RampSettings& s, float jumpLineZ) {
     line = kMinSlopeLength;
   }
 
-  AddRoad(root, "BoxRoadStart", s, -s.behindStart, s.startHeight, 0.0f, s.startHeight);
-  AddRoad(root, "BoxRoadSlope", s, 0.0f, s.startHeight, line, s.endHeight);
-  AddRoad(root, "BoxRoadRunOut", s, line, s.endHeight, line + s.runOut, s.endHeight);
+  if (s.startHeight == s.endHeight) {
+    // One deck: joints between flat pieces would jolt the bicycle riding over them.
+    AddRoad(root, "BoxRoadDeck", s, -s.behindStart, s.startHeight, line + s.runOut, s.endHeight);
+  } else {
+    AddRoad(root, "BoxRoadStart", s, -s.behindStart, s.startHeight, 0.0f, s.startHeight);
+    AddRoad(root, "BoxRoadSlope", s, 0.0f, s.startHeight, line, s.endHeight);
+    AddRoad(root, "BoxRoadRunOut", s, line, s.endHeight, line + s.runOut, s.endHeight);
+  }
   AddSupports(root, s, line);
 
   const float volumeWidth = s.width + 2.0f * kVolumeMargin;
@@ -233,16 +237,6 @@ void BuildRamp(Object& root, const RampSettings& s, float jumpLineZ) {
                              zoneCenter(v.from, v.to), {volumeWidth, kZoneHeight, v.to - v.from});
     zone.AddComponentWith<StartZoneJumpFactor>(
         [&v](StartZoneJumpFactor& z) { z.m_jumpFactor = v.m_jumpFactor; });
-  }
-
-  if (s.readyZoneFrom < s.runOut) {
-    AddVolume(root, "ReadyZone", "ReadyZone", zoneCenter(s.readyZoneFrom, s.runOut),
-              {volumeWidth, kZoneHeight, s.runOut - s.readyZoneFrom});
-  } else {
-    Log::Warn(
-        "Ramp: the ready zone starts {} m past the jump line, beyond the road's end; "
-        "the ramp has no ready zone",
-        s.readyZoneFrom);
   }
 }
 

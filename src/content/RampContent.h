@@ -25,35 +25,34 @@ struct StartZoneVolume {
   float to = 0.0f;
 };
 
-/// The designers' ramp: a road (tag "Road") that runs from behind the rider's start, slopes down
-/// to the jump line and runs out beyond it, with its trigger volumes. Along the track z = 0 is the
-/// rider's start; the volumes are placed relative to the jump line.
+/// The designers' ramp: a road (tag "Road") that runs from behind the rider's start to the jump
+/// line and a little beyond it, with its trigger volumes. Along the track z = 0 is the rider's
+/// start; the volumes are placed relative to the jump line. The ready zone is not the ramp's: the
+/// level places it with the jump-line obstacle at the start of every run.
 struct RampSettings {
   /// Width of the road, in metres.
   float width = 3.0f;
-  /// Height of the road's top at the rider's start and at the jump line. The ride holds the
-  /// bicycle's vertical speed near zero, so the slope stays gentle enough for it to follow.
-  float startHeight = 1.1f;
-  float endHeight = 0.8f;
+  /// Height of the road's top at the rider's start and at the jump line; a ramp whose two heights
+  /// are equal is one flat deck. A slope must stay gentle: the ride holds the bicycle's vertical
+  /// speed near zero.
+  float startHeight = 0.5f;
+  float endHeight = 0.5f;
   /// Flat road behind the start, in metres.
-  float behindStart = 3.0f;
-  /// Flat road past the jump line, long enough for the launch boost to run on it.
-  float runOut = 12.0f;
-  float deckThickness = 0.3f;
-  /// Start of the ready zone (tag "ReadyZone") from the jump line; it runs to the road's end. It
-  /// begins inside the first start zone, so a launch factor is set before the zone is entered.
-  float readyZoneFrom = -4.0f;
-  /// 0 on the road before the line; 1 past it (the front wheel is gone); 2 where the road ends and
-  /// the bicycle tips over; 3 beyond, where the run is lost.
-  std::vector<RoadStateVolume> roadStates{
-      {0, -40.0f, 0.0f}, {1, 0.0f, 12.0f}, {2, 12.0f, 16.0f}, {3, 16.0f, 80.0f}};
-  /// Early zones give weaker launches; the perfect zone is the last stretch before the line, and a
-  /// launch past the line is late.
-  std::vector<StartZoneVolume> startZones{{0.5f, -4.5f, -3.5f},
-                                          {0.75f, -3.5f, -2.5f},
-                                          {0.9f, -2.5f, -1.5f},
-                                          {1.0f, -1.5f, 0.0f},
-                                          {0.6f, 0.0f, 3.0f}};
+  float behindStart = 4.0f;
+  /// Road past the jump line; the launch boost leaves the deck here.
+  float runOut = 3.0f;
+  /// A deck as thick as it is high stands on the ground; a thinner one gets supports.
+  float deckThickness = 0.5f;
+  /// Just past the line the front wheel is gone (1); near the road's end the bicycle tips over
+  /// (2); beyond it the run is lost (3). Before the line the road state stays 0.
+  std::vector<RoadStateVolume> roadStates{{1, 0.5f, 2.5f}, {2, 2.5f, 4.5f}, {3, 4.5f, 44.5f}};
+  /// The start zones cover the last 6 m before the line, inside the level's ready zone: weaker
+  /// launches at both ends, the perfect zone (factor exactly 1) a little over 2 m before the line.
+  std::vector<StartZoneVolume> startZones{{0.5f, -6.0f, -4.5f},
+                                          {0.75f, -4.5f, -3.5f},
+                                          {1.0f, -3.5f, -2.3f},
+                                          {0.75f, -2.3f, -1.3f},
+                                          {0.5f, -1.3f, 0.0f}};
 };
 
 /// The designers' ramp file, assets/ramp.json.
@@ -66,8 +65,7 @@ RampSettings LoadRamp(const std::string& path);
 glm::vec3 RiderStartPosition(const RampSettings& settings);
 
 /// Builds the ramp under `root` (placed at the world origin) for a jump line `jumpLineZ` metres
-/// from the rider's start: the road, its supports, the road-state volumes, the start zones and
-/// the ready zone.
+/// from the rider's start: the road, its supports, the road-state volumes and the start zones.
 void BuildRamp(Object& root, const RampSettings& settings, float jumpLineZ);
 
 }  // namespace zv

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/CatalogueContent.h"
+#include "content/RampContent.h"
 #include "flow/GameManager.h"
 #include "platform/AnimationClip.h"
 #include "platform/Animator.h"
@@ -21,9 +22,7 @@
 #include "player/CollosionController.h"
 #include "player/GroundTrigger.h"
 #include "player/PlayerController.h"
-#include "player/RoadStateTrigger.h"
 #include "player/SkinChange.h"
-#include "player/StartZoneJumpFactor.h"
 #include "world/AssetsContainer.h"
 
 namespace zv {
@@ -36,17 +35,6 @@ constexpr int kJetpackLayer = 10;
 constexpr int kBikeLayer = 11;
 constexpr int kParachuteLayer = 12;
 constexpr int kHatLayer = 13;
-
-/// The start zones along the deck: from z, to z, launch factor. The first begins before the
-/// ready zone so that entering it counts; the perfect zone lies inside the ready zone.
-struct StartZone {
-  float from;
-  float to;
-  float factor;
-};
-constexpr StartZone kStartZones[] = {
-    {11.0f, 12.5f, 0.5f}, {12.5f, 13.5f, 0.75f}, {13.5f, 14.7f, 1.0f},
-    {14.7f, 15.7f, 0.75f}, {15.7f, 17.0f, 0.5f}};
 
 void SetupLayers(PhysicsWorld& world) {
   const int rig[] = {kRiderBodyLayer, kRagdollLayer, kJetpackLayer, kBikeLayer, kHatLayer};
@@ -210,36 +198,6 @@ std::shared_ptr<const AnimatorController> BikeController() {
 
 // ---- parts ----------------------------------------------------------------------------------
 
-void BuildRamp(Object& root, const RiderSettings& s) {
-  Object& ramp = root.scene().CreateObject("Ramp", &root);
-  const float back = -4.0f;
-  AddSolid(ramp, "BoxRampDeck", {0.0f, s.deckHeight * 0.5f, (back + s.deckEnd) * 0.5f},
-           {3.0f, s.deckHeight, s.deckEnd - back})
-      .SetTag("Ramp");
-  auto volume = [&](const std::string& name, float from, float to, float height) -> Object& {
-    Object& o = root.scene().CreateObject(name, &ramp);
-    o.transform().SetLocalPosition({0.0f, s.deckHeight + height * 0.5f, (from + to) * 0.5f});
-    Box(o, {4.0f, height, to - from}, glm::vec3(0.0f), 0).SetTrigger(true);
-    return o;
-  };
-  int i = 0;
-  for (const StartZone& z : kStartZones) {
-    Object& o = volume("StartZone" + std::to_string(i++), z.from, z.to, 2.5f);
-    o.AddComponent<StartZoneJumpFactor>().m_jumpFactor = z.factor;
-  }
-  const struct {
-    int state;
-    float from, to;
-  } roads[] = {{1, s.roadState1From, s.roadState2From},
-               {2, s.roadState2From, s.roadState3From},
-               {3, s.roadState3From, s.roadState3From + 40.0f}};
-  for (const auto& r : roads) {
-    Object& o = volume("RoadState" + std::to_string(r.state), r.from, r.to, 3.0f);
-    if (r.state == 3) o.transform().SetLocalPosition({0.0f, 1.5f, (r.from + r.to) * 0.5f});
-    o.AddComponent<RoadStateTrigger>().m_roadState = r.state;
-  }
-}
-
 int SkinCount(const std::vector<std::optional<Template>>* list) {
   return list && !list->empty() ? static_cast<int>(list->size()) : 1;
 }
@@ -350,7 +308,7 @@ void BuildRider(Object& root, const RiderSettings& s) {
 
   Object& riderBodyObject = scene.CreateObject("RiderBody", &root);
   riderBodyObject.SetTag("Player");
-  riderBodyObject.transform().SetLocalPosition({0.0f, s.deckHeight, 0.0f});
+  riderBodyObject.transform().SetLocalPosition(s.start);
   Rigidbody& riderBody = Body(riderBodyObject, s.riderBodyMass);
   riderBody.SetAngularDrag(s.riderBodyAngularDrag);
   riderBody.SetConstraints(RigidbodyConstraints::FreezeRotationY | RigidbodyConstraints::FreezeRotationZ);
@@ -544,13 +502,14 @@ void ApplyFlightTuning(GameManager& gm, const FlightTuning& f) {
   gm.m_jetFlyAngle = f.m_jetFlyAngle;
 }
 
-Template RiderTemplate() { return RiderTemplate(LoadRiderSettings(RiderPath())); }
+Template RiderTemplate() {
+  RiderSettings settings = LoadRiderSettings(RiderPath());
+  settings.start = RiderStartPosition(LoadRamp(RampPath()));
+  return RiderTemplate(settings);
+}
 
 Template RiderTemplate(const RiderSettings& settings) {
-  return Template{"Player", [settings](Object& root) {
-                    BuildRamp(root, settings);
-                    BuildRider(root, settings);
-                  }};
+  return Template{"Player", [settings](Object& root) { BuildRider(root, settings); }};
 }
 
 }  // namespace zv

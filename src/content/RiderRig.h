@@ -25,7 +25,7 @@ struct FlightTuning {
   float m_jetFlyAngle = 30.0f;
 };
 
-/// The designers' values of the rider rig: masses, drags and the ramp's layout.
+/// The designers' values of the rider rig: masses and drags, and where the rig stands.
 struct RiderSettings {
   FlightTuning flight;
   /// Kilograms.
@@ -42,12 +42,8 @@ struct RiderSettings {
   /// Linear drag of the pelvis and the jetpack (the limbs' drag is the flight's).
   float pelvisDrag = 0.05f;
   float riderBodyAngularDrag = 5.0f;
-  /// Ramp: height of the deck, where it ends, and the start zones (z from, z to, factor).
-  float deckHeight = 0.5f;
-  float deckEnd = 20.0f;
-  float roadState1From = 17.5f;
-  float roadState2From = 19.5f;
-  float roadState3From = 21.5f;
+  /// Where the rider body stands: the ramp's top at the rider's start (`RiderStartPosition`).
+  glm::vec3 start{0.0f, 0.5f, 0.0f};
 };
 
 /// Where the designers keep the rider's values: assets/rider.json.
@@ -59,10 +55,12 @@ RiderSettings LoadRiderSettings(const std::string& path);
 /// Gives the run loop the designers' flight values.
 void ApplyFlightTuning(GameManager& gm, const FlightTuning& flight);
 
-/// The rider rig with the designers' values from assets/rider.json.
+/// The rider rig with the designers' values from assets/rider.json, standing at the top of the
+/// designers' ramp (assets/ramp.json).
 Template RiderTemplate();
-/// The rider rig: ramp with its trigger volumes, rider body, bicycle, ragdoll with jetpack, head,
-/// parachute, skins, animators, collision relays and the ground trigger. It starts at z = 0.
+/// The rider rig: rider body, bicycle, ragdoll with jetpack, head, parachute, skins, animators,
+/// collision relays and the ground trigger. Its root is at the origin, the rider body at
+/// `settings.start`; the ramp it rides down is the scene's.
 Template RiderTemplate(const RiderSettings& settings);
 
 }  // namespace zv

@@ -149,6 +149,50 @@ struct JointBreak {
   float force = 0.0f;
 };
 
+/// Bullet clamps a fast body's motion (continuous collision) only when the body's shape is convex,
+/// and every body here is a compound, so the clamp is done here for all of them: the path of the
+/// body's centre, lengthened by its swept radius, is cast against the static world and the motion
+/// stops where it would pass through; the contact is resolved by the next step.
+class SweptWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  struct StaticRay : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      return other->isStaticObject() && other->hasContactResponse();
+    }
+  };
+
+  void integrateTransforms(btScalar timeStep) override {
+    btTransform predicted;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      body->setHitFraction(1);
+      if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+      body->predictIntegratedTransform(timeStep, predicted);
+      const btVector3 from = body->getWorldTransform().getOrigin();
+      const btVector3 motion = predicted.getOrigin() - from;
+      const btScalar length = motion.length();
+      if (body->getCcdMotionThreshold() > 0 && body->getCcdMotionThreshold() < length) {
+        // The centre's path, lengthened by the swept radius, against the static world.
+        const btScalar r = body->getCcdSweptSphereRadius();
+        const btVector3 to = from + motion * ((length + r) / length);
+        StaticRay ray(from, to);
+        rayTest(from, to, ray);
+        if (ray.hasHit() && ray.m_hitNormalWorld.dot(motion) < 0) {
+          const btScalar fraction =
+              btMax(btScalar(0), (ray.m_closestHitFraction * (length + r) - r) / length);
+          body->predictIntegratedTransform(timeStep * fraction, predicted);
+          body->setHitFraction(0);
+        }
+      }
+      body->proceedToTransform(predicted);
+    }
+  }
+};
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -184,7 +228,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  SweptWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
   LayerMatrix layers;
   glm::vec3 gravity{0.0f, kDefaultGravity, 0.0f};

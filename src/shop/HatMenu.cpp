@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/Text.h"
 #include "player/PlayerController.h"
+#include "player/SkinChange.h"
 #include "progress/Stats.h"
 #include "world/AssetsContainer.h"
 
@@ -53,7 +54,8 @@ const Template* HatMenu::HatTemplate(int hatNum) {
 
 void HatMenu::SetHat(int hatNum) {
   if (!PlayerController::Instance) return;
-  if (!HatTemplate(hatNum)) Log::Error("MISSING HAT CONFIG");
+  // The rig logs a hat that is not configured and keeps the one it wears.
+  if (SkinChange* rig = SkinChange::Instance) rig->SetHat(HatTemplate(hatNum));
   const Stats& stats = Stats::Instance();
   const int opened = stats.HatSkinsOpened();
   const int vip = VipHats();

@@ -1,6 +1,11 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "content/RampContent.h"
 #include "player/RiderGame.h"
+#include "player/RoadStateTrigger.h"
+#include "player/StartZoneJumpFactor.h"
 #include "platform/Rigidbody.h"
 
 namespace zv::test {
@@ -92,6 +97,71 @@ TEST_F(RiderRunTest, SelfPlayNeverStartsARideByItself) {
   app->RunFor(2.0);
   EXPECT_TRUE(rider().m_isWaiting);
   EXPECT_EQ(rider().m_readyForJumpTimer, 0.0f);
+}
+
+TEST_F(RiderRunTest, TheRampIsTheScenesBuiltOnceAndEveryRiderStartsAtItsTop) {
+  const RampSettings ramp = LoadRamp(RampPath());
+  for (int run = 0; run < 3; ++run) {
+    NewRun();
+    EXPECT_EQ(app->scene().FindObjectsOfType<StartZoneJumpFactor>().size(), ramp.startZones.size());
+    EXPECT_EQ(app->scene().FindObjectsOfType<RoadStateTrigger>().size(), ramp.roadStates.size());
+    EXPECT_TRUE(rider().object().GetComponentsInChildren<StartZoneJumpFactor>(true).empty());
+    // The bicycle stands on the deck: the rider body does not sink or fall before the ride.
+    const float y = rider().m_PlayerRigidbody->position().y;
+    EXPECT_NEAR(y, RiderStartPosition(ramp).y, 0.05f);
+  }
+  // The level's ready zone lies past the start of the first start zone: entering it, the rider
+  // already has a launch factor.
+  Tap();
+  ASSERT_TRUE(RunUntil([&] { return rider().m_jumpState == 1; }, 5.0));
+  EXPECT_GT(Data::s_firstJumpFactor, 0.0f);
+}
+
+TEST_F(RiderRunTest, ThrustBurnsOneStepOfFuelPerPhysicsStepAndNeverBelowEmpty) {
+  NewRun();
+  Tap();
+  ASSERT_TRUE(RunUntil([&] { return rider().m_jumpState == 1; }, 5.0));
+  Down();
+  const float fullTank = gm().m_jetFlyForwardTime;
+  ASSERT_TRUE(RunUntil([&] { return gm().m_jetFlyForwardTimer < fullTank; }, 6.0));
+  const double step = app->scene().time().fixedStep;
+  int thrustSteps = 0;
+  while (gm().m_jetFlyForwardTimer > 0.0f) {
+    const float before = gm().m_jetFlyForwardTimer;
+    const std::int64_t steps = app->scene().time().fixedStepCount;
+    app->RunFrames(1);
+    const auto burnt = static_cast<int>(app->scene().time().fixedStepCount - steps);
+    thrustSteps += burnt;
+    EXPECT_NEAR(gm().m_jetFlyForwardTimer,
+                std::max(0.0, static_cast<double>(before) - step * burnt), 1e-5);
+    ASSERT_LT(thrustSteps, 1000) << "the tank never empties";
+  }
+  app->RunFor(0.5);
+  EXPECT_EQ(gm().m_jetFlyForwardTimer, 0.0f);
+  // The tank lasts its time in steps, give or take the step it runs dry in.
+  EXPECT_NEAR(thrustSteps * step, fullTank, 2.0 * step);
+}
+
+TEST_F(RiderRunTest, ComingToRestOneMetreOrLessPastTheJumpLineDoesNotEndTheRun) {
+  const struct {
+    float pastLine;
+    bool ends;
+  } cases[] = {{-3.0f, false}, {0.5f, false}, {1.0f, false}, {1.2f, true}, {30.0f, true}};
+  for (const auto& c : cases) {
+    NewRun();
+    // A rider at rest on the ground at that distance: the rig stands still, kinematic, until the
+    // first tap, so only its place and the grounded mark are set here.
+    rider().m_isWaiting = false;
+    const float pelvisZ = rider().m_ragdollPelvis->position().z;
+    const glm::vec3 at = rider().object().transform().position();
+    rider().object().transform().SetPosition(
+        {at.x, at.y, at.z + Data::s_jumpLinePositionZ + c.pastLine - pelvisZ});
+    Data::s_isGrounded = true;
+    app->RunFor(0.5);
+    EXPECT_NEAR(Data::s_discanceInAir, c.pastLine, 0.01f) << c.pastLine;
+    EXPECT_EQ(Data::s_isGameOver, c.ends) << c.pastLine;
+    EXPECT_FALSE(rider().m_isCrashed);
+  }
 }
 
 }  // namespace

@@ -39,7 +39,6 @@ class TrackRampFileTest : public ::testing::Test {
     EXPECT_FLOAT_EQ(s.startHeight, b.startHeight);
     EXPECT_FLOAT_EQ(s.endHeight, b.endHeight);
     EXPECT_FLOAT_EQ(s.runOut, b.runOut);
-    EXPECT_FLOAT_EQ(s.readyZoneFrom, b.readyZoneFrom);
     ASSERT_EQ(s.roadStates.size(), b.roadStates.size());
     ASSERT_EQ(s.startZones.size(), b.startZones.size());
     for (std::size_t i = 0; i < b.startZones.size(); ++i) {
@@ -108,28 +107,47 @@ TEST_F(TrackRampFileTest, ValidValuesReplaceTheBuiltInOnes) {
   EXPECT_EQ(RiderStartPosition(s), glm::vec3(0.0f, 2.0f, 0.0f));
 }
 
-TEST_F(TrackRampFileTest, TheDesignersFileLoadsCleanlyWithOnePerfectZoneEndingAtTheJumpLine) {
+TEST_F(TrackRampFileTest, TheDesignersFileIsTheBuiltInRampTheRiderWasTunedOn) {
   LogCapture log;
   const RampSettings s = LoadRamp(RampPath());
   EXPECT_TRUE(log.Lines("warning").empty());
+  ExpectBuiltIn(s);
+  // A flat deck half a metre high.
+  EXPECT_FLOAT_EQ(s.startHeight, 0.5f);
+  EXPECT_FLOAT_EQ(s.endHeight, 0.5f);
+  // One perfect zone, the others weaker; together they cover the 6 m before the line without gaps.
   int perfect = 0;
+  float end = -6.0f;
   for (const StartZoneVolume& z : s.startZones) {
+    EXPECT_FLOAT_EQ(z.from, end);
+    end = z.to;
     if (z.m_jumpFactor == 1.0f) {
       ++perfect;
-      EXPECT_FLOAT_EQ(z.to, 0.0f);
+      EXPECT_FLOAT_EQ(z.from, -3.5f);
+      EXPECT_FLOAT_EQ(z.to, -2.3f);
     } else {
       EXPECT_LT(z.m_jumpFactor, 1.0f);
     }
   }
   EXPECT_EQ(perfect, 1);
-  // The ready zone begins inside the first start zone.
-  EXPECT_GT(s.readyZoneFrom, s.startZones.front().from);
-  EXPECT_LT(s.readyZoneFrom, s.startZones.front().to);
+  EXPECT_FLOAT_EQ(end, 0.0f);
+  // Road states 1, 2 and 3 follow one another from just past the line.
+  ASSERT_EQ(s.roadStates.size(), 3u);
+  float from = 0.5f;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(s.roadStates[i].m_roadState, i + 1);
+    EXPECT_FLOAT_EQ(s.roadStates[i].from, from);
+    from = s.roadStates[i].to;
+  }
 }
 
 TEST(TrackRampBuild, TheRoadSlopesFromTheStartDownToTheJumpLineAndEndsAfterItsRunOut) {
   Scene scene;
-  const RampSettings s;
+  RampSettings s;
+  s.startHeight = 1.1f;
+  s.endHeight = 0.8f;
+  s.runOut = 12.0f;
+  s.deckThickness = 0.3f;
   const float line = 17.0f;
   BuildRamp(scene.CreateObject("Ramp"), s, line);
   PhysicsWorld& physics = PhysicsWorld::For(scene);
@@ -157,7 +175,29 @@ TEST(TrackRampBuild, TheRoadSlopesFromTheStartDownToTheJumpLineAndEndsAfterItsRu
   }
   EXPECT_EQ(scene.FindObjectsOfType<RoadStateTrigger>().size(), s.roadStates.size());
   EXPECT_EQ(scene.FindObjectsOfType<StartZoneJumpFactor>().size(), s.startZones.size());
-  ASSERT_NE(scene.FindWithTag("ReadyZone"), nullptr);
+  // The level places the ready zone.
+  EXPECT_EQ(scene.FindWithTag("ReadyZone"), nullptr);
+}
+
+TEST(TrackRampBuild, AFlatRampIsOneDeckStandingOnTheGround) {
+  Scene scene;
+  const RampSettings s;
+  const float line = 17.0f;
+  Object& root = scene.CreateObject("Ramp");
+  BuildRamp(root, s, line);
+  int roads = 0;
+  for (const Object* child : root.children()) roads += child->CompareTag("Road") ? 1 : 0;
+  EXPECT_EQ(roads, 1);
+  PhysicsWorld& physics = PhysicsWorld::For(scene);
+  for (float z : {-s.behindStart + 0.1f, 0.0f, line, line + s.runOut - 0.1f}) {
+    // From above the top is at the deck's height; from the side the deck reaches the ground.
+    const auto top = physics.Raycast({0.0f, 10.0f, z}, {0.0f, -1.0f, 0.0f}, 20.0f, ~0u, false);
+    ASSERT_TRUE(top.has_value()) << z;
+    EXPECT_NEAR(top->point.y, s.startHeight, 0.01f) << z;
+    const auto side = physics.Raycast({-5.0f, 0.02f, z}, {1.0f, 0.0f, 0.0f}, 10.0f, ~0u, false);
+    ASSERT_TRUE(side.has_value()) << z;
+    EXPECT_TRUE(side->collider->object().CompareTag("Road")) << z;
+  }
 }
 
 }  // namespace

@@ -20,19 +20,6 @@ constexpr float kJumpLine = 17.0f;
 /// How far the test bicycle's front reaches ahead of the rider's position.
 constexpr float kBikeFront = 1.4f;
 
-/// Notes the launch factor at the moment the rider enters the ready zone.
-class ReadyZoneProbe : public Component {
- public:
-  void OnTriggerEnter(Collider& other) override {
-    if (other.object().CompareTag("ReadyZone") && !entered) {
-      entered = true;
-      factorOnEntry = Data::s_firstJumpFactor;
-    }
-  }
-  bool entered = false;
-  float factorOnEntry = -1.0f;
-};
-
 /// The rider rolling through the ramp's volumes: a kinematic body tagged "Player" with its
 /// bicycle part tagged "Bike" in front, moved along the road at 8 m/s.
 class TrackRampRideTest : public TrackFixture {
@@ -59,8 +46,6 @@ class TrackRampRideTest : public TrackFixture {
     bike.transform().SetLocalPosition({0.0f, 0.5f, kBikeFront - 0.9f});
     bike.AddComponent<BoxCollider>().SetSize({0.3f, 1.0f, 1.8f});
     body.AddComponent<Rigidbody>().SetKinematic(true);
-    probe = &body.AddComponent<ReadyZoneProbe>();
-    rider.m_roadState = -1;
 
     std::vector<Sample> samples;
     for (float z = -1.0f; z < toZ; z += 0.16f) {
@@ -81,7 +66,6 @@ class TrackRampRideTest : public TrackFixture {
   }
 
   RampSettings settings;
-  ReadyZoneProbe* probe = nullptr;
 };
 
 TEST_F(TrackRampRideTest, RoadStatesFollowOneAnotherDownTheRampAndBeyondItsEnd) {
@@ -89,16 +73,19 @@ TEST_F(TrackRampRideTest, RoadStatesFollowOneAnotherDownTheRampAndBeyondItsEnd) 
   const auto samples = Ride(rider, kJumpLine + 30.0f);
   EXPECT_EQ(Changes<int>(samples, [](const Sample& s) { return s.roadState; }),
             (std::vector<int>{0, 1, 2, 3}));
+  // The rider's body reaches 0.25 m ahead of its position.
+  const struct {
+    float from, to;
+    int roadState;
+  } stretches[] = {{-1.0f, kJumpLine, 0},
+                   {kJumpLine + 0.5f, kJumpLine + 2.0f, 1},
+                   {kJumpLine + 2.5f, kJumpLine + 4.0f, 2},
+                   {kJumpLine + 4.5f, kJumpLine + 30.0f, 3}};
   for (const Sample& s : samples) {
-    if (s.z < kJumpLine - 1.0f) {
-      EXPECT_EQ(s.roadState, 0) << s.z;
-    }
-    // The road runs out 12 m past the jump line; the launch boost runs on it in state 1.
-    if (s.z > kJumpLine + 1.0f && s.z < kJumpLine + 11.0f) {
-      EXPECT_EQ(s.roadState, 1) << s.z;
-    }
-    if (s.z > kJumpLine + 17.0f) {
-      EXPECT_EQ(s.roadState, 3) << s.z;
+    for (const auto& stretch : stretches) {
+      if (s.z > stretch.from && s.z < stretch.to) {
+        EXPECT_EQ(s.roadState, stretch.roadState) << s.z;
+      }
     }
   }
 }
@@ -107,28 +94,28 @@ TEST_F(TrackRampRideTest, TheLastStartZoneEnteredSetsTheLaunchFactor) {
   PlayerController& rider = Rider(true);
   const auto samples = Ride(rider, kJumpLine + 5.0f);
   EXPECT_EQ(Changes<float>(samples, [](const Sample& s) { return s.factor; }),
-            (std::vector<float>{0.0f, 0.5f, 0.75f, 0.9f, 1.0f, 0.6f}));
-  // The perfect zone holds while the bicycle's front covers the last 1.5 m before the jump line,
-  // where the launch tap lands; past the line the launch is late.
+            (std::vector<float>{0.0f, 0.5f, 0.75f, 1.0f, 0.75f, 0.5f}));
+  // The perfect zone holds while the bicycle's front covers 3.5 m to 2.3 m before the jump line;
+  // from the last zone on the factor stays that zone's.
   for (const Sample& s : samples) {
     const float front = s.z + kBikeFront;
-    if (front > kJumpLine - 1.3f && front < kJumpLine - 0.2f) {
+    if (front < kJumpLine - 6.2f) {
+      EXPECT_EQ(s.factor, 0.0f) << front;
+    }
+    if (front > kJumpLine - 3.3f && front < kJumpLine - 2.5f) {
       EXPECT_EQ(s.factor, 1.0f) << front;
     }
-    if (front > kJumpLine + 0.2f) {
-      EXPECT_EQ(s.factor, 0.6f) << front;
+    if (front > kJumpLine - 1.1f) {
+      EXPECT_EQ(s.factor, 0.5f) << front;
     }
   }
-  // The ready zone is entered only once a factor is set, so the launch tap counts.
-  ASSERT_TRUE(probe->entered);
-  EXPECT_GT(probe->factorOnEntry, 0.0f);
 }
 
 TEST_F(TrackRampRideTest, StartZonesIgnoreARiderOffItsBicycle) {
   PlayerController& rider = Rider(false);
   const auto samples = Ride(rider, kJumpLine + 5.0f);
   for (const Sample& s : samples) EXPECT_EQ(s.factor, 0.0f) << s.z;
-  EXPECT_EQ(samples.back().roadState, 1);  // the road states still reach it
+  EXPECT_EQ(samples.back().roadState, 3);  // the road states still reach it
 }
 
 TEST_F(TrackRampRideTest, StartZonesAnswerOnlyTheBicycleAndRoadStatesOnlyThePlayer) {

@@ -1,0 +1,146 @@
+// Two whole runs played through the real binary by its automation driver, the way a player plays
+// them: tap to ride, hold the finger from the ready zone on, let go after the landing.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace zv {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// One run: ride, launch in the ready zone with the finger held, wait for the end and for a
+/// record's delayed game over, then report.
+constexpr const char* kOneRun =
+    "tap\n"
+    "until rider.m_jumpState 1 10\n"
+    "down\n"
+    "until data.s_isGameOver true 120\n"
+    "up\n"
+    "wait 3\n"
+    "state\n";
+
+class RunScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_dir = fs::temp_directory_path() /
+            ("zorvane-run-script-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(m_dir);
+    fs::create_directories(m_dir);
+  }
+  void TearDown() override { fs::remove_all(m_dir); }
+
+  /// Runs the script; the states it printed, one per "state".
+  std::vector<nlohmann::json> Play(const std::string& script) {
+    const fs::path scriptPath = m_dir / "script.txt";
+    std::ofstream(scriptPath) << script;
+    const fs::path errPath = m_dir / "stderr.txt";
+    const std::string cmd = std::string(ZORVANE_BINARY) +
+                            " --headless --seed 7 --consent accept --data-dir '" +
+                            (m_dir / "data").string() + "' --script '" + scriptPath.string() +
+                            "' 2>'" + errPath.string() + "'";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    EXPECT_NE(pipe, nullptr);
+    std::string out;
+    char buf[4096];
+    for (std::size_t n; pipe && (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+    const int status = pipe ? ::pclose(pipe) : -1;
+    std::ifstream errFile(errPath);
+    const std::string err{std::istreambuf_iterator<char>(errFile), {}};
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+    std::vector<nlohmann::json> states;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+      states.push_back(nlohmann::json::parse(line, nullptr, false));
+    }
+    return states;
+  }
+
+  /// The device-analytics events, in order.
+  std::vector<nlohmann::json> DeviceEvents() const {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(m_dir / "data" / "device-analytics.jsonl");
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty()) out.push_back(nlohmann::json::parse(line, nullptr, false));
+    }
+    return out;
+  }
+
+  static nlohmann::json Param(const nlohmann::json& event, const std::string& name) {
+    for (const nlohmann::json& p : event.value("params", nlohmann::json::array())) {
+      if (p.value("name", "") == name) return p.value("value", nlohmann::json());
+    }
+    return nullptr;
+  }
+
+  fs::path m_dir;
+};
+
+TEST_F(RunScriptTest, EachRunScoresItsWholeMetresAndReportsItsStartAndItsEnd) {
+  const std::vector<nlohmann::json> states =
+      Play(std::string("wait 1\n") + kOneRun + "restart\nwait 1\n" + kOneRun + "quit\n");
+  ASSERT_EQ(states.size(), 2u);
+
+  float best = 0.0f;
+  std::vector<int> scores;
+  for (std::size_t run = 0; run < states.size(); ++run) {
+    const nlohmann::json& s = states[run];
+    ASSERT_FALSE(s.is_discarded());
+    SCOPED_TRACE("run " + std::to_string(run + 1));
+    EXPECT_EQ(s["data"]["s_isGameOver"], true);
+    EXPECT_EQ(s["data"]["s_isGrounded"], true);
+    EXPECT_EQ(s["rider"]["m_isRocketLaunchUsed"], true);
+    EXPECT_EQ(s["rider"]["m_isCrashed"], false);
+    const float distance = s["data"]["s_discanceInAir"].get<float>();
+    EXPECT_GT(distance, 20.0f) << "a launched run flies well past the jump line";
+    // Whole metres past the jump line, the best of them, and a level per finished run.
+    const int score = s["stats"]["scores"].get<int>();
+    EXPECT_EQ(score, static_cast<int>(std::floor(distance)));
+    best = std::max(best, distance);
+    EXPECT_NEAR(s["stats"]["MaxFlyDistance"].get<float>(), best, 1e-3f);
+    EXPECT_EQ(s["stats"]["level"], static_cast<int>(run) + 2);
+    scores.push_back(score);
+  }
+
+  // The boot starts a run twice (the game's start and the window manager's), the driver's
+  // restart once more; every finished run reports its end once.
+  const std::vector<nlohmann::json> events = DeviceEvents();
+  std::vector<std::string> names;
+  for (const nlohmann::json& e : events) names.push_back(e.value("event", ""));
+  EXPECT_EQ(names, (std::vector<std::string>{"LEVEL_START", "LEVEL_START", "LEVEL_FAIL",
+                                             "LEVEL_START", "LEVEL_FAIL"}));
+  int fails = 0;
+  int starts = 0;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const nlohmann::json& e = events[i];
+    EXPECT_TRUE(Param(e, "ab_group").is_string()) << e.dump();
+    if (names[i] == "LEVEL_FAIL") {
+      ASSERT_LT(fails, 2);
+      EXPECT_EQ(Param(e, "level"), fails + 2) << "the level the run raised to";
+      EXPECT_EQ(Param(e, "distance"), scores[static_cast<std::size_t>(fails)]);
+      ++fails;
+    } else {
+      // A start reports the score and level left by the run before it.
+      EXPECT_EQ(Param(e, "level"), fails + 1);
+      EXPECT_EQ(Param(e, "distance"), fails == 0 ? 0 : scores[static_cast<std::size_t>(fails - 1)]);
+      ++starts;
+    }
+  }
+  EXPECT_EQ(fails, 2);
+  EXPECT_EQ(starts, 3);
+}
+
+}  // namespace
+}  // namespace zv
