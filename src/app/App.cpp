@@ -68,9 +68,6 @@ int RunApp(int argc, char** argv) {
 
   Application app(options);
   if (!app.Boot()) return 1;
-  if (!options.headless && options.script.empty()) {
-    Log::Warn("the game window is not available in this build; running headless in real time");
-  }
   if (options.script.empty()) {
     app.RunUntilQuit();
     return 0;

@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -35,6 +36,9 @@
 #include "platform/RewardedVideoSdk.h"
 #include "platform/SocialSdk.h"
 #include "platform/Device.h"
+#include "platform/GameWindow.h"
+#include "platform/GlRenderer.h"
+#include "platform/UiRenderer.h"
 #include "platform/InAppReview.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
@@ -104,6 +108,19 @@ Application::Application(const AppOptions& options) : m_options(options) {
   m_device->developmentBuild = m_options.dev;
   m_device->headless = m_options.headless;
   m_device->launchOpener = !m_options.headless;
+
+  if (!m_options.headless) {
+    m_window = GameWindow::Open("Zorvane", m_options.width, m_options.height);
+    if (m_window) {
+      m_renderer = std::make_unique<GlRenderer>();
+      m_ui = std::make_unique<UiRenderer>();
+      const glm::ivec2 size = m_window->drawableSize();
+      m_device->screenWidth = size.x;
+      m_device->screenHeight = size.y;
+    } else {
+      Log::Warn("no game window; running without drawing, in real time");
+    }
+  }
 
   m_scene = std::make_unique<Scene>();
   m_loop = std::make_unique<MainLoop>(*m_scene, m_input);
@@ -245,6 +262,7 @@ bool Application::Boot() {
 }
 
 void Application::RunFrame(double delta) {
+  if (m_window) PumpWindow();
   m_loop->RunFrame(delta);
   const double now = m_scene->time().realtimeSinceStartup;
   m_audio->Tick(m_scene->time().unscaledFrameDelta);
@@ -254,6 +272,66 @@ void Application::RunFrame(double delta) {
   m_social->Tick(now);
   m_review->Tick(now);
   m_remote->Poll(m_scene->time().realtimeSinceStartup);
+  if (m_window) {
+    DrawFrame();
+    m_window->Swap();
+  }
+}
+
+void Application::PumpWindow() {
+  for (const WindowEvent& e : m_window->Pump()) {
+    switch (e.kind) {
+      case WindowEvent::Kind::PointerDown:
+      case WindowEvent::Kind::PointerUp:
+        m_input.Push(PointerEvent{e.kind == WindowEvent::Kind::PointerDown ? PointerEvent::Type::Down
+                                                                            : PointerEvent::Type::Up,
+                                  e.position, e.pointerId});
+        break;
+      case WindowEvent::Kind::KeyDown:
+        if (e.key == "escape") {
+          // The pause menu opens as for an application pause in flight; the application itself
+          // keeps running, so a later Escape pauses again.
+          Pause();
+          Resume();
+        } else {
+          m_input.SetKey(e.key, true);
+        }
+        break;
+      case WindowEvent::Kind::KeyUp:
+        m_input.SetKey(e.key, false);
+        break;
+      case WindowEvent::Kind::FocusLost:
+        Pause();
+        break;
+      case WindowEvent::Kind::FocusGained:
+        Resume();
+        break;
+      case WindowEvent::Kind::Resized:
+        // The interface lays out for the new size from the next frame on.
+        m_device->screenWidth = std::max(1, e.size.x);
+        m_device->screenHeight = std::max(1, e.size.y);
+        break;
+      case WindowEvent::Kind::Close:
+        Quit();
+        break;
+    }
+  }
+}
+
+void Application::DrawFrame() {
+  const glm::ivec2 size = m_window->drawableSize();
+  m_renderer->DrawScene(*m_scene, size);
+  m_ui->Draw(*m_scene, size);
+}
+
+bool Application::Screenshot(const std::string& path, std::string& error) {
+  if (!m_window) {
+    error = "'screenshot' needs the game window (not in headless runs)";
+    return false;
+  }
+  DrawFrame();
+  const glm::ivec2 size = m_window->drawableSize();
+  return GameWindow::SavePng(path, GlRenderer::ReadPixels(size), size, error);
 }
 
 void Application::RunFrames(int frames) {
@@ -362,9 +440,11 @@ void Application::RunUntilQuit() {
       RunFrame();
       continue;
     }
-    // Paced to real time at the target of 60 frames a second.
-    const auto next = last + std::chrono::microseconds(16'667);
-    std::this_thread::sleep_until(next);
+    // Paced to real time at 60 frames a second: by the display's vertical sync where the
+    // driver waits for it, otherwise by sleeping.
+    if (!m_window || !m_window->vsync()) {
+      std::this_thread::sleep_until(last + std::chrono::microseconds(16'667));
+    }
     const auto now = Clock::now();
     RunFrame(std::chrono::duration<double>(now - last).count());
     last = now;
@@ -388,6 +468,9 @@ void Application::Shutdown() {
   // The mixer closes after every sound source has gone with the scene.
   m_mixer.reset();
   m_rumble.reset();
+  m_ui.reset();
+  m_renderer.reset();
+  m_window.reset();
 }
 
 }  // namespace zv

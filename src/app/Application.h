@@ -32,6 +32,9 @@ class AttributionSdk;
 class ProductAnalyticsSdk;
 class DeviceAnalyticsSdk;
 class SocialSdk;
+class GameWindow;
+class GlRenderer;
+class UiRenderer;
 
 /// The running game: the platform services of this process, the scene and its loop, and the
 /// application events (pause, resume, quit) that the window or the driver raise.
@@ -84,6 +87,12 @@ class Application {
   /// paced to real time.
   void RunUntilQuit();
 
+  /// Draws the current frame and writes it as a PNG file. False with `error` set without a
+  /// window (headless runs) or when the file cannot be written.
+  bool Screenshot(const std::string& path, std::string& error);
+  /// Whether a game window is open (never in headless runs).
+  bool hasWindow() const { return m_window != nullptr; }
+
   Scene& scene() { return *m_scene; }
   RewardedVideoSdk& ads() { return *m_ads; }
   ConsentFlow& consent() { return *m_consent; }
@@ -94,6 +103,10 @@ class Application {
 
  private:
   void Shutdown();
+  /// Hands the window's events to the input and the application events.
+  void PumpWindow();
+  /// The 3D world, then the interface over it.
+  void DrawFrame();
 
   AppOptions m_options;
   std::unique_ptr<SqlitePrefStore> m_prefs;
@@ -117,6 +130,10 @@ class Application {
   std::unique_ptr<Scene> m_scene;
   std::unique_ptr<MainLoop> m_loop;
   std::vector<std::pair<std::string, std::function<nlohmann::json()>>> m_sections;
+  // The renderers need the window's GL context: they go before it.
+  std::unique_ptr<GameWindow> m_window;
+  std::unique_ptr<GlRenderer> m_renderer;
+  std::unique_ptr<UiRenderer> m_ui;
   bool m_paused = false;
   bool m_quit = false;
   bool m_shutDown = false;

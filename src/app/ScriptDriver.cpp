@@ -218,6 +218,10 @@ bool ScriptDriver::Execute(const std::string& line, int lineNumber) {
     if (!UiAutomation::Click(m_app.scene(), words[1], error)) return Fail(lineNumber, error);
     // The click's consequences settle in the next frame, as after a real tap.
     m_app.RunFrames(1);
+  } else if (cmd == "screenshot") {
+    if (argc < 1) return Fail(lineNumber, "'screenshot' takes FILE");
+    std::string error;
+    if (!m_app.Screenshot(RestAfterWords(line, 1), error)) return Fail(lineNumber, error);
   } else if (cmd == "ad") {
     if (!expectArgs(1)) return false;
     if (words[1] != "finish" && words[1] != "close") {

@@ -1,0 +1,360 @@
+#include "platform/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/BoxCollider.h"
+#include "platform/Camera.h"
+#include "platform/CapsuleCollider.h"
+#include "platform/GlShader.h"
+#include "platform/Material.h"
+#include "platform/MeshCollider.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Object.h"
+#include "platform/QualitySettings.h"
+#include "platform/RectTransform.h"
+#include "platform/Rigidbody.h"
+#include "platform/Scene.h"
+#include "platform/SphereCollider.h"
+#include "platform/SpriteRenderer.h"
+
+namespace zv {
+
+namespace {
+
+constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  vNormal = aNormal;
+  vColor = aColor;
+  vWorld = aPosition;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uEye;
+uniform vec3 uLightDir;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  float diffuse = abs(dot(n, -uLightDir));
+  float sky = 0.5 + 0.5 * n.y;
+  vec3 color = vColor.rgb * (0.38 + 0.14 * sky + 0.62 * diffuse);
+  if (uFog != 0) {
+    float d = distance(vWorld, uEye);
+    float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    color = mix(color, uFogColor, f);
+  }
+  fragColor = vec4(color, vColor.a);
+}
+)";
+
+constexpr const char* kSkyVertex = R"(
+out float vHeight;
+void main() {
+  vec2 corners[4] = vec2[4](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(-1.0, 1.0), vec2(1.0, 1.0));
+  vec2 p = corners[gl_VertexID];
+  vHeight = p.y * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in float vHeight;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+out vec4 fragColor;
+void main() { fragColor = mix(uBottom, uTop, vHeight); }
+)";
+
+/// Where the sunlight travels, in world space: down, a little across and forward.
+const glm::vec3 kLightDirection = glm::normalize(glm::vec3(0.35f, -0.8f, 0.45f));
+
+/// The first tag set on the object or above it.
+std::string TagAbove(const Object& object) {
+  for (const Object* o = &object; o; o = o->parent()) {
+    if (o->tag() != "Untagged") return o->tag();
+  }
+  return {};
+}
+
+bool Contains(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
+
+/// Flat colours for content without a material: by the object's name first, then by tag.
+glm::vec4 ContentColor(const Object& object) {
+  const std::string& name = object.name();
+  if (Contains(name, "Ground")) return {0.42f, 0.70f, 0.33f, 1.0f};
+  if (Contains(name, "Tree")) return {0.20f, 0.52f, 0.24f, 1.0f};
+  if (Contains(name, "Building")) return {0.86f, 0.80f, 0.70f, 1.0f};
+  if (Contains(name, "Wheel")) return {0.15f, 0.15f, 0.17f, 1.0f};
+  if (Contains(name, "Hair")) return {0.35f, 0.22f, 0.12f, 1.0f};
+  if (Contains(name, "Head") || Contains(name, "Hand") || Contains(name, "Arm")) {
+    return {0.96f, 0.78f, 0.62f, 1.0f};
+  }
+  const std::string tag = TagAbove(object);
+  if (tag == "Ground") return {0.42f, 0.70f, 0.33f, 1.0f};
+  if (tag == "Road") return {0.52f, 0.52f, 0.55f, 1.0f};
+  if (tag == "Obstacle" || tag == "Jumper") return {0.96f, 0.55f, 0.16f, 1.0f};
+  if (tag == "Bike") return {0.22f, 0.46f, 0.92f, 1.0f};
+  if (tag == "Player") return {0.86f, 0.22f, 0.20f, 1.0f};
+  return {0.75f, 0.75f, 0.78f, 1.0f};
+}
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+bool IsNamedShape(const Object& object) {
+  return StartsWith(object.name(), "Box") || StartsWith(object.name(), "Cylinder");
+}
+
+/// Turns the y axis of a primitive onto a capsule's axis.
+glm::mat4 AxisTurn(int direction) {
+  if (direction == 0) return glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(0, 0, 1));
+  if (direction == 2) return glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1, 0, 0));
+  return glm::mat4(1.0f);
+}
+
+/// Whether a content shape hangs anywhere below `object`.
+bool HasShapeBelow(const Object& object) {
+  for (const Object* child : object.children()) {
+    if (!child->activeSelf()) continue;
+    if (IsNamedShape(*child) || HasShapeBelow(*child)) return true;
+  }
+  return false;
+}
+
+glm::mat4 PoseMatrix(const Transform& t) {
+  return glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer() {
+  m_lit = std::make_unique<GlShader>(kLitVertex, kLitFragment);
+  m_sky = std::make_unique<GlShader>(kSkyVertex, kSkyFragment);
+  glGenVertexArrays(1, &m_vao);
+  glGenBuffers(1, &m_vbo);
+  glBindVertexArray(m_vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+  constexpr GLsizei stride = 10 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glGenVertexArrays(1, &m_skyVao);
+  glBindVertexArray(0);
+}
+
+GlRenderer::~GlRenderer() {
+  glDeleteBuffers(1, &m_vbo);
+  glDeleteVertexArrays(1, &m_vao);
+  glDeleteVertexArrays(1, &m_skyVao);
+}
+
+bool GlRenderer::valid() const { return m_lit->valid() && m_sky->valid(); }
+
+void GlRenderer::Begin(glm::ivec2 size, glm::vec4 skyTop, glm::vec4 skyBottom) {
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(skyBottom.r, skyBottom.g, skyBottom.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!m_sky->valid()) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  m_sky->Use();
+  m_sky->Set("uTop", glm::vec4(glm::vec3(skyTop), 1.0f));
+  m_sky->Set("uBottom", glm::vec4(glm::vec3(skyBottom), 1.0f));
+  glBindVertexArray(m_skyVao);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::Queue(const TriangleMesh& mesh, const glm::mat4& model, glm::vec4 color) {
+  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+  m_vertices.reserve(m_vertices.size() + mesh.positions.size() * 10);
+  for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+    const glm::vec3 p = glm::vec3(model * glm::vec4(mesh.positions[i], 1.0f));
+    const glm::vec3 n = normalMatrix * mesh.normals[i];
+    m_vertices.insert(m_vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, color.r, color.g, color.b, color.a});
+  }
+}
+
+void GlRenderer::Flush(const View& view) {
+  const std::size_t count = m_vertices.size() / 10;
+  m_lastTriangles = count / 3;
+  if (count == 0 || !m_lit->valid()) {
+    m_vertices.clear();
+    return;
+  }
+  // Faces are seen from both sides: the camera's mirror of the world's handedness needs no
+  // winding rule then.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  m_lit->Use();
+  m_lit->Set("uViewProjection", view.viewProjection);
+  m_lit->Set("uEye", view.eye);
+  m_lit->Set("uLightDir", kLightDirection);
+  m_lit->Set("uFog", view.fog ? 1 : 0);
+  m_lit->Set("uFogColor", view.fogColor);
+  m_lit->Set("uFogRange", glm::vec2(view.fogStart, view.fogEnd));
+  glBindVertexArray(m_vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(float)),
+               m_vertices.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+  glBindVertexArray(0);
+  m_vertices.clear();
+}
+
+void GlRenderer::QueueObject(Object& object) {
+  const Transform& t = object.transform();
+  if (auto* renderer = object.GetComponent<MeshRenderer>(); renderer && renderer->enabled()) {
+    const glm::vec3 s = renderer->size;
+    const float radius = 0.5f * std::max(s.x, s.z);
+    TriangleMesh mesh;
+    switch (renderer->shape) {
+      case MeshRenderer::Shape::Box: mesh = PrimitiveMeshes::Box(s); break;
+      case MeshRenderer::Shape::Sphere: mesh = PrimitiveMeshes::Sphere(0.5f * std::max({s.x, s.y, s.z})); break;
+      case MeshRenderer::Shape::Capsule: mesh = PrimitiveMeshes::Capsule(radius, s.y); break;
+      case MeshRenderer::Shape::Cylinder: mesh = PrimitiveMeshes::Cylinder(radius, s.y); break;
+    }
+    Queue(mesh, t.localToWorld(), renderer->color());
+    return;
+  }
+  bool drewCollider = false;
+  const glm::vec4 color = ContentColor(object);
+  // A box collider around a content model is the model's hull: the model is drawn instead.
+  int hullState = -1;  // unknown
+  const auto isHull = [&] {
+    if (hullState < 0) hullState = HasShapeBelow(object) ? 1 : 0;
+    return hullState == 1;
+  };
+  for (const auto& component : object.components()) {
+    auto* collider = dynamic_cast<Collider*>(component.get());
+    if (!collider || !collider->enabled()) continue;
+    if (collider->isTrigger()) {
+      // A trigger volume is invisible, even when it is also a content shape.
+      drewCollider = true;
+      continue;
+    }
+    const glm::mat4 model = t.localToWorld() * glm::translate(glm::mat4(1.0f), collider->center());
+    if (auto* box = dynamic_cast<BoxCollider*>(collider)) {
+      if (isHull()) continue;
+      Queue(PrimitiveMeshes::Box(box->size()), model, color);
+    } else if (auto* sphere = dynamic_cast<SphereCollider*>(collider)) {
+      const glm::vec3 s = t.lossyScale();
+      const float r = sphere->radius() * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+      const glm::vec3 c = t.TransformPoint(sphere->center());
+      Queue(PrimitiveMeshes::Sphere(r),
+            glm::translate(glm::mat4(1.0f), c) * glm::mat4_cast(t.rotation()), color);
+    } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(collider)) {
+      Queue(PrimitiveMeshes::Capsule(capsule->radius(), capsule->height()),
+            model * AxisTurn(capsule->direction()), color);
+    } else if (auto* mesh = dynamic_cast<MeshCollider*>(collider)) {
+      Queue(PrimitiveMeshes::FromIndexed(mesh->vertices(), mesh->indices()), t.localToWorld(), color);
+    }
+    drewCollider = true;
+  }
+  if (drewCollider || !IsNamedShape(object)) return;
+  // A content shape: its scale is its size.
+  if (StartsWith(object.name(), "Box")) {
+    Queue(PrimitiveMeshes::Box(glm::vec3(1.0f)), t.localToWorld(), color);
+  } else {
+    Queue(PrimitiveMeshes::Cylinder(0.5f, 1.0f), t.localToWorld(), color);
+  }
+}
+
+void GlRenderer::DrawScene(Scene& scene, glm::ivec2 size) {
+  glm::vec4 top{0.45f, 0.70f, 0.95f, 1.0f};
+  glm::vec4 bottom{0.85f, 0.92f, 1.0f, 1.0f};
+  for (SpriteRenderer* sprite : scene.FindObjectsOfType<SpriteRenderer>()) {
+    const Material* m = sprite->material.get();
+    if (!sprite->enabled() || !m || !m->HasColor("_Color0") || !m->HasColor("_Color1")) continue;
+    top = m->GetColor("_Color0");
+    bottom = m->GetColor("_Color1");
+    break;
+  }
+  Begin(size, top, bottom);
+
+  Camera* camera = nullptr;
+  for (Camera* c : scene.FindObjectsOfType<Camera>()) {
+    if (c->enabled()) {
+      camera = c;
+      break;
+    }
+  }
+  if (!camera || size.x <= 0 || size.y <= 0) {
+    m_lastTriangles = 0;
+    return;
+  }
+
+  // Every object tree reached from a component; the interface's trees are drawn by the UI pass.
+  std::set<Object*> roots;
+  for (Component* c : scene.FindObjectsOfType<Component>()) {
+    Object* root = &c->object();
+    while (root->parent()) root = root->parent();
+    roots.insert(root);
+  }
+  std::vector<Object*> stack(roots.begin(), roots.end());
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    if (!o->activeSelf() || o->destroying() || o->GetComponent<RectTransform>()) continue;
+    QueueObject(*o);
+    for (Object* child : o->children()) stack.push_back(child);
+  }
+
+  const Transform& eye = camera->transform();
+  // The camera looks along +z; GL's view space looks along -z.
+  const glm::mat4 view =
+      glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(PoseMatrix(eye));
+  View v;
+  const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+  v.viewProjection = camera->ProjectionMatrix(aspect) * view;
+  v.eye = eye.position();
+  v.fog = QualitySettings::Current().fog();
+  v.fogColor = glm::vec3(glm::mix(bottom, top, 0.25f));
+  v.fogEnd = camera->farClipPlane;
+  v.fogStart = camera->farClipPlane * 0.35f;
+  Flush(v);
+}
+
+std::vector<std::uint8_t> GlRenderer::ReadPixels(glm::ivec2 size) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(std::max(0, size.x)) *
+                                   static_cast<std::size_t>(std::max(0, size.y)) * 4);
+  if (pixels.empty()) return pixels;
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  // GL rows run bottom up.
+  const std::size_t row = static_cast<std::size_t>(size.x) * 4;
+  for (int y = 0; y < size.y / 2; ++y) {
+    std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row),
+                     pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y + 1) * row),
+                     pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(size.y - 1 - y) * row));
+  }
+  return pixels;
+}
+
+}  // namespace zv

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zv {
+
+/// Pixels of one rendered line: RGBA, 8 bits a channel, rows top first, white glyphs whose
+/// coverage is the alpha.
+struct TextBitmap {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+/// Turns a line of UTF-8 text into pixels with a CJK-capable TrueType font (SDL2_ttf). Without a
+/// usable font it logs one line and renders nothing.
+class TextRasterizer {
+ public:
+  /// Opens the game's font, or the first TrueType font found under /usr/share/fonts.
+  TextRasterizer();
+  /// Opens this font file only (tests).
+  explicit TextRasterizer(std::string fontPath);
+  ~TextRasterizer();
+  TextRasterizer(const TextRasterizer&) = delete;
+  TextRasterizer& operator=(const TextRasterizer&) = delete;
+
+  bool available() const { return !m_fontPath.empty(); }
+  const std::string& fontPath() const { return m_fontPath; }
+  /// One line at a pixel size; empty for an empty line or without a font.
+  TextBitmap Render(const std::string& line, int pixelSize, bool bold);
+  /// The distance between two baselines at this pixel size.
+  int LineSkip(int pixelSize);
+
+  static constexpr const char* kPreferredFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+ private:
+  void* FontFor(int pixelSize, bool bold);  // TTF_Font
+  void Open(std::string path);
+
+  std::string m_fontPath;
+  bool m_ttfStarted = false;
+  std::map<std::pair<int, bool>, void*> m_fonts;
+};
+
+}  // namespace zv

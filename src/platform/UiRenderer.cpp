@@ -1,0 +1,335 @@
+#include "platform/UiRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+#include "platform/Canvas.h"
+#include "platform/GlShader.h"
+#include "platform/Image.h"
+#include "platform/Object.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+#include "platform/TextRasterizer.h"
+
+namespace zv {
+
+namespace {
+
+constexpr const char* kVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+uniform float uScale;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  // Canvas space: reference pixels from the bottom left, y up.
+  gl_Position = vec4(aPosition * uScale / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uTextured;
+out vec4 fragColor;
+void main() {
+  vec4 c = vColor;
+  if (uTextured != 0) c *= texture(uTexture, vUv);
+  fragColor = c;
+}
+)";
+
+/// Line textures not used for this many frames are released.
+constexpr std::uint64_t kTextKeepFrames = 120;
+constexpr int kArcSteps = 6;
+
+glm::vec2 Apply(const glm::mat3& m, glm::vec2 p) { return glm::vec2(m * glm::vec3(p, 1.0f)); }
+
+/// A rounded rectangle's outline, counter-clockwise, preceded by its centre.
+std::vector<glm::vec2> RoundedRect(const Rect& r, float radius) {
+  std::vector<glm::vec2> pts{r.center()};
+  const glm::vec2 s = r.size();
+  radius = std::clamp(radius, 0.0f, 0.5f * std::min(s.x, s.y));
+  const glm::vec2 centres[4] = {{r.max.x - radius, r.min.y + radius}, {r.max.x - radius, r.max.y - radius},
+                                {r.min.x + radius, r.max.y - radius}, {r.min.x + radius, r.min.y + radius}};
+  for (int c = 0; c < 4; ++c) {
+    const int steps = radius > 0.0f ? kArcSteps : 0;
+    for (int i = 0; i <= steps; ++i) {
+      const float a = glm::half_pi<float>() * (static_cast<float>(c - 1) +
+                                               (steps ? static_cast<float>(i) / static_cast<float>(steps) : 0.0f));
+      pts.push_back(centres[c] + radius * glm::vec2(std::cos(a), std::sin(a)));
+    }
+  }
+  pts.push_back(pts[1]);
+  return pts;
+}
+
+/// A star, a diamond or a round badge inside `r`; empty for a picture without built-in art.
+std::vector<glm::vec2> Icon(const std::string& picture, const Rect& r) {
+  const glm::vec2 c = r.center();
+  const glm::vec2 h = r.size() * 0.5f;
+  std::vector<glm::vec2> pts{c};
+  if (picture == "star") {
+    for (int i = 0; i <= 10; ++i) {
+      const float a = glm::half_pi<float>() + glm::pi<float>() * static_cast<float>(i) / 5.0f;
+      const float k = i % 2 == 0 ? 1.0f : 0.45f;
+      pts.push_back(c + h * k * glm::vec2(std::cos(a), std::sin(a)));
+    }
+  } else if (picture == "diamond") {
+    pts.insert(pts.end(), {c + glm::vec2(0, h.y), c + glm::vec2(-h.x, 0), c + glm::vec2(0, -h.y),
+                           c + glm::vec2(h.x, 0), c + glm::vec2(0, h.y)});
+  } else if (picture == "gear") {
+    for (int i = 0; i <= 32; ++i) {
+      const float a = glm::two_pi<float>() * static_cast<float>(i) / 32.0f;
+      const float k = (i / 2) % 2 == 0 ? 1.0f : 0.78f;
+      pts.push_back(c + h * k * glm::vec2(std::cos(a), std::sin(a)));
+    }
+  } else {
+    pts.clear();
+  }
+  return pts;
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer() : m_shader(std::make_unique<GlShader>(kVertex, kFragment)),
+                           m_text(std::make_unique<TextRasterizer>()) {
+  glGenVertexArrays(1, &m_vao);
+  glGenBuffers(1, &m_vbo);
+  glBindVertexArray(m_vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+  constexpr GLsizei stride = 8 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+  glBindVertexArray(0);
+}
+
+UiRenderer::~UiRenderer() {
+  for (auto& [key, cached] : m_texts) glDeleteTextures(1, &cached.texture);
+  glDeleteBuffers(1, &m_vbo);
+  glDeleteVertexArrays(1, &m_vao);
+}
+
+void UiRenderer::Draw(Scene& scene, glm::ivec2 size) {
+  ++m_frame;
+  if (!m_shader->valid() || size.x <= 0 || size.y <= 0) return;
+  // Canvases lay out for the device screen; the viewport shows that screen whole.
+  m_screen = Canvas::ScreenSize();
+  m_viewport = glm::vec2(size);
+  m_clips.clear();
+  std::vector<Canvas*> roots;
+  for (Canvas* canvas : scene.FindObjectsOfType<Canvas>()) {
+    if (canvas->enabled() && canvas->isRoot()) roots.push_back(canvas);
+  }
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  m_shader->Use();
+  m_shader->Set("uScreen", m_screen);
+  m_shader->Set("uTexture", 0);
+  for (const Canvas* canvas : roots) {
+    m_shader->Set("uScale", canvas->scaleFactor());
+    DrawTree(canvas->object(), *canvas);
+  }
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+
+  for (auto it = m_texts.begin(); it != m_texts.end();) {
+    if (m_frame - it->second.lastUsed > kTextKeepFrames) {
+      glDeleteTextures(1, &it->second.texture);
+      it = m_texts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void UiRenderer::DrawTree(const Object& object, const Canvas& canvas) {
+  if (!object.activeSelf() || object.destroying()) return;
+  if (const auto* image = object.GetComponent<Image>(); image && image->enabled()) {
+    DrawImage(*image);
+  }
+  if (const auto* text = object.GetComponent<Text>(); text && text->enabled()) DrawText(*text, canvas);
+  const auto* rect = object.GetComponent<RectTransform>();
+  if (!rect || !rect->clipsChildren || object.GetComponent<Canvas>()) {
+    for (const Object* child : object.children()) DrawTree(*child, canvas);
+    return;
+  }
+  // A viewport shows its children only inside its (screen-aligned) bounds.
+  const Rect local = rect->localRect();
+  const glm::mat3 m = rect->canvasMatrix();
+  glm::vec2 lo(1e9f);
+  glm::vec2 hi(-1e9f);
+  for (const glm::vec2 corner : {local.min, local.max, glm::vec2(local.min.x, local.max.y),
+                                 glm::vec2(local.max.x, local.min.y)}) {
+    const glm::vec2 p = Apply(m, corner) * canvas.scaleFactor() / m_screen * m_viewport;
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  glm::ivec4 clip(static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y)),
+                  static_cast<int>(std::ceil(hi.x)), static_cast<int>(std::ceil(hi.y)));
+  const glm::ivec4 outer = m_clips.empty() ? glm::ivec4(0, 0, m_viewport.x, m_viewport.y) : m_clips.back();
+  clip = glm::ivec4(std::max(clip.x, outer.x), std::max(clip.y, outer.y), std::min(clip.z, outer.z),
+                    std::min(clip.w, outer.w));
+  m_clips.push_back(clip);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(clip.x, clip.y, std::max(0, clip.z - clip.x), std::max(0, clip.w - clip.y));
+  for (const Object* child : object.children()) DrawTree(*child, canvas);
+  m_clips.pop_back();
+  if (m_clips.empty()) {
+    glDisable(GL_SCISSOR_TEST);
+  } else {
+    const glm::ivec4& c = m_clips.back();
+    glScissor(c.x, c.y, std::max(0, c.z - c.x), std::max(0, c.w - c.y));
+  }
+}
+
+void UiRenderer::DrawImage(const Image& image) {
+  const auto* rect = image.object().GetComponent<RectTransform>();
+  if (!rect) return;
+  glm::vec4 color = image.color;
+  color.a *= image.EffectiveAlpha();
+  if (color.a <= 0.0f) return;
+  Rect r = rect->localRect();
+  const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+  if (fill <= 0.0f) return;
+  if (image.fillMethod == Image::FillMethod::Vertical) {
+    r.max.y = r.min.y + r.size().y * fill;
+  } else {
+    r.max.x = r.min.x + r.size().x * fill;
+  }
+  std::vector<glm::vec2> pts;
+  if (!image.picture.empty()) pts = Icon(image.picture, r);
+  if (pts.empty()) pts = RoundedRect(r, image.cornerRadius);
+  const glm::mat3 m = rect->canvasMatrix();
+  for (glm::vec2& p : pts) p = Apply(m, p);
+  DrawFan(pts, color);
+}
+
+void UiRenderer::DrawText(const Text& text, const Canvas& canvas) {
+  if (!m_text->available() || text.text.empty()) return;
+  const auto* rect = text.object().GetComponent<RectTransform>();
+  if (!rect) return;
+  glm::vec4 color = text.color;
+  const float alpha = text.EffectiveAlpha();
+  color.a *= alpha;
+  if (color.a <= 0.0f) return;
+  const glm::mat3 m = rect->canvasMatrix();
+  // Screen pixels per element unit: the canvas scale times the effects' scale.
+  const float elementScale = glm::length(glm::vec2(m[0])) * canvas.scaleFactor();
+  if (elementScale <= 1e-4f) return;
+  const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * elementScale)));
+  const std::vector<std::string> lines = text.lines();
+  const float lineHeight = static_cast<float>(m_text->LineSkip(pixelSize)) / elementScale;
+  const float blockHeight = lineHeight * static_cast<float>(lines.size());
+  const Rect r = rect->localRect();
+  const int align = static_cast<int>(text.alignment);
+  const int column = align % 3;  // left, centre, right
+  const int row = align / 3;     // upper, middle, lower
+  float top = row == 0 ? r.max.y : row == 1 ? r.center().y + blockHeight * 0.5f : r.min.y + blockHeight;
+  glm::vec4 outline = text.outline;
+  outline.a *= alpha;
+  const float outlineWidth = std::max(1.5f / elementScale, text.fontSize * 0.05f);
+  for (const std::string& line : lines) {
+    const CachedText* cached = TextTexture(line, pixelSize, text.bold);
+    if (cached) {
+      const float w = static_cast<float>(cached->width) / elementScale;
+      const float h = static_cast<float>(cached->height) / elementScale;
+      const float left = column == 0 ? r.min.x : column == 1 ? r.center().x - w * 0.5f : r.max.x - w;
+      const auto quad = [&](glm::vec2 offset, glm::vec4 tint) {
+        const glm::vec2 corners[4] = {Apply(m, glm::vec2(left, top) + offset),
+                                      Apply(m, glm::vec2(left + w, top) + offset),
+                                      Apply(m, glm::vec2(left + w, top - h) + offset),
+                                      Apply(m, glm::vec2(left, top - h) + offset)};
+        DrawTextured(cached->texture, corners, tint);
+      };
+      if (outline.a > 0.0f) {
+        for (int i = 0; i < 8; ++i) {
+          const float a = glm::quarter_pi<float>() * static_cast<float>(i);
+          quad(outlineWidth * glm::vec2(std::cos(a), std::sin(a)), outline);
+        }
+      }
+      quad(glm::vec2(0.0f), color);
+    }
+    top -= lineHeight;
+  }
+}
+
+const UiRenderer::CachedText* UiRenderer::TextTexture(const std::string& line, int pixelSize, bool bold) {
+  if (line.empty()) return nullptr;
+  const TextKey key{line, pixelSize, bold};
+  if (auto it = m_texts.find(key); it != m_texts.end()) {
+    it->second.lastUsed = m_frame;
+    return it->second.texture ? &it->second : nullptr;
+  }
+  CachedText cached;
+  cached.lastUsed = m_frame;
+  const TextBitmap bitmap = m_text->Render(line, pixelSize, bold);
+  if (bitmap.width > 0 && bitmap.height > 0) {
+    glGenTextures(1, &cached.texture);
+    glBindTexture(GL_TEXTURE_2D, cached.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 bitmap.rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    cached.width = bitmap.width;
+    cached.height = bitmap.height;
+  }
+  auto [it, inserted] = m_texts.emplace(key, cached);
+  return it->second.texture ? &it->second : nullptr;
+}
+
+void UiRenderer::DrawFan(const std::vector<glm::vec2>& canvasPoints, glm::vec4 color) {
+  if (canvasPoints.size() < 3) return;
+  std::vector<float> v;
+  v.reserve(canvasPoints.size() * 8);
+  for (const glm::vec2& p : canvasPoints) {
+    v.insert(v.end(), {p.x, p.y, 0.0f, 0.0f, color.r, color.g, color.b, color.a});
+  }
+  Submit(v, GL_TRIANGLE_FAN, false);
+}
+
+void UiRenderer::DrawTextured(unsigned texture, const glm::vec2 (&canvasCorners)[4], glm::vec4 color) {
+  static constexpr glm::vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  std::vector<float> v;
+  for (int i : {0, 1, 2, 0, 2, 3}) {
+    const glm::vec2 p = canvasCorners[i];
+    v.insert(v.end(), {p.x, p.y, kUv[i].x, kUv[i].y, color.r, color.g, color.b, color.a});
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  Submit(v, GL_TRIANGLES, true);
+}
+
+void UiRenderer::Submit(const std::vector<float>& vertices, unsigned mode, bool textured) {
+  m_shader->Set("uTextured", textured ? 1 : 0);
+  glBindVertexArray(m_vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size() / 8));
+}
+
+}  // namespace zv

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace zv {
+
+class Canvas;
+class GlShader;
+class Image;
+class Object;
+class Scene;
+class Text;
+class TextRasterizer;
+
+/// The interface pass: every root canvas over the 3D picture, lowest sorting order first; images
+/// as flat or rounded panels, fill-cropped, pictures as simple built-in icons; texts through the
+/// rasterizer, one cached texture per (line, pixel size, weight). Needs a current GL context.
+class UiRenderer {
+ public:
+  UiRenderer();
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  void Draw(Scene& scene, glm::ivec2 size);
+  /// Line textures kept for reuse.
+  std::size_t cachedTextCount() const { return m_texts.size(); }
+
+ private:
+  struct CachedText {
+    unsigned texture = 0;
+    int width = 0;
+    int height = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  using TextKey = std::tuple<std::string, int, bool>;
+
+  void DrawTree(const Object& object, const Canvas& canvas);
+  void DrawImage(const Image& image);
+  void DrawText(const Text& text, const Canvas& canvas);
+  /// A convex fan of canvas-space points, first point at its centre.
+  void DrawFan(const std::vector<glm::vec2>& canvasPoints, glm::vec4 color);
+  void DrawTextured(unsigned texture, const glm::vec2 (&canvasCorners)[4], glm::vec4 color);
+  const CachedText* TextTexture(const std::string& line, int pixelSize, bool bold);
+  void Submit(const std::vector<float>& vertices, unsigned mode, bool textured);
+
+  std::unique_ptr<GlShader> m_shader;
+  std::unique_ptr<TextRasterizer> m_text;
+  unsigned m_vao = 0;
+  unsigned m_vbo = 0;
+  glm::vec2 m_screen{1.0f};
+  glm::vec2 m_viewport{1.0f};
+  std::vector<glm::ivec4> m_clips;  // scissor boxes (x0, y0, x1, y1) of the viewports drawn in
+  std::uint64_t m_frame = 0;
+  std::map<TextKey, CachedText> m_texts;
+};
+
+}  // namespace zv
