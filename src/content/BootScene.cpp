@@ -43,6 +43,8 @@ constexpr float kCameraTilt = 12.0f;
 /// behind and above during the ride and the flight.
 constexpr glm::vec3 kCameraStartOffset{1.5f, 0.8f, -2.5f};
 constexpr glm::vec3 kCameraRideOffset{0.0f, 1.5f, -5.0f};
+constexpr glm::vec4 kSkyTop{0.24f, 0.52f, 0.92f, 1.0f};
+constexpr glm::vec4 kSkyHorizon{0.80f, 0.90f, 0.98f, 1.0f};
 }  // namespace
 
 void BuildBootScene(Scene& scene) {
@@ -76,7 +78,14 @@ void BuildBootScene(Scene& scene) {
   });
   (void)follow;
 
-  // The sky: a gradient behind the world.
+  // The sky: a gradient behind the world, deep blue overhead to a pale horizon.
+  Object& sky = scene.CreateObject("Sky", &camera);
+  auto skyMaterial = std::make_shared<Material>();
+  skyMaterial->SetColor(BGColor::kColor0, kSkyTop);
+  skyMaterial->SetColor(BGColor::kColor1, kSkyHorizon);
+  sky.AddComponent<SpriteRenderer>().material = skyMaterial;
+
+  // The backdrop whose two colours BGColor sets (the shop's view draws it).
   Object& background = scene.CreateObject("Background", &camera);
   background.AddComponent<SpriteRenderer>().material = std::make_shared<Material>();
   background.AddComponent<BGColor>();

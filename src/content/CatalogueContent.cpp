@@ -138,11 +138,14 @@ std::optional<Template> SkinModel(const std::string& kind, const std::string& na
 std::optional<Template> JetpackModel(const std::string& name) {
   if (name.empty()) return std::nullopt;
   return Template{"Jetpack_" + name, [](Object& root) {
-                    AddShape(root, "Box", {0.0f, 0.5f, 0.0f}, glm::vec3(1.0f));
-                    Object& throttle = AddShape(root, "CylinderThrottleFx", {0.0f, -0.35f, 0.0f},
-                                                {0.12f, 0.5f, 0.12f});
-                    Object& ignition =
-                        AddShape(root, "CylinderIgnitionFx", {0.0f, -0.2f, 0.0f}, glm::vec3(0.2f));
+                    // A backpack frame with two tanks and their nozzles.
+                    AddShape(root, "BoxJetpack", {0.0f, 0.25f, 0.0f}, {0.42f, 0.5f, 0.18f});
+                    AddShape(root, "CylinderTankLeft", {-0.12f, 0.28f, -0.14f}, {0.16f, 0.3f, 0.16f});
+                    AddShape(root, "CylinderTankRight", {0.12f, 0.28f, -0.14f}, {0.16f, 0.3f, 0.16f});
+                    Object& throttle = AddShape(root, "CylinderThrottleFx", {0.0f, -0.25f, -0.14f},
+                                                {0.12f, 0.25f, 0.12f});
+                    Object& ignition = AddShape(root, "CylinderIgnitionFx", {0.0f, -0.1f, -0.14f},
+                                                {0.2f, 0.1f, 0.2f});
                     root.AddComponentWith<JetapackFxController>([&](JetapackFxController& fx) {
                       fx.m_throttleFx = Ref<Object>(&throttle);
                       fx.m_ignitionFx = Ref<Object>(&ignition);

@@ -105,6 +105,9 @@ glm::vec4 ContentColor(const Object& object) {
   if (Contains(name, "Tree")) return {0.20f, 0.52f, 0.24f, 1.0f};
   if (Contains(name, "Building")) return {0.86f, 0.80f, 0.70f, 1.0f};
   if (Contains(name, "Wheel")) return {0.15f, 0.15f, 0.17f, 1.0f};
+  if (Contains(name, "Fx")) return {1.0f, 0.55f, 0.12f, 1.0f};
+  if (Contains(name, "Jetpack")) return {0.98f, 0.78f, 0.16f, 1.0f};
+  if (Contains(name, "Tank")) return {0.80f, 0.82f, 0.86f, 1.0f};
   if (Contains(name, "Hair")) return {0.35f, 0.22f, 0.12f, 1.0f};
   if (Contains(name, "Head") || Contains(name, "Hand") || Contains(name, "Arm")) {
     return {0.96f, 0.78f, 0.62f, 1.0f};
