@@ -15,6 +15,15 @@ for kind in release asan; do
   ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 done
 
+echo "== drawn smoke run in a real window (Xvfb)" >&2
+smoke="$(mktemp -d)"
+printf 'wait 1\ntap\nwait 3\nscreenshot %s/flight.png\nquit\n' "$smoke" |
+  SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x2000x24" \
+    "$root/build/release/zorvane" --autoplay --consent accept --data-dir "$smoke/data" --script - \
+    2>"$smoke/log.txt" || { cat "$smoke/log.txt" >&2; exit 1; }
+[ -s "$smoke/flight.png" ] || { echo "the window smoke run drew no picture" >&2; exit 1; }
+rm -rf "$smoke"
+
 echo "== benchmarks (smoke)" >&2
 for b in "$root"/build/release/bench/*_bench; do
   [ -x "$b" ] && "$b" --benchmark_min_time=0.01 >/dev/null
