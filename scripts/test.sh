@@ -12,7 +12,14 @@ for kind in release asan; do
   echo "== $kind build" >&2
   dir="$("$root/scripts/build.sh" "$kind")"
   echo "== $kind tests" >&2
-  ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+  if [ "$kind" = asan ]; then
+    # The GL driver is unloaded before exit, so its own start-up allocations show up as leaks
+    # from an unknown module: the drawing tests run without leak detection, all others with it.
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs" -E '^(RenderGl|ScreenshotGame)\.'
+    ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$dir" --output-on-failure -j"$jobs" -R '^(RenderGl|ScreenshotGame)\.'
+  else
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+  fi
 done
 
 echo "== drawn smoke run in a real window (Xvfb)" >&2
