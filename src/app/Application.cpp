@@ -435,16 +435,26 @@ void Application::RunUntilQuit() {
   std::signal(SIGTERM, OnStopSignal);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
+  // The frame period without vertical sync: the quality settings' target frame rate, or 60 frames
+  // a second when they leave the rate to the platform. Read again whenever the settings change.
+  std::chrono::microseconds period{16'667};
+  std::uint64_t settingsSeen = 0;
+  bool settingsRead = false;
   while (!m_quit && !g_stopRequested) {
     if (m_options.headless) {
       RunFrame();
       continue;
     }
-    // Paced to real time at 60 frames a second: by the display's vertical sync where the
-    // driver waits for it, otherwise by sleeping.
-    if (!m_window || !m_window->vsync()) {
-      std::this_thread::sleep_until(last + std::chrono::microseconds(16'667));
+    const QualitySettings& quality = QualitySettings::Current();
+    if (!settingsRead || settingsSeen != quality.changeCount()) {
+      settingsRead = true;
+      settingsSeen = quality.changeCount();
+      const int fps = quality.targetFrameRate();
+      period = std::chrono::microseconds(fps > 0 ? 1'000'000 / fps : 16'667);
     }
+    // Paced to real time: by the display's vertical sync where the driver waits for it,
+    // otherwise by sleeping.
+    if (!m_window || !m_window->vsync()) std::this_thread::sleep_until(last + period);
     const auto now = Clock::now();
     RunFrame(std::chrono::duration<double>(now - last).count());
     last = now;

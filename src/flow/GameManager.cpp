@@ -15,6 +15,7 @@
 #include "platform/Platform.h"
 #include "platform/Rigidbody.h"
 #include "platform/Scene.h"
+#include "platform/WorldBend.h"
 #include "player/PlayerController.h"
 #include "progress/Stats.h"
 #include "services/SoundsMan.h"
@@ -137,6 +138,10 @@ void GameManager::FixedUpdate() {
   if (!Data::s_isGameOver) ShowTutorialHints();
   MeasureRun();
   m_fuelBarFactor = FuelFraction();
+  // The horizon curves down from a little ahead of the rider.
+  WorldBend& bend = WorldBend::Current();
+  bend.SetVerticalOffset(m_curveOffset + Data::s_playerPosition.z);
+  bend.SetVerticalSize(-m_curveFactor);
 }
 
 void GameManager::ShowTutorialHints() {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/Log.h"
+#include "platform/QualitySettings.h"
 
 namespace zv {
 
@@ -38,23 +39,37 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, int width
   std::unique_ptr<GameWindow> self(new GameWindow());
   const char* driver = SDL_GetCurrentVideoDriver();
   self->m_offscreen = driver && std::strcmp(driver, "offscreen") == 0;
-  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        width, height,
-                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
-  if (!window) {
-    Log::Error("cannot open the game window: {}", SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    return nullptr;
+  // Multisampling as the quality settings ask; a driver that cannot give it gets a plain surface.
+  const int wanted = QualitySettings::Current().antiAliasing();
+  const auto open = [&](int samples) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!window) return false;
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+      SDL_DestroyWindow(window);
+      return false;
+    }
+    self->m_window = window;
+    self->m_context = context;
+    self->m_antiAliasing = samples;
+    return true;
+  };
+  bool opened = open(wanted);
+  if (!opened && wanted > 0) {
+    Log::Warn("no {}x anti-aliasing on this driver ({}): drawing without it", wanted, SDL_GetError());
+    opened = open(0);
   }
-  self->m_window = window;
-  SDL_GLContext context = SDL_GL_CreateContext(window);
-  if (!context) {
-    Log::Error("no OpenGL 3.3 core context for the game window: {}", SDL_GetError());
-    return nullptr;  // the destructor closes the window
+  if (!opened) {
+    Log::Error("cannot open the game window with an OpenGL 3.3 core context: {}", SDL_GetError());
+    return nullptr;  // the destructor releases the video subsystem
   }
-  self->m_context = context;
   self->m_vsync = !self->m_offscreen && SDL_GL_SetSwapInterval(1) == 0;
-  Log::Info("game window {}x{} on the {} driver, GL {} ({})", width, height, driver ? driver : "?",
+  Log::Info("game window {}x{} on the {} driver, {}x anti-aliasing, GL {} ({})", width, height,
+            driver ? driver : "?", self->m_antiAliasing,
             reinterpret_cast<const char*>(glGetString(GL_VERSION)),
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   return self;

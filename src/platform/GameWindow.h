@@ -23,8 +23,9 @@ struct WindowEvent {
 /// The game window with its OpenGL 3.3 core context (through libepoxy). Only one exists at a time.
 class GameWindow {
  public:
-  /// Opens a resizable window of `width` x `height` pixels; null (logged) when the video driver or
-  /// the GL context is not available.
+  /// Opens a resizable window of `width` x `height` pixels with the anti-aliasing the quality
+  /// settings ask for, or none where the driver cannot give it; null (logged) when the video
+  /// driver or the GL context is not available.
   static std::unique_ptr<GameWindow> Open(const std::string& title, int width, int height);
   ~GameWindow();
   GameWindow(const GameWindow&) = delete;
@@ -40,6 +41,9 @@ class GameWindow {
   /// The size of the drawing surface in pixels.
   glm::ivec2 drawableSize() const;
   bool offscreen() const { return m_offscreen; }
+  /// Samples per pixel of the drawing surface (0: none). Chosen from the quality settings when
+  /// the window opens; a later change takes effect the next time a window opens.
+  int antiAliasing() const { return m_antiAliasing; }
 
   /// Writes RGBA pixels (top row first) as a PNG file; false with `error` set when it fails.
   static bool SavePng(const std::string& path, const std::vector<std::uint8_t>& rgba, glm::ivec2 size,
@@ -55,6 +59,7 @@ class GameWindow {
   void* m_context = nullptr;  // SDL_GLContext
   bool m_vsync = false;
   bool m_offscreen = false;
+  int m_antiAliasing = 0;
 };
 
 }  // namespace zv

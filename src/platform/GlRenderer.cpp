@@ -3,6 +3,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -12,6 +15,7 @@
 #include "platform/Camera.h"
 #include "platform/CapsuleCollider.h"
 #include "platform/GlShader.h"
+#include "platform/Log.h"
 #include "platform/Material.h"
 #include "platform/MeshCollider.h"
 #include "platform/MeshRenderer.h"
@@ -22,24 +26,38 @@
 #include "platform/Scene.h"
 #include "platform/SphereCollider.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/WorldBend.h"
 
 namespace zv {
 
 namespace {
+
+/// Moves a world point by the world bend: up by uBend.y per square metre beyond z = uBend.x.
+constexpr const char* kBendFunction = R"(
+uniform vec2 uBend;
+vec3 Bend(vec3 p) {
+  float d = max(p.z - uBend.x, 0.0);
+  return vec3(p.x, p.y + uBend.y * d * d, p.z);
+}
+)";
 
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vWorld;
+out vec4 vLight;
 void main() {
+  vec3 world = Bend(aPosition);
   vNormal = aNormal;
   vColor = aColor;
-  vWorld = aPosition;
-  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+  vWorld = world;
+  vLight = uLightViewProjection * vec4(world, 1.0);
+  gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
@@ -47,17 +65,30 @@ constexpr const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vWorld;
+in vec4 vLight;
 uniform vec3 uEye;
 uniform vec3 uLightDir;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+uniform int uShadows;
+uniform sampler2D uShadowMap;
+uniform float uShadowDepthRange;
 out vec4 fragColor;
+// 1 in sunlight, 0 in shadow: one nearest sample, so edges stay hard.
+float Sunlit(float facing) {
+  if (uShadows == 0) return 1.0;
+  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+  // Surfaces at a grazing angle to the light need more slack against self-shadowing.
+  float bias = (0.08 + 0.3 * (1.0 - facing)) / uShadowDepthRange;
+  return p.z - bias > texture(uShadowMap, p.xy).r ? 0.0 : 1.0;
+}
 void main() {
   vec3 n = normalize(vNormal);
   float diffuse = abs(dot(n, -uLightDir));
   float sky = 0.5 + 0.5 * n.y;
-  vec3 color = vColor.rgb * (0.38 + 0.14 * sky + 0.62 * diffuse);
+  vec3 color = vColor.rgb * (0.38 + 0.14 * sky + 0.62 * diffuse * Sunlit(diffuse));
   if (uFog != 0) {
     float d = distance(vWorld, uEye);
     float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
@@ -65,6 +96,16 @@ void main() {
   }
   fragColor = vec4(color, vColor.a);
 }
+)";
+
+constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * vec4(Bend(aPosition), 1.0); }
+)";
+
+constexpr const char* kDepthFragment = R"(
+void main() {}
 )";
 
 constexpr const char* kSkyVertex = R"(
@@ -85,8 +126,30 @@ out vec4 fragColor;
 void main() { fragColor = mix(uBottom, uTop, vHeight); }
 )";
 
+/// How far, in metres, the straight pieces of a cut triangle may stray from the bent curve. A
+/// piece of length h strays by |bend| * h^2 / 8: with the game's bend pieces are about 30 m long.
+constexpr float kBendTolerance = 0.05f;
+/// Past this many queued floats (200,000 triangles) nothing more is cut.
+constexpr std::size_t kMaxQueuedFloats = std::size_t{6'000'000};
+
 /// Where the sunlight travels, in world space: down, a little across and forward.
 const glm::vec3 kLightDirection = glm::normalize(glm::vec3(0.35f, -0.8f, 0.45f));
+
+/// Sees the world from the sun, over a cube of half-size `radius` around `center`. The cube is
+/// moved in whole shadow-map texels so that shadow edges do not crawl while the camera moves.
+glm::mat4 LightViewProjection(glm::vec3 center, float radius) {
+  const glm::vec3 up = std::abs(kLightDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  const glm::mat4 turn = glm::lookAt(glm::vec3(0.0f), kLightDirection, up);
+  glm::vec3 c = glm::vec3(turn * glm::vec4(center, 1.0f));
+  const float texel = 2.0f * radius / static_cast<float>(GlRenderer::kShadowMapSize);
+  c.x = std::floor(c.x / texel) * texel;
+  c.y = std::floor(c.y / texel) * texel;
+  // Casters well above the cube (a rider high in the air) still reach the ground inside it.
+  const float depth = 2.0f * radius;
+  const glm::mat4 box = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - depth,
+                                   -c.z + depth);
+  return box * turn;
+}
 
 /// The first tag set on the object or above it.
 std::string TagAbove(const Object& object) {
@@ -150,8 +213,9 @@ glm::mat4 PoseMatrix(const Transform& t) {
 }  // namespace
 
 GlRenderer::GlRenderer() {
-  m_lit = std::make_unique<GlShader>(kLitVertex, kLitFragment);
+  m_lit = std::make_unique<GlShader>(std::string(kBendFunction) + kLitVertex, kLitFragment);
   m_sky = std::make_unique<GlShader>(kSkyVertex, kSkyFragment);
+  m_depth = std::make_unique<GlShader>(std::string(kBendFunction) + kDepthVertex, kDepthFragment);
   glGenVertexArrays(1, &m_vao);
   glGenBuffers(1, &m_vbo);
   glBindVertexArray(m_vao);
@@ -168,6 +232,8 @@ GlRenderer::GlRenderer() {
 }
 
 GlRenderer::~GlRenderer() {
+  if (m_shadowFbo) glDeleteFramebuffers(1, &m_shadowFbo);
+  if (m_shadowTexture) glDeleteTextures(1, &m_shadowTexture);
   glDeleteBuffers(1, &m_vbo);
   glDeleteVertexArrays(1, &m_vao);
   glDeleteVertexArrays(1, &m_skyVao);
@@ -195,10 +261,48 @@ void GlRenderer::Begin(glm::ivec2 size, glm::vec4 skyTop, glm::vec4 skyBottom) {
 void GlRenderer::Queue(const TriangleMesh& mesh, const glm::mat4& model, glm::vec4 color) {
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
   m_vertices.reserve(m_vertices.size() + mesh.positions.size() * 10);
-  for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
-    const glm::vec3 p = glm::vec3(model * glm::vec4(mesh.positions[i], 1.0f));
-    const glm::vec3 n = normalMatrix * mesh.normals[i];
-    m_vertices.insert(m_vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, color.r, color.g, color.b, color.a});
+  struct Corner {
+    glm::vec3 p;
+    glm::vec3 n;
+  };
+  std::vector<std::array<Corner, 3>> pending;
+  for (std::size_t i = 0; i + 2 < mesh.positions.size(); i += 3) {
+    std::array<Corner, 3> triangle;
+    for (std::size_t k = 0; k < 3; ++k) {
+      triangle[k] = {glm::vec3(model * glm::vec4(mesh.positions[i + k], 1.0f)),
+                     normalMatrix * mesh.normals[i + k]};
+    }
+    // The world bend moves vertices only: a triangle long in z is cut into pieces so that long
+    // floors follow the curve instead of tilting as one plane.
+    pending.push_back(triangle);
+    while (!pending.empty()) {
+      const std::array<Corner, 3> t = pending.back();
+      pending.pop_back();
+      std::size_t edge = 0;
+      float longest = 0.0f;
+      for (std::size_t k = 0; k < 3; ++k) {
+        const float dz = std::abs(t[k].p.z - t[(k + 1) % 3].p.z);
+        if (dz > longest) {
+          longest = dz;
+          edge = k;
+        }
+      }
+      // Nothing before the start of the bend is moved.
+      const bool bent = std::max({t[0].p.z, t[1].p.z, t[2].p.z}) > m_cutStart;
+      if (bent && longest > m_cutLength && m_vertices.size() < kMaxQueuedFloats) {
+        const std::size_t a = edge;
+        const std::size_t b = (edge + 1) % 3;
+        const std::size_t c = (edge + 2) % 3;
+        const Corner mid{0.5f * (t[a].p + t[b].p), 0.5f * (t[a].n + t[b].n)};
+        pending.push_back({t[a], mid, t[c]});
+        pending.push_back({mid, t[b], t[c]});
+        continue;
+      }
+      for (const Corner& v : t) {
+        m_vertices.insert(m_vertices.end(), {v.p.x, v.p.y, v.p.z, v.n.x, v.n.y, v.n.z, color.r, color.g,
+                                             color.b, color.a});
+      }
+    }
   }
 }
 
@@ -209,12 +313,19 @@ void GlRenderer::Flush(const View& view) {
     m_vertices.clear();
     return;
   }
+  glBindVertexArray(m_vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(float)),
+               m_vertices.data(), GL_STREAM_DRAW);
   // Faces are seen from both sides: the camera's mirror of the world's handedness needs no
   // winding rule then.
   glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  const glm::mat4 light = LightViewProjection(view.shadowCenter, std::max(view.shadowRadius, 1.0f));
+  const bool shadows = view.shadowRadius > 0.0f && DrawShadowMap(light, count, view);
+
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glDisable(GL_BLEND);
   m_lit->Use();
   m_lit->Set("uViewProjection", view.viewProjection);
   m_lit->Set("uEye", view.eye);
@@ -222,13 +333,97 @@ void GlRenderer::Flush(const View& view) {
   m_lit->Set("uFog", view.fog ? 1 : 0);
   m_lit->Set("uFogColor", view.fogColor);
   m_lit->Set("uFogRange", glm::vec2(view.fogStart, view.fogEnd));
-  glBindVertexArray(m_vao);
-  glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(float)),
-               m_vertices.data(), GL_STREAM_DRAW);
+  m_lit->Set("uBend", glm::vec2(view.bendStart, view.bendPerSquareMetre));
+  m_lit->Set("uShadows", shadows ? 1 : 0);
+  m_lit->Set("uLightViewProjection", light);
+  // The light's depth range is four radii (see LightViewProjection).
+  m_lit->Set("uShadowDepthRange", 4.0f * std::max(view.shadowRadius, 1.0f));
+  m_lit->Set("uShadowMap", 1);
+  if (shadows) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
+    glActiveTexture(GL_TEXTURE0);
+  }
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
   glBindVertexArray(0);
   m_vertices.clear();
+}
+
+bool GlRenderer::DrawShadowMap(const glm::mat4& lightViewProjection, std::size_t count, const View& view) {
+  if (m_shadowMapFailed || !m_depth->valid()) return false;
+  if (!m_shadowFbo) {
+    glGenTextures(1, &m_shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Nearest texels and no comparison filtering: hard edges.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &m_shadowFbo);
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowTexture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Error("no shadow map on this driver (framebuffer status {:#x}): drawing without shadows",
+                 status);
+      m_shadowMapFailed = true;
+      return false;
+    }
+  }
+  GLint previous = 0;
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  m_depth->Use();
+  m_depth->Set("uLightViewProjection", lightViewProjection);
+  m_depth->Set("uBend", glm::vec2(view.bendStart, view.bendPerSquareMetre));
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  return true;
+}
+
+void GlRenderer::RefreshSettings() {
+  const QualitySettings& q = QualitySettings::Current();
+  if (m_settingsRead && m_settingsChange == q.changeCount()) return;
+  m_settingsRead = true;
+  m_settingsChange = q.changeCount();
+  m_shadowsOn = q.shadows() != ShadowQuality::Disable;
+  m_fogOn = q.fog();
+  m_shadowCoverage = q.shadowDistance() > 0.0f ? q.shadowDistance() : kDefaultShadowCoverage;
+  Log::Info("render features: shadows {} over {} m, fog {}, anisotropic filtering {}",
+            ShadowQualityName(q.shadows()), m_shadowCoverage, m_fogOn ? "on" : "off",
+            q.anisotropicFiltering() ? "on" : "off");
+}
+
+void GlRenderer::ApplyTextureFiltering() {
+  static const bool available = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                                epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
+  if (!available) return;
+  float most = 1.0f;
+  if (QualitySettings::Current().anisotropicFiltering()) {
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+    most = std::min(most, kMaxAnisotropy);
+  }
+  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::max(most, 1.0f));
 }
 
 void GlRenderer::QueueObject(Object& object) {
@@ -300,6 +495,11 @@ void GlRenderer::DrawScene(Scene& scene, glm::ivec2 size) {
     break;
   }
   Begin(size, top, bottom);
+  RefreshSettings();
+  const WorldBend& bend = WorldBend::Current();
+  const float curve = std::abs(bend.verticalSize() * WorldBend::kStrength);
+  m_cutStart = bend.verticalOffset();
+  m_cutLength = curve > 0.0f ? std::sqrt(8.0f * kBendTolerance / curve) : std::numeric_limits<float>::infinity();
 
   Camera* camera = nullptr;
   for (Camera* c : scene.FindObjectsOfType<Camera>()) {
@@ -310,6 +510,7 @@ void GlRenderer::DrawScene(Scene& scene, glm::ivec2 size) {
   }
   if (!camera || size.x <= 0 || size.y <= 0) {
     m_lastTriangles = 0;
+    m_cutLength = std::numeric_limits<float>::infinity();
     return;
   }
 
@@ -337,11 +538,20 @@ void GlRenderer::DrawScene(Scene& scene, glm::ivec2 size) {
   const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
   v.viewProjection = camera->ProjectionMatrix(aspect) * view;
   v.eye = eye.position();
-  v.fog = QualitySettings::Current().fog();
+  v.fog = m_fogOn;
   v.fogColor = glm::vec3(glm::mix(bottom, top, 0.25f));
   v.fogEnd = camera->farClipPlane;
   v.fogStart = camera->farClipPlane * 0.35f;
+  v.bendStart = bend.verticalOffset();
+  v.bendPerSquareMetre = bend.verticalSize() * WorldBend::kStrength;
+  if (m_shadowsOn) {
+    // The shadowed cube runs from the camera to the coverage distance ahead of it.
+    const float reach = std::min(m_shadowCoverage, camera->farClipPlane);
+    v.shadowRadius = 0.5f * reach;
+    v.shadowCenter = eye.position() + eye.rotation() * glm::vec3(0.0f, 0.0f, v.shadowRadius);
+  }
   Flush(v);
+  m_cutLength = std::numeric_limits<float>::infinity();
 }
 
 std::vector<std::uint8_t> GlRenderer::ReadPixels(glm::ivec2 size) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -14,8 +16,9 @@ class Object;
 class Scene;
 
 /// The 3D pass: a sky gradient, then lit, fogged, flat-coloured triangles seen from the scene's
-/// camera. Meshes are queued in world space and drawn in one batch. Needs a current GL context
-/// for its whole life.
+/// camera, bent by the world bend and shadowed by the sun with hard edges. Meshes are queued in
+/// world space and drawn in one batch; every queued mesh casts a shadow. Needs a current GL
+/// context for its whole life.
 class GlRenderer {
  public:
   /// How the queued triangles are seen and shaded.
@@ -26,7 +29,21 @@ class GlRenderer {
     glm::vec3 fogColor{0.0f};
     float fogStart = 0.0f;
     float fogEnd = 1.0f;
+    /// The world bend: the z where it starts and the height change per square metre beyond it.
+    float bendStart = 0.0f;
+    float bendPerSquareMetre = 0.0f;
+    /// Hard sun shadows over the cube of half-size `shadowRadius` around `shadowCenter`; none
+    /// when the radius is not positive.
+    glm::vec3 shadowCenter{0.0f};
+    float shadowRadius = 0.0f;
   };
+
+  /// Texels along each side of the shadow map.
+  static constexpr int kShadowMapSize = 1024;
+  /// Metres of the view covered by shadows when the quality settings give no shadow distance.
+  static constexpr float kDefaultShadowCoverage = 60.0f;
+  /// The most anisotropic samples a texture gets.
+  static constexpr float kMaxAnisotropy = 8.0f;
 
   GlRenderer();
   ~GlRenderer();
@@ -42,10 +59,15 @@ class GlRenderer {
   // The steps of DrawScene, for tests and tools.
   /// Clears colour and depth and fills the viewport with a vertical gradient.
   void Begin(glm::ivec2 size, glm::vec4 skyTop, glm::vec4 skyBottom);
-  /// Queues a mesh placed by `model` in one colour.
+  /// Queues a mesh placed by `model` in one colour. Within DrawScene, triangles long in z are cut
+  /// so that they follow the world bend.
   void Queue(const TriangleMesh& mesh, const glm::mat4& model, glm::vec4 color);
   /// Draws what was queued and empties the queue.
   void Flush(const View& view);
+
+  /// Applies anisotropic filtering, as the quality settings ask, to the texture bound to
+  /// GL_TEXTURE_2D; does nothing where the driver lacks the extension.
+  static void ApplyTextureFiltering();
 
   /// The pixels of the current framebuffer as RGBA, top row first.
   static std::vector<std::uint8_t> ReadPixels(glm::ivec2 size);
@@ -55,12 +77,29 @@ class GlRenderer {
 
  private:
   void QueueObject(Object& object);
+  /// Reads the quality settings again after they changed.
+  void RefreshSettings();
+  /// Draws the uploaded batch into the shadow map; false when there is none to use.
+  bool DrawShadowMap(const glm::mat4& lightViewProjection, std::size_t count, const View& view);
 
   std::unique_ptr<GlShader> m_lit;
   std::unique_ptr<GlShader> m_sky;
+  std::unique_ptr<GlShader> m_depth;
+  unsigned m_shadowFbo = 0;
+  unsigned m_shadowTexture = 0;
+  bool m_shadowMapFailed = false;
+  // The quality settings as last read.
+  std::uint64_t m_settingsChange = 0;
+  bool m_settingsRead = false;
+  bool m_shadowsOn = false;
+  bool m_fogOn = false;
+  float m_shadowCoverage = kDefaultShadowCoverage;
   unsigned m_vao = 0;
   unsigned m_vbo = 0;
   unsigned m_skyVao = 0;
+  // Where and into how long pieces queued triangles are cut for the world bend.
+  float m_cutStart = 0.0f;
+  float m_cutLength = std::numeric_limits<float>::infinity();
   std::vector<float> m_vertices;  // position, normal, colour: 10 floats a vertex
   std::size_t m_lastTriangles = 0;
 };

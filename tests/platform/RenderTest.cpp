@@ -25,6 +25,7 @@
 #include "platform/Text.h"
 #include "platform/TextRasterizer.h"
 #include "platform/UiRenderer.h"
+#include "platform/WorldBend.h"
 
 namespace zv {
 namespace {
@@ -83,6 +84,8 @@ class RenderGl : public ::testing::Test {
   static constexpr glm::ivec2 kSize{64, 96};
 
   void SetUp() override {
+    // A run loop elsewhere in this process may have left the world bent.
+    WorldBend::Current().Reset();
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     m_window = GameWindow::Open("render test", kSize.x, kSize.y);
     if (!m_window) GTEST_SKIP() << "the offscreen video driver gives no GL 3.3 context here";
