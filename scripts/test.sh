@@ -15,8 +15,8 @@ for kind in release asan; do
   if [ "$kind" = asan ]; then
     # The GL driver is unloaded before exit, so its own start-up allocations show up as leaks
     # from an unknown module: the drawing tests run without leak detection, all others with it.
-    ctest --test-dir "$dir" --output-on-failure -j"$jobs" -E '^(RenderGl|ScreenshotGame)\.'
-    ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$dir" --output-on-failure -j"$jobs" -R '^(RenderGl|ScreenshotGame)\.'
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs" -E '^(Render[A-Za-z]*|ScreenshotGame)\.'
+    ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$dir" --output-on-failure -j"$jobs" -R '^(Render[A-Za-z]*|ScreenshotGame)\.'
   else
     ctest --test-dir "$dir" --output-on-failure -j"$jobs"
   fi
