@@ -14,6 +14,7 @@
 #include "flow/GameManager.h"
 #include "platform/Camera.h"
 #include "platform/Material.h"
+#include "platform/ParticleEmitter.h"
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
 #include "services/AutoQuality.h"
@@ -69,6 +70,22 @@ void BuildBootScene(Scene& scene) {
   lens.fieldOfView = kContentFieldOfView;
   camera.AddComponent<CameraScaler>();
   Object& wind = scene.CreateObject("Wind", &rig);
+  // White streaks rushing past the camera; the rig turns the object so that they run along its
+  // z against the rider's flight.
+  wind.AddComponentWith<ParticleEmitter>([](ParticleEmitter& e) {
+    e.ratePerSecond = 150.0f;
+    e.lifetime = 0.35f;
+    e.startSpeed = 18.0f;
+    e.direction = {0.0f, 0.0f, 1.0f};
+    e.startRadius = 6.0f;
+    e.worldSpace = false;
+    e.stretch = 0.05f;
+    e.startSize = 0.05f;
+    e.endSize = 0.05f;
+    e.startColor = {1.0f, 1.0f, 1.0f, 0.7f};
+    e.endColor = {1.0f, 1.0f, 1.0f, 0.0f};
+    e.maxParticles = 80;
+  });
   wind.SetActive(false);
   auto& follow = rig.AddComponentWith<CameraController>([&](CameraController& c) {
     c.m_camera = Ref<Camera>(&lens);

@@ -12,6 +12,7 @@
 #include "platform/BoxCollider.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
+#include "platform/ParticleEmitter.h"
 #include "platform/Rigidbody.h"
 #include "player/DynamicTargetController.h"
 #include "player/JetapackFxController.h"
@@ -133,6 +134,37 @@ std::optional<Template> SkinModel(const std::string& kind, const std::string& na
                   }};
 }
 
+/// A continuous orange-to-yellow stream below the nozzle while the jetpack thrusts.
+void ThrottleFlame(ParticleEmitter& e) {
+  e.ratePerSecond = 90.0f;
+  e.lifetime = 0.3f;
+  e.lifetimeSpread = 0.3f;
+  e.startSpeed = 3.5f;
+  e.speedSpread = 0.3f;
+  e.direction = {0.0f, -1.0f, 0.0f};
+  e.spreadDegrees = 10.0f;
+  e.startSize = 0.16f;
+  e.endSize = 0.04f;
+  e.startColor = {1.0f, 0.92f, 0.35f, 1.0f};
+  e.endColor = {1.0f, 0.35f, 0.05f, 0.0f};
+}
+
+/// The short hot flash of the ignition, then a small flame.
+void IgnitionFlame(ParticleEmitter& e) {
+  e.burstCount = 24;
+  e.ratePerSecond = 30.0f;
+  e.lifetime = 0.35f;
+  e.lifetimeSpread = 0.4f;
+  e.startSpeed = 2.5f;
+  e.speedSpread = 0.5f;
+  e.direction = {0.0f, -1.0f, 0.0f};
+  e.spreadDegrees = 40.0f;
+  e.startSize = 0.22f;
+  e.endSize = 0.05f;
+  e.startColor = {1.0f, 0.85f, 0.4f, 1.0f};
+  e.endColor = {1.0f, 0.3f, 0.05f, 0.0f};
+}
+
 /// A jetpack model: its body, and the two flames below its nozzle that its effect controller
 /// switches (the throttle flame while thrusting, the ignition flame from the launch on).
 std::optional<Template> JetpackModel(const std::string& name) {
@@ -144,8 +176,10 @@ std::optional<Template> JetpackModel(const std::string& name) {
                     AddShape(root, "CylinderTankRight", {0.12f, 0.28f, -0.14f}, {0.16f, 0.3f, 0.16f});
                     Object& throttle = AddShape(root, "CylinderThrottleFx", {0.0f, -0.25f, -0.14f},
                                                 {0.12f, 0.25f, 0.12f});
+                    throttle.AddComponentWith<ParticleEmitter>(ThrottleFlame);
                     Object& ignition = AddShape(root, "CylinderIgnitionFx", {0.0f, -0.1f, -0.14f},
                                                 {0.2f, 0.1f, 0.2f});
+                    ignition.AddComponentWith<ParticleEmitter>(IgnitionFlame);
                     root.AddComponentWith<JetapackFxController>([&](JetapackFxController& fx) {
                       fx.m_throttleFx = Ref<Object>(&throttle);
                       fx.m_ignitionFx = Ref<Object>(&ignition);
@@ -192,6 +226,62 @@ Template Effect(const std::string& name) {
   return Template{name, [](Object& root) {
                     AddShape(root, "Box", glm::vec3(0.0f), glm::vec3(0.3f));
                   }};
+}
+
+/// An effect drawn by a particle emitter on its root, set up by `setUp`.
+Template ParticleEffect(const std::string& name, void (*setUp)(ParticleEmitter&)) {
+  return Template{name, [setUp](Object& root) { root.AddComponentWith<ParticleEmitter>(setUp); }};
+}
+
+/// Grey puffs of dust where the rider hits the ground.
+void DropSmoke(ParticleEmitter& e) {
+  e.burstCount = 14;
+  e.lifetime = 0.9f;
+  e.lifetimeSpread = 0.4f;
+  e.startSpeed = 1.6f;
+  e.speedSpread = 0.6f;
+  e.spreadDegrees = 70.0f;
+  e.startRadius = 0.2f;
+  e.gravityFactor = -0.03f;  // dust drifts up a little
+  e.startSize = 0.35f;
+  e.endSize = 0.9f;
+  e.startColor = {0.62f, 0.60f, 0.57f, 0.8f};
+  e.endColor = {0.75f, 0.74f, 0.72f, 0.0f};
+}
+
+/// A ring of white puffs thrown outwards and up where the rider lands in water.
+void Splash(ParticleEmitter& e) {
+  e.burstCount = 28;
+  e.lifetime = 0.8f;
+  e.lifetimeSpread = 0.3f;
+  e.startSpeed = 4.0f;
+  e.speedSpread = 0.2f;
+  // Low around the up axis: the puffs leave in a ring.
+  e.spreadDegrees = 72.0f;
+  e.ring = true;
+  e.startRadius = 0.3f;
+  e.gravityFactor = 0.8f;
+  e.startSize = 0.3f;
+  e.endSize = 0.6f;
+  e.startColor = {0.85f, 0.93f, 1.0f, 0.9f};
+  e.endColor = {1.0f, 1.0f, 1.0f, 0.0f};
+}
+
+/// A colourful burst that rains down for a record.
+void Confetti(ParticleEmitter& e) {
+  e.burstCount = 90;
+  e.lifetime = 2.2f;
+  e.lifetimeSpread = 0.3f;
+  e.startSpeed = 8.0f;
+  e.speedSpread = 0.5f;
+  e.spreadDegrees = 35.0f;
+  e.startRadius = 0.3f;
+  e.gravityFactor = 0.35f;
+  e.startSize = 0.22f;
+  e.endSize = 0.18f;
+  e.palette = {{0.95f, 0.25f, 0.30f, 1.0f}, {0.25f, 0.65f, 0.98f, 1.0f}, {0.98f, 0.85f, 0.20f, 1.0f},
+               {0.35f, 0.85f, 0.40f, 1.0f}, {0.80f, 0.40f, 0.95f, 1.0f}};
+  e.endColor = {1.0f, 1.0f, 1.0f, 0.2f};
 }
 
 // Reading the file.
@@ -436,7 +526,8 @@ AssetsContainer& BuildCatalogue(Object& root, const CatalogueSettings& s) {
     c.m_chest = Template{"Chest", [](Object& chest) {
                            AddSolid(chest, "BoxChest", {0.0f, 0.4f, 0.0f}, {1.2f, 0.8f, 0.8f});
                          }};
-    c.m_fx = Particles{Effect("FxDropSmoke"), Effect("FxSplash"), Effect("FxConfetti"),
+    c.m_fx = Particles{ParticleEffect("FxDropSmoke", DropSmoke), ParticleEffect("FxSplash", Splash),
+                       ParticleEffect("FxConfetti", Confetti),
                        Effect("FxGoodJumpText"), Effect("FxPerfectJumpText")};
     for (const std::string& name : s.jetpacks) {
       c.m_jetpackSkins.push_back(SkinModel("JetpackSkin", name));

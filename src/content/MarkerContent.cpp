@@ -2,16 +2,30 @@
 
 #include "content/CatalogueContent.h"
 #include "platform/Image.h"
+#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Object.h"
 #include "platform/Text.h"
 #include "world/CurrentFlyDistance.h"
 #include "world/DownCircle.h"
 #include "world/MaxFlyDistance.h"
 
+#include <memory>
+
 namespace zv {
 namespace {
 /// Height of the signs' boards above the track.
 constexpr float kBoardHeight = 3.0f;
+
+/// A flat-coloured translucent shape on `object`.
+MeshRenderer& Translucent(Object& object, MeshRenderer::Shape shape, glm::vec3 size, glm::vec4 color) {
+  MeshRenderer& r = object.AddComponent<MeshRenderer>();
+  r.shape = shape;
+  r.size = size;
+  r.material = std::make_shared<Material>();
+  r.material->SetColor("_Color", color);
+  return r;
+}
 }  // namespace
 
 Template CurrentFlySignTemplate() {
@@ -45,6 +59,9 @@ Template MaxFlySignTemplate() {
                     Object& mesh = AddShape(root, "MeshText", {0.0f, 0.1f, 0.0f}, {3.0f, 0.1f, 1.0f});
                     Object& glow = AddShape(root, "Glow", {0.0f, kBoardHeight, 0.0f},
                                             {5.0f, 2.0f, 0.1f});
+                    // A soft golden halo behind the board; its object's scale is its size.
+                    Object& halo = AddShape(glow, "Halo", {0.0f, 0.0f, 1.0f}, glm::vec3(1.0f));
+                    Translucent(halo, MeshRenderer::Shape::Box, glm::vec3(1.0f), {1.0f, 0.85f, 0.25f, 0.35f});
                     root.AddComponentWith<MaxFlyDistance>([&](MaxFlyDistance& sign) {
                       sign.m_distance = &text;
                       sign.m_image = &board;
@@ -55,6 +72,11 @@ Template MaxFlySignTemplate() {
 }
 
 DownCircle& BuildGroundCircle(Object& circle, const CircleSettings& settings) {
+  // The circle lies in its local x-y plane (its scale flattens z): turned to lie on the ground.
+  circle.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+  Object& disc = AddShape(circle, "Disc", glm::vec3(0.0f), glm::vec3(1.0f));
+  disc.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+  Translucent(disc, MeshRenderer::Shape::Cylinder, {1.0f, 1.0f, 1.0f}, {0.1f, 0.1f, 0.12f, 0.3f});
   return circle.AddComponentWith<DownCircle>([&settings](DownCircle& c) {
     c.m_minScale = settings.m_minScale;
     c.m_maxScale = settings.m_maxScale;

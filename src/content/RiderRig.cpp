@@ -16,6 +16,7 @@
 #include "platform/FixedJoint.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
+#include "platform/ParticleEmitter.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Rigidbody.h"
 #include "platform/SphereCollider.h"
@@ -409,6 +410,17 @@ void BuildRider(Object& root, const RiderSettings& s) {
   rider.m_parachuteObj = &canopy;
 
   Object& trail = AddShape(pelvis, "BoxTrail", {0.0f, 0.0f, -0.8f}, {0.05f, 0.05f, 1.2f});
+  // A thin stream left behind in the air, fading out.
+  trail.AddComponentWith<ParticleEmitter>([](ParticleEmitter& e) {
+    e.ratePerSecond = 70.0f;
+    e.lifetime = 0.7f;
+    e.startSpeed = 0.0f;
+    e.startSize = 0.14f;
+    e.endSize = 0.03f;
+    e.startColor = {1.0f, 1.0f, 1.0f, 0.8f};
+    e.endColor = {0.7f, 0.9f, 1.0f, 0.0f};
+    e.maxParticles = 64;
+  });
   rider.m_trailFx = &trail;
   Object& superTap = AddShape(root, "BoxSuperTap", {0.0f, 2.5f, 0.0f}, glm::vec3(0.2f));
   rider.m_superTapFx = &superTap;

@@ -20,6 +20,7 @@
 #include "platform/MeshCollider.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Object.h"
+#include "platform/ParticleEmitter.h"
 #include "platform/QualitySettings.h"
 #include "platform/RectTransform.h"
 #include "platform/Rigidbody.h"
@@ -108,6 +109,39 @@ constexpr const char* kDepthFragment = R"(
 void main() {}
 )";
 
+constexpr const char* kUnlitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  vec3 world = Bend(aPosition);
+  vColor = aColor;
+  vWorld = world;
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* kUnlitFragment = R"(
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uEye;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+void main() {
+  vec3 color = vColor.rgb;
+  if (uFog != 0) {
+    float d = distance(vWorld, uEye);
+    float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    color = mix(color, uFogColor, f);
+  }
+  fragColor = vec4(color, vColor.a);
+}
+)";
+
 constexpr const char* kSkyVertex = R"(
 out float vHeight;
 void main() {
@@ -131,6 +165,8 @@ void main() { fragColor = mix(uBottom, uTop, vHeight); }
 constexpr float kBendTolerance = 0.05f;
 /// Past this many queued floats (200,000 triangles) nothing more is cut.
 constexpr std::size_t kMaxQueuedFloats = std::size_t{6'000'000};
+/// Particles beyond this many in one frame are dropped: effects stay cheap.
+constexpr std::size_t kMaxParticles = 20'000;
 
 /// Where the sunlight travels, in world space: down, a little across and forward.
 const glm::vec3 kLightDirection = glm::normalize(glm::vec3(0.35f, -0.8f, 0.45f));
@@ -228,6 +264,16 @@ GlRenderer::GlRenderer() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
   glGenVertexArrays(1, &m_skyVao);
+  m_unlit = std::make_unique<GlShader>(std::string(kBendFunction) + kUnlitVertex, kUnlitFragment);
+  glGenVertexArrays(1, &m_blendVao);
+  glGenBuffers(1, &m_blendVbo);
+  glBindVertexArray(m_blendVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_blendVbo);
+  constexpr GLsizei blendStride = 7 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, blendStride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, blendStride, reinterpret_cast<void*>(3 * sizeof(float)));
   glBindVertexArray(0);
 }
 
@@ -237,6 +283,8 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &m_vbo);
   glDeleteVertexArrays(1, &m_vao);
   glDeleteVertexArrays(1, &m_skyVao);
+  glDeleteBuffers(1, &m_blendVbo);
+  glDeleteVertexArrays(1, &m_blendVao);
 }
 
 bool GlRenderer::valid() const { return m_lit->valid() && m_sky->valid(); }
@@ -306,11 +354,78 @@ void GlRenderer::Queue(const TriangleMesh& mesh, const glm::mat4& model, glm::ve
   }
 }
 
+void GlRenderer::QueueTranslucent(const TriangleMesh& mesh, const glm::mat4& model, glm::vec4 color) {
+  m_blended.reserve(m_blended.size() + mesh.positions.size() * 7);
+  for (const glm::vec3& p : mesh.positions) {
+    const glm::vec3 w = glm::vec3(model * glm::vec4(p, 1.0f));
+    m_blended.insert(m_blended.end(), {w.x, w.y, w.z, color.r, color.g, color.b, color.a});
+  }
+}
+
+void GlRenderer::QueueParticle(glm::vec3 center, float size, glm::vec4 color, glm::vec3 streak) {
+  if (m_particles.size() >= kMaxParticles || !(size > 0.0f) || color.a <= 0.0f) return;
+  m_particles.push_back({center, size, color, streak});
+}
+
+void GlRenderer::FlushBlended(const View& view) {
+  m_lastParticles = m_particles.size();
+  for (const QueuedParticle& p : m_particles) {
+    const float half = 0.5f * p.size;
+    glm::vec3 a = view.cameraRight * half;
+    glm::vec3 b = view.cameraUp * half;
+    const float length = glm::length(p.streak);
+    if (length > 1e-4f) {
+      // A streak: long along its flight, `size` wide across it as seen from the eye.
+      const glm::vec3 along = p.streak / length;
+      glm::vec3 across = glm::cross(along, view.eye - p.center);
+      const float l = glm::length(across);
+      across = l > 1e-6f ? across / l : view.cameraRight;
+      a = along * (0.5f * length + half);
+      b = across * half;
+    }
+    const glm::vec3 c[4] = {p.center - a - b, p.center + a - b, p.center + a + b, p.center - a + b};
+    for (int k : {0, 1, 2, 0, 2, 3}) {
+      const glm::vec3& v = c[k];
+      m_blended.insert(m_blended.end(), {v.x, v.y, v.z, p.color.r, p.color.g, p.color.b, p.color.a});
+    }
+  }
+  m_particles.clear();
+  const std::size_t count = m_blended.size() / 7;
+  if (count == 0 || !m_unlit->valid()) {
+    m_blended.clear();
+    return;
+  }
+  glBindVertexArray(m_blendVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_blendVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_blended.size() * sizeof(float)), m_blended.data(),
+               GL_STREAM_DRAW);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // Hidden by what is solid, but not hiding one another.
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  m_unlit->Use();
+  m_unlit->Set("uViewProjection", view.viewProjection);
+  m_unlit->Set("uEye", view.eye);
+  m_unlit->Set("uFog", view.fog ? 1 : 0);
+  m_unlit->Set("uFogColor", view.fogColor);
+  m_unlit->Set("uFogRange", glm::vec2(view.fogStart, view.fogEnd));
+  m_unlit->Set("uBend", glm::vec2(view.bendStart, view.bendPerSquareMetre));
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  m_blended.clear();
+}
+
 void GlRenderer::Flush(const View& view) {
   const std::size_t count = m_vertices.size() / 10;
   m_lastTriangles = count / 3;
   if (count == 0 || !m_lit->valid()) {
     m_vertices.clear();
+    FlushBlended(view);
     return;
   }
   glBindVertexArray(m_vao);
@@ -347,6 +462,7 @@ void GlRenderer::Flush(const View& view) {
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
   glBindVertexArray(0);
   m_vertices.clear();
+  FlushBlended(view);
 }
 
 bool GlRenderer::DrawShadowMap(const glm::mat4& lightViewProjection, std::size_t count, const View& view) {
@@ -428,6 +544,18 @@ void GlRenderer::ApplyTextureFiltering() {
 
 void GlRenderer::QueueObject(Object& object) {
   const Transform& t = object.transform();
+  // An emitter's particles stand for the effect: its object's stand-in shape is not drawn.
+  bool emits = false;
+  for (const auto& component : object.components()) {
+    auto* emitter = dynamic_cast<ParticleEmitter*>(component.get());
+    if (!emitter || !emitter->enabled()) continue;
+    emits = true;
+    for (const ParticleEmitter::Particle& p : emitter->particles()) {
+      const glm::vec3 streak = emitter->stretch > 0.0f ? emitter->WorldVelocity(p) * emitter->stretch
+                                                        : glm::vec3(0.0f);
+      QueueParticle(emitter->WorldPosition(p), emitter->SizeOf(p), emitter->ColorOf(p), streak);
+    }
+  }
   if (auto* renderer = object.GetComponent<MeshRenderer>(); renderer && renderer->enabled()) {
     const glm::vec3 s = renderer->size;
     const float radius = 0.5f * std::max(s.x, s.z);
@@ -438,7 +566,12 @@ void GlRenderer::QueueObject(Object& object) {
       case MeshRenderer::Shape::Capsule: mesh = PrimitiveMeshes::Capsule(radius, s.y); break;
       case MeshRenderer::Shape::Cylinder: mesh = PrimitiveMeshes::Cylinder(radius, s.y); break;
     }
-    Queue(mesh, t.localToWorld(), renderer->color());
+    const glm::vec4 color = renderer->color();
+    if (color.a < 1.0f) {
+      QueueTranslucent(mesh, t.localToWorld(), color);
+    } else {
+      Queue(mesh, t.localToWorld(), color);
+    }
     return;
   }
   bool drewCollider = false;
@@ -475,7 +608,7 @@ void GlRenderer::QueueObject(Object& object) {
     }
     drewCollider = true;
   }
-  if (drewCollider || !IsNamedShape(object)) return;
+  if (drewCollider || emits || !IsNamedShape(object)) return;
   // A content shape: its scale is its size.
   if (StartsWith(object.name(), "Box")) {
     Queue(PrimitiveMeshes::Box(glm::vec3(1.0f)), t.localToWorld(), color);
@@ -510,6 +643,7 @@ void GlRenderer::DrawScene(Scene& scene, glm::ivec2 size) {
   }
   if (!camera || size.x <= 0 || size.y <= 0) {
     m_lastTriangles = 0;
+    m_lastParticles = 0;
     m_cutLength = std::numeric_limits<float>::infinity();
     return;
   }
@@ -538,6 +672,8 @@ void GlRenderer::DrawScene(Scene& scene, glm::ivec2 size) {
   const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
   v.viewProjection = camera->ProjectionMatrix(aspect) * view;
   v.eye = eye.position();
+  v.cameraRight = eye.rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+  v.cameraUp = eye.rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
   v.fog = m_fogOn;
   v.fogColor = glm::vec3(glm::mix(bottom, top, 0.25f));
   v.fogEnd = camera->farClipPlane;

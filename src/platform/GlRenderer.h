@@ -17,8 +17,9 @@ class Scene;
 
 /// The 3D pass: a sky gradient, then lit, fogged, flat-coloured triangles seen from the scene's
 /// camera, bent by the world bend and shadowed by the sun with hard edges. Meshes are queued in
-/// world space and drawn in one batch; every queued mesh casts a shadow. Needs a current GL
-/// context for its whole life.
+/// world space and drawn in one batch; every queued mesh casts a shadow. Particles and
+/// translucent meshes follow unlit, blended over the opaque batch without writing depth, and cast
+/// no shadow. Needs a current GL context for its whole life.
 class GlRenderer {
  public:
   /// How the queued triangles are seen and shaded.
@@ -36,6 +37,9 @@ class GlRenderer {
     /// when the radius is not positive.
     glm::vec3 shadowCenter{0.0f};
     float shadowRadius = 0.0f;
+    /// The camera's right and up in world space: particles face the camera along them.
+    glm::vec3 cameraRight{1.0f, 0.0f, 0.0f};
+    glm::vec3 cameraUp{0.0f, 1.0f, 0.0f};
   };
 
   /// Texels along each side of the shadow map.
@@ -62,6 +66,11 @@ class GlRenderer {
   /// Queues a mesh placed by `model` in one colour. Within DrawScene, triangles long in z are cut
   /// so that they follow the world bend.
   void Queue(const TriangleMesh& mesh, const glm::mat4& model, glm::vec4 color);
+  /// Queues a mesh drawn unlit and blended by its colour's alpha, after the opaque batch.
+  void QueueTranslucent(const TriangleMesh& mesh, const glm::mat4& model, glm::vec4 color);
+  /// Queues one particle: a camera-facing square of side `size` at `center`, or, when `streak` is
+  /// not zero, a quad `size` wide stretched over `streak` (a world vector through the centre).
+  void QueueParticle(glm::vec3 center, float size, glm::vec4 color, glm::vec3 streak = glm::vec3(0.0f));
   /// Draws what was queued and empties the queue.
   void Flush(const View& view);
 
@@ -74,6 +83,8 @@ class GlRenderer {
 
   /// Triangles drawn by the last DrawScene.
   std::size_t lastTriangleCount() const { return m_lastTriangles; }
+  /// Particles drawn by the last DrawScene or Flush.
+  std::size_t lastParticleCount() const { return m_lastParticles; }
 
  private:
   void QueueObject(Object& object);
@@ -81,10 +92,20 @@ class GlRenderer {
   void RefreshSettings();
   /// Draws the uploaded batch into the shadow map; false when there is none to use.
   bool DrawShadowMap(const glm::mat4& lightViewProjection, std::size_t count, const View& view);
+  /// Draws the queued particles and translucent meshes over what is drawn, and empties them.
+  void FlushBlended(const View& view);
+
+  struct QueuedParticle {
+    glm::vec3 center;
+    float size;
+    glm::vec4 color;
+    glm::vec3 streak;
+  };
 
   std::unique_ptr<GlShader> m_lit;
   std::unique_ptr<GlShader> m_sky;
   std::unique_ptr<GlShader> m_depth;
+  std::unique_ptr<GlShader> m_unlit;
   unsigned m_shadowFbo = 0;
   unsigned m_shadowTexture = 0;
   bool m_shadowMapFailed = false;
@@ -97,11 +118,16 @@ class GlRenderer {
   unsigned m_vao = 0;
   unsigned m_vbo = 0;
   unsigned m_skyVao = 0;
+  unsigned m_blendVao = 0;
+  unsigned m_blendVbo = 0;
   // Where and into how long pieces queued triangles are cut for the world bend.
   float m_cutStart = 0.0f;
   float m_cutLength = std::numeric_limits<float>::infinity();
   std::vector<float> m_vertices;  // position, normal, colour: 10 floats a vertex
   std::size_t m_lastTriangles = 0;
+  std::vector<QueuedParticle> m_particles;
+  std::vector<float> m_blended;  // position, colour: 7 floats a vertex
+  std::size_t m_lastParticles = 0;
 };
 
 }  // namespace zv
