@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <set>
 #include <string>
@@ -242,6 +244,24 @@ bool HasShapeBelow(const Object& object) {
   return false;
 }
 
+/// A vertex array over a new buffer of interleaved float attributes of the given sizes.
+void MakeVertexArray(GLuint& vao, GLuint& vbo, std::initializer_list<GLint> sizes) {
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  GLsizei stride = 0;
+  for (GLint size : sizes) stride += size * static_cast<GLsizei>(sizeof(float));
+  GLuint index = 0;
+  std::uintptr_t offset = 0;
+  for (GLint size : sizes) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    offset += static_cast<std::uintptr_t>(size) * sizeof(float);
+    ++index;
+  }
+}
+
 glm::mat4 PoseMatrix(const Transform& t) {
   return glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
 }
@@ -252,28 +272,11 @@ GlRenderer::GlRenderer() {
   m_lit = std::make_unique<GlShader>(std::string(kBendFunction) + kLitVertex, kLitFragment);
   m_sky = std::make_unique<GlShader>(kSkyVertex, kSkyFragment);
   m_depth = std::make_unique<GlShader>(std::string(kBendFunction) + kDepthVertex, kDepthFragment);
-  glGenVertexArrays(1, &m_vao);
-  glGenBuffers(1, &m_vbo);
-  glBindVertexArray(m_vao);
-  glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-  constexpr GLsizei stride = 10 * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  // Lit vertices: position, normal, colour. Particles and translucent shapes: position, colour.
+  MakeVertexArray(m_vao, m_vbo, {3, 3, 4});
   glGenVertexArrays(1, &m_skyVao);
   m_unlit = std::make_unique<GlShader>(std::string(kBendFunction) + kUnlitVertex, kUnlitFragment);
-  glGenVertexArrays(1, &m_blendVao);
-  glGenBuffers(1, &m_blendVbo);
-  glBindVertexArray(m_blendVao);
-  glBindBuffer(GL_ARRAY_BUFFER, m_blendVbo);
-  constexpr GLsizei blendStride = 7 * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, blendStride, nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, blendStride, reinterpret_cast<void*>(3 * sizeof(float)));
+  MakeVertexArray(m_blendVao, m_blendVbo, {3, 4});
   glBindVertexArray(0);
 }
 
