@@ -69,11 +69,7 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec3 vWorld;
 in vec4 vLight;
-uniform vec3 uEye;
 uniform vec3 uLightDir;
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 uniform int uShadows;
 uniform sampler2D uShadowMap;
 uniform float uShadowDepthRange;
@@ -92,12 +88,21 @@ void main() {
   float diffuse = abs(dot(n, -uLightDir));
   float sky = 0.5 + 0.5 * n.y;
   vec3 color = vColor.rgb * (0.38 + 0.14 * sky + 0.62 * diffuse * Sunlit(diffuse));
-  if (uFog != 0) {
-    float d = distance(vWorld, uEye);
-    float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    color = mix(color, uFogColor, f);
-  }
-  fragColor = vec4(color, vColor.a);
+  fragColor = vec4(Fogged(color, vWorld), vColor.a);
+}
+)";
+
+/// Linear fog toward the fog colour between the two distances of uFogRange, when switched on.
+constexpr const char* kFogFunction = R"(
+uniform vec3 uEye;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+vec3 Fogged(vec3 color, vec3 world) {
+  if (uFog == 0) return color;
+  float d = distance(world, uEye);
+  float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+  return mix(color, uFogColor, f);
 }
 )";
 
@@ -128,19 +133,10 @@ void main() {
 constexpr const char* kUnlitFragment = R"(
 in vec4 vColor;
 in vec3 vWorld;
-uniform vec3 uEye;
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
   vec3 color = vColor.rgb;
-  if (uFog != 0) {
-    float d = distance(vWorld, uEye);
-    float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    color = mix(color, uFogColor, f);
-  }
-  fragColor = vec4(color, vColor.a);
+  fragColor = vec4(Fogged(color, vWorld), vColor.a);
 }
 )";
 
@@ -269,13 +265,15 @@ glm::mat4 PoseMatrix(const Transform& t) {
 }  // namespace
 
 GlRenderer::GlRenderer() {
-  m_lit = std::make_unique<GlShader>(std::string(kBendFunction) + kLitVertex, kLitFragment);
+  m_lit = std::make_unique<GlShader>(std::string(kBendFunction) + kLitVertex,
+                                     std::string(kFogFunction) + kLitFragment);
   m_sky = std::make_unique<GlShader>(kSkyVertex, kSkyFragment);
   m_depth = std::make_unique<GlShader>(std::string(kBendFunction) + kDepthVertex, kDepthFragment);
   // Lit vertices: position, normal, colour. Particles and translucent shapes: position, colour.
   MakeVertexArray(m_vao, m_vbo, {3, 3, 4});
   glGenVertexArrays(1, &m_skyVao);
-  m_unlit = std::make_unique<GlShader>(std::string(kBendFunction) + kUnlitVertex, kUnlitFragment);
+  m_unlit = std::make_unique<GlShader>(std::string(kBendFunction) + kUnlitVertex,
+                                       std::string(kFogFunction) + kUnlitFragment);
   MakeVertexArray(m_blendVao, m_blendVbo, {3, 4});
   glBindVertexArray(0);
 }
