@@ -42,7 +42,7 @@ constexpr float kContentFieldOfView = 60.0f;
 constexpr float kCameraTilt = 12.0f;
 /// The follow settles at twice these offsets from the rider: close and to the side at the start,
 /// behind and above during the ride and the flight.
-constexpr glm::vec3 kCameraStartOffset{1.5f, 0.8f, -2.5f};
+constexpr glm::vec3 kCameraStartOffset{0.6f, 0.8f, -2.5f};
 constexpr glm::vec3 kCameraRideOffset{0.0f, 1.5f, -5.0f};
 constexpr glm::vec4 kSkyTop{0.24f, 0.52f, 0.92f, 1.0f};
 constexpr glm::vec4 kSkyHorizon{0.80f, 0.90f, 0.98f, 1.0f};
@@ -62,10 +62,11 @@ void BuildBootScene(Scene& scene) {
                                root.AddComponent<SoundsMan>();
                              }});
 
-  // The camera rig follows the rider; the camera hangs under it, tilted down at the track.
+  // The camera rig follows the rider, tilted down at the track; the camera hangs under it at
+  // rest, because every reset puts the camera's own pose back to the rig's.
   Object& rig = scene.CreateObject("CameraRig");
+  rig.transform().SetLocalEulerAngles({kCameraTilt, 0.0f, 0.0f});
   Object& camera = scene.CreateObject("Main Camera", &rig);
-  camera.transform().SetLocalEulerAngles({kCameraTilt, 0.0f, 0.0f});
   auto& lens = camera.AddComponent<Camera>();
   lens.fieldOfView = kContentFieldOfView;
   camera.AddComponent<CameraScaler>();

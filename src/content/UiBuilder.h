@@ -4,13 +4,15 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/Object.h"
+#include "platform/Ref.h"
+#include "platform/RectTransform.h"
+
 namespace zv {
 
-class Button;
 class Canvas;
-class Image;
-class Object;
-class RectTransform;
 class Scene;
 class Text;
 class Toggle;
@@ -54,6 +56,25 @@ Button& MakeButton(Object& parent, const std::string& name, glm::vec2 anchor, gl
 /// An on/off switch with a caption to its left and a check mark named "Checkmark".
 Toggle& MakeToggle(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
                    const std::string& caption);
+
+/// A window object named after its class, filling the interface, inactive until shown. A dimmed
+/// window takes every touch behind it.
+template <typename W>
+W& MakeWindow(Object& root, const std::string& name, bool dimmed) {
+  RectTransform& rect = Filled(root, name);
+  Object& o = rect.object();
+  if (dimmed) o.AddComponent<Image>().color = colors::kDim;
+  return o.AddComponent<W>();
+}
+
+/// Binds a button to a member of a window or manager, checked at click time.
+template <typename T>
+void Bind(Button& button, T& owner, void (T::*method)()) {
+  Ref<T> ref(&owner);
+  button.onClick.AddListener([ref, method] {
+    if (T* t = ref.get()) (t->*method)();
+  });
+}
 
 }  // namespace ui
 }  // namespace zv

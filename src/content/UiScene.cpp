@@ -4,6 +4,8 @@
 #include <string>
 
 #include "content/LocalizationContent.h"
+#include "content/MainMenuLayout.h"
+#include "content/ResultLayouts.h"
 #include "content/UiBuilder.h"
 #include "flow/Game.h"
 #include "offers/WndAdditionalItemOffer.h"
@@ -48,24 +50,6 @@ namespace colors = ui::colors;
 constexpr vec2 kCentre{0.5f, 0.5f};
 constexpr vec2 kTop{0.5f, 1.0f};
 
-/// A window object named after its class, filling the interface, inactive until shown.
-template <typename W>
-W& MakeWindow(Object& root, const std::string& name, bool dimmed) {
-  RectTransform& rect = ui::Filled(root, name);
-  Object& o = rect.object();
-  if (dimmed) o.AddComponent<Image>().color = colors::kDim;  // takes every touch behind it
-  return o.AddComponent<W>();
-}
-
-/// Binds a button to a member of the window or manager, checked at click time.
-template <typename T>
-void Bind(Button& button, T& owner, void (T::*method)()) {
-  Ref<T> ref(&owner);
-  button.onClick.AddListener([ref, method] {
-    if (T* t = ref.get()) (t->*method)();
-  });
-}
-
 Text& Title(Object& parent, const std::string& text, float y) {
   Text& t = ui::Label(parent, "Title", kCentre, {0.0f, y}, {820.0f, 130.0f}, text, 84.0f);
   t.bold = true;
@@ -73,7 +57,7 @@ Text& Title(Object& parent, const std::string& text, float y) {
 }
 
 void BuildLoading(UIProc& proc, Object& root) {
-  auto& w = MakeWindow<Window>(root, "wndLoading", false);
+  auto& w = ui::MakeWindow<Window>(root, "wndLoading", false);
   w.object().AddComponent<Image>().color = {0.09f, 0.11f, 0.2f, 1.0f};
   ui::Label(w.object(), "Text", kCentre, {0.0f, 0.0f}, {900.0f, 140.0f}, "Loading...", 72.0f);
   w.object().SetActive(false);
@@ -81,7 +65,7 @@ void BuildLoading(UIProc& proc, Object& root) {
 }
 
 void BuildSettings(UIProc& proc, Object& root) {
-  auto& w = MakeWindow<wndSettings>(root, "wndSettings", true);
+  auto& w = ui::MakeWindow<wndSettings>(root, "wndSettings", true);
   Object& o = w.object();
   ui::Panel(o, "Panel", kCentre, {0.0f, 0.0f}, {900.0f, 1180.0f}, colors::kPanel, 48.0f);
   Title(o, "Settings", 470.0f);
@@ -96,14 +80,14 @@ void BuildSettings(UIProc& proc, Object& root) {
   vibro.onValueChanged.AddListener([ref](bool) {
     if (ref) ref->onClickVibro();
   });
-  Bind(ui::MakeButton(o, "BtnRateUs", kCentre, {0.0f, -30.0f}, {640.0f, 130.0f}, "Rate us"), w,
+  ui::Bind(ui::MakeButton(o, "BtnRateUs", kCentre, {0.0f, -30.0f}, {640.0f, 130.0f}, "Rate us"), w,
        &wndSettings::onClickRateUS);
-  Bind(ui::MakeButton(o, "BtnPrivacy", kCentre, {0.0f, -190.0f}, {640.0f, 130.0f}, "Privacy",
+  ui::Bind(ui::MakeButton(o, "BtnPrivacy", kCentre, {0.0f, -190.0f}, {640.0f, 130.0f}, "Privacy",
                       colors::kButtonAlt),
        w, &wndSettings::onClickGDPR);
   Button& consent = ui::MakeButton(o, "BtnConsent", kCentre, {0.0f, -350.0f}, {640.0f, 130.0f},
                                    "Consent", colors::kButtonAlt);
-  Bind(consent, w, &wndSettings::onClickCMP);
+  ui::Bind(consent, w, &wndSettings::onClickCMP);
   w.m_btnConsentCMP = Ref<Object>(&consent.object());
   Button& ok = ui::MakeButton(o, "BtnOk", kCentre, {0.0f, -500.0f}, {400.0f, 130.0f}, "OK",
                               colors::kGood);
@@ -115,19 +99,19 @@ void BuildSettings(UIProc& proc, Object& root) {
 }
 
 void BuildMessage(UIProc& proc, Object& root) {
-  auto& w = MakeWindow<wndMessage>(root, "wndMessage", true);
+  auto& w = ui::MakeWindow<wndMessage>(root, "wndMessage", true);
   Object& o = w.object();
   ui::Panel(o, "Panel", kCentre, {0.0f, 0.0f}, {900.0f, 560.0f}, colors::kPanel, 48.0f);
   Text& text = ui::Label(o, "Text", kCentre, {0.0f, 90.0f}, {820.0f, 300.0f}, "", 60.0f);
   w.m_text = Ref<Text>(&text);
-  Bind(ui::MakeButton(o, "BtnOk", kCentre, {0.0f, -170.0f}, {400.0f, 130.0f}, "OK", colors::kGood),
+  ui::Bind(ui::MakeButton(o, "BtnOk", kCentre, {0.0f, -170.0f}, {400.0f, 130.0f}, "OK", colors::kGood),
        w, &wndMessage::onClickOK);
   o.SetActive(false);
   proc.m_msg = Ref<wndMessage>(&w);
 }
 
 void BuildRateUs(UIProc& proc, Object& root) {
-  auto& w = MakeWindow<WndRateUS>(root, "WndRateUS", true);
+  auto& w = ui::MakeWindow<WndRateUS>(root, "WndRateUS", true);
   Object& o = w.object();
   ui::Panel(o, "Panel", kCentre, {0.0f, 0.0f}, {940.0f, 820.0f}, colors::kPanel, 48.0f);
   Title(o, "Rate us", 300.0f);
@@ -148,9 +132,9 @@ void BuildRateUs(UIProc& proc, Object& root) {
   Button& rate = ui::MakeButton(o, "BtnRate", kCentre, {0.0f, -150.0f}, {560.0f, 130.0f}, "Rate",
                                 colors::kGood);
   rate.interactable = false;  // until a star is chosen
-  Bind(rate, w, &WndRateUS::onClickRateUS);
+  ui::Bind(rate, w, &WndRateUS::onClickRateUS);
   w.m_btnRateUs = Ref<Button>(&rate);
-  Bind(ui::MakeButton(o, "BtnClose", kCentre, {0.0f, -310.0f}, {400.0f, 110.0f}, "Later",
+  ui::Bind(ui::MakeButton(o, "BtnClose", kCentre, {0.0f, -310.0f}, {400.0f, 110.0f}, "Later",
                       colors::kButtonAlt, 48.0f),
        w, &WndRateUS::onClickClose);
   o.SetActive(false);
@@ -163,7 +147,7 @@ void BuildPauseMenu(UIProc& proc, Object& root) {
   o.AddComponent<Image>().color = colors::kDim;
   ui::Panel(o, "Panel", kCentre, {0.0f, 0.0f}, {800.0f, 560.0f}, colors::kPanel, 48.0f);
   Title(o, "Paused", 140.0f);
-  Bind(ui::MakeButton(o, "BtnContinue", kCentre, {0.0f, -110.0f}, {560.0f, 150.0f}, "Continue",
+  ui::Bind(ui::MakeButton(o, "BtnContinue", kCentre, {0.0f, -110.0f}, {560.0f, 150.0f}, "Continue",
                       colors::kGood),
        proc, &UIProc::onClickPauseContinue);
   o.SetActive(false);
@@ -200,7 +184,7 @@ Object& Finger(Object& parent, const std::string& name, const std::string& text,
 }
 
 void BuildGameUI(UIProc& proc, Object& root) {
-  auto& ui = MakeWindow<GameUI>(root, "GameUI", false);
+  auto& ui = ui::MakeWindow<GameUI>(root, "GameUI", false);
   Object& o = ui.object();
   Text& distance = ui::Label(o, "TxtDistance", kTop, {0.0f, -260.0f}, {800.0f, 160.0f}, "", 120.0f);
   distance.bold = true;
@@ -246,51 +230,17 @@ void BuildGameUI(UIProc& proc, Object& root) {
   proc.m_gameUI = Ref<GameUI>(&ui);
 }
 
-/// The windows whose screens come with the between-runs, shop and offer features: present in the
-/// registry so that the boot and the transitions run, with no art of their own yet.
+/// The windows whose screens come with the shop and offer features: present in the registry so
+/// that the boot and the transitions run, with no art of their own yet.
 void BuildPlaceholders(UIProc& proc, Object& root) {
-  auto& menu = MakeWindow<WndMainMenu>(root, "WndMainMenu", false);
-  Button& settings = ui::MakeButton(menu.object(), "BtnSettings", {1.0f, 1.0f}, {-110.0f, -110.0f},
-                                    {150.0f, 150.0f}, "", colors::kButtonAlt);
-  settings.object().GetComponent<Image>()->picture = "gear";
-  Ref<UIProc> ref(&proc);
-  settings.onClick.AddListener([ref] {
-    if (ref && ref->m_wndSettings) ref->m_wndSettings->Show(true);
-  });
-  Text& hint = ui::Label(menu.object(), "TxtTapToPlay", {0.5f, 0.0f}, {0.0f, 420.0f}, {900.0f, 130.0f},
-                         "TAP TO PLAY", 88.0f);
-  hint.bold = true;
-  hint.outline = {0.0f, 0.0f, 0.0f, 0.7f};
-  // The hats counter: its visibility rules come with the main menu's side buttons.
-  Button& hats = ui::MakeButton(menu.object(), "BtnHats", {0.0f, 1.0f}, {110.0f, -300.0f},
-                                {150.0f, 150.0f}, "", colors::kButtonAlt);
-  Image& hatIcon = *hats.object().GetComponent<Image>();
-  Text& hatCount = *hats.object().GetComponentInChildren<Text>(true);
-  hatCount.transform().SetLocalPosition({0.0f, -100.0f, 0.0f});
-  hatCount.fontSize = 44.0f;
-  auto& hatMenu = menu.object().AddComponentWith<HatMenu>([&](HatMenu& h) {
-    h.m_imgHat = Ref<Image>(&hatIcon);
-    h.m_txtHats = Ref<Text>(&hatCount);
-  });
-  Ref<HatMenu> hatRef(&hatMenu);
-  hats.onClick.AddListener([hatRef] {
-    if (hatRef) hatRef->onClickChangeHat();
-  });
-  hats.object().SetActive(false);
-  proc.m_mainMenu = Ref<WndMainMenu>(&menu);
-  proc.m_wndGameOver = Ref<WndGameOver>(&MakeWindow<WndGameOver>(root, "WndGameOver", true));
-  proc.m_wndGameWin = Ref<wndGameWin>(&MakeWindow<wndGameWin>(root, "wndGameWin", true));
-  auto& offline = MakeWindow<WndOfflineMoney>(root, "WndOfflineMoney", true);
-  offline.object().SetActive(false);
-  proc.m_offlineMoney = Ref<WndOfflineMoney>(&offline);
-  proc.m_wndShop = Ref<WndShopMenu>(&MakeWindow<WndShopMenu>(root, "WndShopMenu", true));
+  proc.m_wndShop = Ref<WndShopMenu>(&ui::MakeWindow<WndShopMenu>(root, "WndShopMenu", true));
   proc.m_wndShopNewSkins =
-      Ref<WndShopNewSkins>(&MakeWindow<WndShopNewSkins>(root, "WndShopNewSkins", true));
-  auto& offer = MakeWindow<WndAdditionalItemOffer>(root, "WndAdditionalItemOffer", true);
+      Ref<WndShopNewSkins>(&ui::MakeWindow<WndShopNewSkins>(root, "WndShopNewSkins", true));
+  auto& offer = ui::MakeWindow<WndAdditionalItemOffer>(root, "WndAdditionalItemOffer", true);
   offer.object().SetActive(false);
   proc.m_wndAdditionalItemOffer = Ref<WndAdditionalItemOffer>(&offer);
   proc.m_wndAchievements =
-      Ref<WndAchievements>(&MakeWindow<WndAchievements>(root, "WndAchievements", true));
+      Ref<WndAchievements>(&ui::MakeWindow<WndAchievements>(root, "WndAchievements", true));
 }
 
 /// The developer panel of development builds: live run values and tuning buttons, at the bottom
@@ -353,6 +303,8 @@ UIProc& BuildUserInterface(Scene& scene, const Template& console) {
                                proc->m_game = Ref<Game>(Game::Instance());
                                proc->m_OutTo = console;
                                BuildGameUI(*proc, root);
+                               BuildMainMenu(*proc, root);
+                               BuildResultWindows(*proc, root);
                                BuildPlaceholders(*proc, root);
                                BuildSettings(*proc, root);
                                BuildRateUs(*proc, root);

@@ -526,9 +526,18 @@ void GlRenderer::RefreshSettings() {
   m_shadowsOn = q.shadows() != ShadowQuality::Disable;
   m_fogOn = q.fog();
   m_shadowCoverage = q.shadowDistance() > 0.0f ? q.shadowDistance() : kDefaultShadowCoverage;
-  Log::Info("render features: shadows {} over {} m, fog {}, anisotropic filtering {}",
+  // The window's sample count is fixed when it opens; multisampling is switched within it.
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  const bool multisample = q.antiAliasing() > 0 && samples > 0;
+  if (multisample) {
+    glEnable(GL_MULTISAMPLE);
+  } else {
+    glDisable(GL_MULTISAMPLE);
+  }
+  Log::Info("render features: shadows {} over {} m, fog {}, anisotropic filtering {}, anti-aliasing {}",
             ShadowQualityName(q.shadows()), m_shadowCoverage, m_fogOn ? "on" : "off",
-            q.anisotropicFiltering() ? "on" : "off");
+            q.anisotropicFiltering() ? "on" : "off", multisample ? std::to_string(samples) + "x" : "off");
 }
 
 void GlRenderer::ApplyTextureFiltering() {

@@ -8,9 +8,11 @@
 #include <glm/gtc/constants.hpp>
 
 #include "platform/Canvas.h"
+#include "platform/GlRenderer.h"
 #include "platform/GlShader.h"
 #include "platform/Image.h"
 #include "platform/Object.h"
+#include "platform/QualitySettings.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
@@ -119,7 +121,7 @@ UiRenderer::UiRenderer() : m_shader(std::make_unique<GlShader>(kVertex, kFragmen
 }
 
 UiRenderer::~UiRenderer() {
-  for (auto& [key, cached] : m_texts) glDeleteTextures(1, &cached.texture);
+  ClearTexts();
   glDeleteBuffers(1, &m_vbo);
   glDeleteVertexArrays(1, &m_vao);
 }
@@ -127,6 +129,11 @@ UiRenderer::~UiRenderer() {
 void UiRenderer::Draw(Scene& scene, glm::ivec2 size) {
   ++m_frame;
   if (!m_shader->valid() || size.x <= 0 || size.y <= 0) return;
+  // Texture filtering is fixed when a line's texture is made: new settings make them anew.
+  if (const std::uint64_t change = QualitySettings::Current().changeCount(); change != m_settingsChange) {
+    m_settingsChange = change;
+    ClearTexts();
+  }
   // Canvases lay out for the device screen; the viewport shows that screen whole.
   m_screen = Canvas::ScreenSize();
   m_viewport = glm::vec2(size);
@@ -273,6 +280,11 @@ void UiRenderer::DrawText(const Text& text, const Canvas& canvas) {
   }
 }
 
+void UiRenderer::ClearTexts() {
+  for (auto& [key, cached] : m_texts) glDeleteTextures(1, &cached.texture);
+  m_texts.clear();
+}
+
 const UiRenderer::CachedText* UiRenderer::TextTexture(const std::string& line, int pixelSize, bool bold) {
   if (line.empty()) return nullptr;
   const TextKey key{line, pixelSize, bold};
@@ -294,6 +306,7 @@ const UiRenderer::CachedText* UiRenderer::TextTexture(const std::string& line, i
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GlRenderer::ApplyTextureFiltering();
     cached.width = bitmap.width;
     cached.height = bitmap.height;
   }

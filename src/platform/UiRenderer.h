@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +49,7 @@ class UiRenderer {
   void DrawFan(const std::vector<glm::vec2>& canvasPoints, glm::vec4 color);
   void DrawTextured(unsigned texture, const glm::vec2 (&canvasCorners)[4], glm::vec4 color);
   const CachedText* TextTexture(const std::string& line, int pixelSize, bool bold);
+  void ClearTexts();
   void Submit(const std::vector<float>& vertices, unsigned mode, bool textured);
 
   std::unique_ptr<GlShader> m_shader;
@@ -58,6 +60,7 @@ class UiRenderer {
   glm::vec2 m_viewport{1.0f};
   std::vector<glm::ivec4> m_clips;  // scissor boxes (x0, y0, x1, y1) of the viewports drawn in
   std::uint64_t m_frame = 0;
+  std::uint64_t m_settingsChange = 0;
   std::map<TextKey, CachedText> m_texts;
 };
 
