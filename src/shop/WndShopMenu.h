@@ -5,6 +5,10 @@
 namespace zv {
 
 /// The skins shop.
-class WndShopMenu : public Window {};
+class WndShopMenu : public Window {
+ public:
+  /// Whether something in the shop can be bought now; nothing until the shop has its stock.
+  static bool IsHaveUnlocked() { return false; }
+};
 
 }  // namespace zv
