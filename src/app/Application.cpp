@@ -114,6 +114,7 @@ Application::Application(const AppOptions& options) : m_options(options) {
     if (m_window) {
       m_renderer = std::make_unique<GlRenderer>();
       m_ui = std::make_unique<UiRenderer>();
+      m_ui->SetModelRenderer(m_renderer.get());
       const glm::ivec2 size = m_window->drawableSize();
       m_device->screenWidth = size.x;
       m_device->screenHeight = size.y;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "content/DisplayModels.h"
 #include "platform/AnimationClip.h"
 #include "platform/Animator.h"
 #include "platform/AnimatorController.h"
@@ -124,13 +125,6 @@ Template BikeDriver(const std::string& name, bool swerveToPlusX) {
                       c.m_boxColliders = {Ref<BoxCollider>(&solid)};
                       c.m_Amimators = {Ref<Animator>(&animator)};
                     });
-                  }};
-}
-
-std::optional<Template> SkinModel(const std::string& kind, const std::string& name) {
-  if (name.empty()) return std::nullopt;
-  return Template{kind + "_" + name, [](Object& root) {
-                    AddShape(root, "Box", {0.0f, 0.5f, 0.0f}, glm::vec3(1.0f));
                   }};
 }
 
@@ -530,14 +524,14 @@ AssetsContainer& BuildCatalogue(Object& root, const CatalogueSettings& s) {
                        ParticleEffect("FxConfetti", Confetti),
                        Effect("FxGoodJumpText"), Effect("FxPerfectJumpText")};
     for (const std::string& name : s.jetpacks) {
-      c.m_jetpackSkins.push_back(SkinModel("JetpackSkin", name));
+      c.m_jetpackSkins.push_back(JetpackDisplayModel(name));
       c.m_jetpackPrefabs.push_back(JetpackModel(name));
     }
-    for (const std::string& name : s.characters) c.m_charSkins.push_back(SkinModel("Character", name));
-    for (const std::string& name : s.bikes) c.m_bikeSkins.push_back(SkinModel("Bike", name));
+    for (const std::string& name : s.characters) c.m_charSkins.push_back(CharacterDisplayModel(name));
+    for (const std::string& name : s.bikes) c.m_bikeSkins.push_back(BikeDisplayModel(name));
     c.m_hatSkins = Hats(s.hats);
     for (const std::string& name : s.specialSkins) {
-      c.m_newSkinsPrefabs.push_back(SkinModel("SpecialSkin", name));
+      c.m_newSkinsPrefabs.push_back(CharacterDisplayModel(name));
     }
     c.m_hatSkinsVip = Hats(s.vipHats);
     c.m_shopSprite = s.shopSprites;

@@ -168,6 +168,9 @@ constexpr std::size_t kMaxParticles = 20'000;
 
 /// Where the sunlight travels, in world space: down, a little across and forward.
 const glm::vec3 kLightDirection = glm::normalize(glm::vec3(0.35f, -0.8f, 0.45f));
+/// Interface models are lit from over the viewer's shoulder, so the faces turned to the player
+/// are bright.
+const glm::vec3 kInterfaceLightDirection = glm::normalize(glm::vec3(0.3f, -0.45f, 0.85f));
 
 /// Sees the world from the sun, over a cube of half-size `radius` around `center`. The cube is
 /// moved in whole shadow-map texels so that shadow edges do not crawl while the camera moves.
@@ -307,7 +310,8 @@ void GlRenderer::Begin(glm::ivec2 size, glm::vec4 skyTop, glm::vec4 skyBottom) {
   glBindVertexArray(0);
 }
 
-void GlRenderer::Queue(const TriangleMesh& mesh, const glm::mat4& model, glm::vec4 color) {
+void GlRenderer::Queue(const TriangleMesh& mesh, const glm::mat4& placement, glm::vec4 color) {
+  const glm::mat4 model = m_base * placement;
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
   m_vertices.reserve(m_vertices.size() + mesh.positions.size() * 10);
   struct Corner {
@@ -355,7 +359,8 @@ void GlRenderer::Queue(const TriangleMesh& mesh, const glm::mat4& model, glm::ve
   }
 }
 
-void GlRenderer::QueueTranslucent(const TriangleMesh& mesh, const glm::mat4& model, glm::vec4 color) {
+void GlRenderer::QueueTranslucent(const TriangleMesh& mesh, const glm::mat4& placement, glm::vec4 color) {
+  const glm::mat4 model = m_base * placement;
   m_blended.reserve(m_blended.size() + mesh.positions.size() * 7);
   for (const glm::vec3& p : mesh.positions) {
     const glm::vec3 w = glm::vec3(model * glm::vec4(p, 1.0f));
@@ -365,7 +370,9 @@ void GlRenderer::QueueTranslucent(const TriangleMesh& mesh, const glm::mat4& mod
 
 void GlRenderer::QueueParticle(glm::vec3 center, float size, glm::vec4 color, glm::vec3 streak) {
   if (m_particles.size() >= kMaxParticles || !(size > 0.0f) || color.a <= 0.0f) return;
-  m_particles.push_back({center, size, color, streak});
+  const float scale = glm::length(glm::vec3(m_base[0]));
+  m_particles.push_back({glm::vec3(m_base * glm::vec4(center, 1.0f)), size * scale, color,
+                         glm::mat3(m_base) * streak});
 }
 
 void GlRenderer::FlushBlended(const View& view) {
@@ -445,7 +452,7 @@ void GlRenderer::Flush(const View& view) {
   m_lit->Use();
   m_lit->Set("uViewProjection", view.viewProjection);
   m_lit->Set("uEye", view.eye);
-  m_lit->Set("uLightDir", kLightDirection);
+  m_lit->Set("uLightDir", view.light.value_or(kLightDirection));
   m_lit->Set("uFog", view.fog ? 1 : 0);
   m_lit->Set("uFogColor", view.fogColor);
   m_lit->Set("uFogRange", glm::vec2(view.fogStart, view.fogEnd));
@@ -698,6 +705,36 @@ void GlRenderer::DrawScene(Scene& scene, glm::ivec2 size) {
   }
   Flush(v);
   m_cutLength = std::numeric_limits<float>::infinity();
+}
+
+void GlRenderer::DrawInterfaceModel(Object& model, const glm::mat4& parentToCanvas,
+                                    const glm::mat4& canvasToClip) {
+  if (!model.parent()) return;
+  const std::size_t triangles = m_lastTriangles;
+  const std::size_t particles = m_lastParticles;
+  // The model keeps its pose relative to the element it hangs under; the element's place on
+  // the canvas replaces the element's own 3D pose.
+  m_base = parentToCanvas * glm::inverse(model.parent()->transform().localToWorld());
+  std::vector<Object*> stack{&model};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    if (!o->activeSelf() || o->destroying() || o->GetComponent<RectTransform>()) continue;
+    QueueObject(*o);
+    for (Object* child : o->children()) stack.push_back(child);
+  }
+  m_base = glm::mat4(1.0f);
+  View v;
+  v.viewProjection = canvasToClip;
+  // Seen from far in front of the canvas: no fog, bend or shadow reaches an interface model.
+  v.eye = glm::vec3(0.0f, 0.0f, -1e5f);
+  v.light = kInterfaceLightDirection;
+  // The interface's models are only depth-sorted among themselves.
+  glClear(GL_DEPTH_BUFFER_BIT);
+  Flush(v);
+  glDisable(GL_DEPTH_TEST);
+  m_lastTriangles = triangles;
+  m_lastParticles = particles;
 }
 
 std::vector<std::uint8_t> GlRenderer::ReadPixels(glm::ivec2 size) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -26,6 +27,8 @@ class GlRenderer {
   struct View {
     glm::mat4 viewProjection{1.0f};
     glm::vec3 eye{0.0f};
+    /// Where the light travels; empty for the sun.
+    std::optional<glm::vec3> light;
     bool fog = false;
     glm::vec3 fogColor{0.0f};
     float fogStart = 0.0f;
@@ -74,6 +77,12 @@ class GlRenderer {
   /// Draws what was queued and empties the queue.
   void Flush(const View& view);
 
+  /// Draws a 3D model that hangs under an interface element over what is drawn, lit by the sun
+  /// but without fog, bend or shadows: `parentToCanvas` places the element's own space on the
+  /// canvas, `canvasToClip` is the canvas's orthographic view. The depth buffer is cleared
+  /// first, and depth testing is off again afterwards.
+  void DrawInterfaceModel(Object& model, const glm::mat4& parentToCanvas, const glm::mat4& canvasToClip);
+
   /// Applies anisotropic filtering, as the quality settings ask, to the texture bound to
   /// GL_TEXTURE_2D; does nothing where the driver lacks the extension.
   static void ApplyTextureFiltering();
@@ -120,6 +129,8 @@ class GlRenderer {
   unsigned m_skyVao = 0;
   unsigned m_blendVao = 0;
   unsigned m_blendVbo = 0;
+  // Applied to everything queued: the identity, except for interface models.
+  glm::mat4 m_base{1.0f};
   // Where and into how long pieces queued triangles are cut for the world bend.
   float m_cutStart = 0.0f;
   float m_cutLength = std::numeric_limits<float>::infinity();

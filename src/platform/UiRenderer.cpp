@@ -54,6 +54,8 @@ void main() {
 /// Line textures not used for this many frames are released.
 constexpr std::uint64_t kTextKeepFrames = 120;
 constexpr int kArcSteps = 6;
+/// Canvas units in front of and behind an interface model's element that its depth covers.
+constexpr float kModelDepth = 4000.0f;
 
 glm::vec2 Apply(const glm::mat3& m, glm::vec2 p) { return glm::vec2(m * glm::vec3(p, 1.0f)); }
 
@@ -169,15 +171,24 @@ void UiRenderer::Draw(Scene& scene, glm::ivec2 size) {
   }
 }
 
-void UiRenderer::DrawTree(const Object& object, const Canvas& canvas) {
+void UiRenderer::DrawTree(Object& object, const Canvas& canvas) {
   if (!object.activeSelf() || object.destroying()) return;
   if (const auto* image = object.GetComponent<Image>(); image && image->enabled()) {
     DrawImage(*image);
   }
   if (const auto* text = object.GetComponent<Text>(); text && text->enabled()) DrawText(*text, canvas);
   const auto* rect = object.GetComponent<RectTransform>();
+  const auto drawChildren = [&] {
+    for (Object* child : object.children()) {
+      if (child->GetComponent<RectTransform>()) {
+        DrawTree(*child, canvas);
+      } else if (rect) {
+        DrawModel(*child, canvas);
+      }
+    }
+  };
   if (!rect || !rect->clipsChildren || object.GetComponent<Canvas>()) {
-    for (const Object* child : object.children()) DrawTree(*child, canvas);
+    drawChildren();
     return;
   }
   // A viewport shows its children only inside its (screen-aligned) bounds.
@@ -199,7 +210,7 @@ void UiRenderer::DrawTree(const Object& object, const Canvas& canvas) {
   m_clips.push_back(clip);
   glEnable(GL_SCISSOR_TEST);
   glScissor(clip.x, clip.y, std::max(0, clip.z - clip.x), std::max(0, clip.w - clip.y));
-  for (const Object* child : object.children()) DrawTree(*child, canvas);
+  drawChildren();
   m_clips.pop_back();
   if (m_clips.empty()) {
     glDisable(GL_SCISSOR_TEST);
@@ -207,6 +218,31 @@ void UiRenderer::DrawTree(const Object& object, const Canvas& canvas) {
     const glm::ivec4& c = m_clips.back();
     glScissor(c.x, c.y, std::max(0, c.z - c.x), std::max(0, c.w - c.y));
   }
+}
+
+void UiRenderer::DrawModel(Object& model, const Canvas& canvas) {
+  if (!m_models || !model.activeSelf() || model.destroying()) return;
+  const auto* rect = model.parent()->GetComponent<RectTransform>();
+  const glm::mat3 m = rect->canvasMatrix();
+  // The element's 2D placement, with depth scaled like its width.
+  glm::mat4 toCanvas(1.0f);
+  toCanvas[0] = glm::vec4(m[0].x, m[0].y, 0.0f, 0.0f);
+  toCanvas[1] = glm::vec4(m[1].x, m[1].y, 0.0f, 0.0f);
+  toCanvas[2] = glm::vec4(0.0f, 0.0f, glm::length(glm::vec2(m[0])), 0.0f);
+  toCanvas[3] = glm::vec4(m[2].x, m[2].y, 0.0f, 1.0f);
+  // The vertex stage's canvas mapping, with depth in front of the canvas nearer.
+  const glm::vec2 unit = 2.0f * canvas.scaleFactor() / m_screen;
+  glm::mat4 toClip(1.0f);
+  toClip[0][0] = unit.x;
+  toClip[1][1] = unit.y;
+  toClip[2][2] = 1.0f / kModelDepth;
+  toClip[3] = glm::vec4(-1.0f, -1.0f, 0.0f, 1.0f);
+  m_models->DrawInterfaceModel(model, toCanvas, toClip);
+  // Back to the interface's own state.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  m_shader->Use();
 }
 
 void UiRenderer::DrawImage(const Image& image) {

@@ -12,6 +12,7 @@
 namespace zv {
 
 class Canvas;
+class GlRenderer;
 class GlShader;
 class Image;
 class Object;
@@ -30,6 +31,9 @@ class UiRenderer {
   UiRenderer& operator=(const UiRenderer&) = delete;
 
   void Draw(Scene& scene, glm::ivec2 size);
+  /// The 3D renderer that draws the models hanging under interface elements (objects without a
+  /// RectTransform); without one they are not drawn.
+  void SetModelRenderer(GlRenderer* models) { m_models = models; }
   /// Line textures kept for reuse.
   std::size_t cachedTextCount() const { return m_texts.size(); }
 
@@ -42,7 +46,7 @@ class UiRenderer {
   };
   using TextKey = std::tuple<std::string, int, bool>;
 
-  void DrawTree(const Object& object, const Canvas& canvas);
+  void DrawTree(Object& object, const Canvas& canvas);
   void DrawImage(const Image& image);
   void DrawText(const Text& text, const Canvas& canvas);
   /// A convex fan of canvas-space points, first point at its centre.
@@ -50,8 +54,10 @@ class UiRenderer {
   void DrawTextured(unsigned texture, const glm::vec2 (&canvasCorners)[4], glm::vec4 color);
   const CachedText* TextTexture(const std::string& line, int pixelSize, bool bold);
   void ClearTexts();
+  void DrawModel(Object& model, const Canvas& canvas);
   void Submit(const std::vector<float>& vertices, unsigned mode, bool textured);
 
+  GlRenderer* m_models = nullptr;
   std::unique_ptr<GlShader> m_shader;
   std::unique_ptr<TextRasterizer> m_text;
   unsigned m_vao = 0;

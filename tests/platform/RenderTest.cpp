@@ -107,7 +107,10 @@ class RenderGl : public ::testing::Test {
   /// Draws the scene's 3D and interface passes and reads them back.
   std::vector<std::uint8_t> DrawScene() {
     m_renderer->DrawScene(m_scene, kSize);
-    if (!m_ui) m_ui = std::make_unique<UiRenderer>();
+    if (!m_ui) {
+      m_ui = std::make_unique<UiRenderer>();
+      m_ui->SetModelRenderer(m_renderer.get());
+    }
     m_ui->Draw(m_scene, kSize);
     return GlRenderer::ReadPixels(kSize);
   }
@@ -235,6 +238,44 @@ TEST_F(RenderGl, ViewportClipsItsChildren) {
   const auto px = DrawScene();
   EXPECT_TRUE(IsRed(Pixel(px, 10, 48)));
   EXPECT_FALSE(IsRed(Pixel(px, 54, 48))) << "outside the viewport";
+}
+
+TEST_F(RenderGl, ModelsUnderInterfaceElementsDrawInTheirPlaceAndOrder) {
+  AddCamera();
+  Object& canvasObject = m_scene.CreateObject("Canvas");
+  canvasObject.AddComponent<Canvas>();
+  // A button-sized element in the lower half holding a 3D model, as a shop button does.
+  Object& slot = m_scene.CreateObject("Slot", &canvasObject);
+  auto& rect = slot.AddComponent<RectTransform>();
+  rect.anchorMin = rect.anchorMax = {0.5f, 0.25f};
+  rect.sizeDelta = {600, 600};
+  slot.transform().SetLocalPosition({0, 0, 0});
+  Object& model = m_scene.CreateObject("Item", &slot);
+  model.transform().SetLocalScale(glm::vec3(500.0f));
+  model.transform().SetLocalEulerAngles({20.0f, 40.0f, 0.0f});
+  auto& box = model.AddComponent<MeshRenderer>();
+  box.material = std::make_shared<Material>();
+  box.material->SetColor("_Color", {1, 0, 0, 1});
+  // A later element over the model's upper part covers it.
+  Object& cover = m_scene.CreateObject("Cover", &canvasObject);
+  auto& coverRect = cover.AddComponent<RectTransform>();
+  coverRect.anchorMin = {0.0f, 0.25f};
+  coverRect.anchorMax = {1.0f, 1.0f};
+  coverRect.sizeDelta = {0, 0};
+  cover.AddComponent<Image>().color = {0, 0, 1, 1};
+  m_scene.RunStarts();
+
+  m_renderer->DrawScene(m_scene, kSize);
+  const std::size_t worldTriangles = m_renderer->lastTriangleCount();
+  auto px = DrawScene();
+  const int belowCentre = kSize.y * 3 / 4 + 4;  // 4 px below the element's centre
+  EXPECT_TRUE(IsRed(Pixel(px, kSize.x / 2, belowCentre))) << Show(Pixel(px, kSize.x / 2, belowCentre));
+  EXPECT_GT(Pixel(px, kSize.x / 2, kSize.y / 2).b, 200) << "the later element is drawn over the model";
+  EXPECT_EQ(m_renderer->lastTriangleCount(), worldTriangles) << "the model is not part of the world";
+
+  slot.SetActive(false);
+  px = DrawScene();
+  EXPECT_FALSE(IsRed(Pixel(px, kSize.x / 2, belowCentre)));
 }
 
 TEST_F(RenderGl, PngFilesRoundTripAndBadPathsFail) {
