@@ -634,6 +634,18 @@ void GlRenderer::QueueObject(Object& object) {
   }
 }
 
+void GlRenderer::QueueTrees(std::vector<Object*> stack) {
+  // Interface elements are not part of the 3D world: the interface pass draws them and the
+  // models under them.
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    if (!o->activeSelf() || o->destroying() || o->GetComponent<RectTransform>()) continue;
+    QueueObject(*o);
+    for (Object* child : o->children()) stack.push_back(child);
+  }
+}
+
 void GlRenderer::DrawScene(Scene& scene, glm::ivec2 size) {
   glm::vec4 top{0.45f, 0.70f, 0.95f, 1.0f};
   glm::vec4 bottom{0.85f, 0.92f, 1.0f, 1.0f};
@@ -672,14 +684,7 @@ void GlRenderer::DrawScene(Scene& scene, glm::ivec2 size) {
     while (root->parent()) root = root->parent();
     roots.insert(root);
   }
-  std::vector<Object*> stack(roots.begin(), roots.end());
-  while (!stack.empty()) {
-    Object* o = stack.back();
-    stack.pop_back();
-    if (!o->activeSelf() || o->destroying() || o->GetComponent<RectTransform>()) continue;
-    QueueObject(*o);
-    for (Object* child : o->children()) stack.push_back(child);
-  }
+  QueueTrees(std::vector<Object*>(roots.begin(), roots.end()));
 
   const Transform& eye = camera->transform();
   // The camera looks along +z; GL's view space looks along -z.
@@ -715,14 +720,7 @@ void GlRenderer::DrawInterfaceModel(Object& model, const glm::mat4& parentToCanv
   // The model keeps its pose relative to the element it hangs under; the element's place on
   // the canvas replaces the element's own 3D pose.
   m_base = parentToCanvas * glm::inverse(model.parent()->transform().localToWorld());
-  std::vector<Object*> stack{&model};
-  while (!stack.empty()) {
-    Object* o = stack.back();
-    stack.pop_back();
-    if (!o->activeSelf() || o->destroying() || o->GetComponent<RectTransform>()) continue;
-    QueueObject(*o);
-    for (Object* child : o->children()) stack.push_back(child);
-  }
+  QueueTrees({&model});
   m_base = glm::mat4(1.0f);
   View v;
   v.viewProjection = canvasToClip;

@@ -97,6 +97,8 @@ class GlRenderer {
 
  private:
   void QueueObject(Object& object);
+  /// Queues every active object of the trees from `roots` down, up to interface elements.
+  void QueueTrees(std::vector<Object*> roots);
   /// Reads the quality settings again after they changed.
   void RefreshSettings();
   /// Draws the uploaded batch into the shadow map; false when there is none to use.
