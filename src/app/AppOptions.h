@@ -24,6 +24,9 @@ struct AppOptions {
   std::string ads = "normal";
   /// The rider plays itself.
   bool autoplay = false;
+  /// Headless runs play through the SDL mixer as a window run does (on SDL's dummy audio driver
+  /// where there is no device), instead of the silent back end.
+  bool mixerWhenHeadless = false;
 };
 
 /// The data directory: $XDG_DATA_HOME/zorvane, else ~/.local/share/zorvane, else ./zorvane-data.

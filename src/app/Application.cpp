@@ -139,15 +139,17 @@ Application::Application(const AppOptions& options) : m_options(options) {
   m_haptics = std::make_unique<NullHaptics>();
   AudioBackend* audio = m_audio.get();
   Haptics* haptics = m_haptics.get();
-  if (!m_options.headless) {
+  if (!m_options.headless || m_options.mixerWhenHeadless) {
     std::vector<SoundSynth::ClipRequest> clips;
     for (const SoundSettings& sound : LoadSounds(SoundsPath())) {
       clips.push_back({sound.key, sound.length, sound.loop});
     }
     m_mixer = std::make_unique<MixerAudioBackend>();
     m_mixer->Open(clips);
-    m_rumble = std::make_unique<SdlHaptics>();
     audio = m_mixer.get();
+  }
+  if (!m_options.headless) {
+    m_rumble = std::make_unique<SdlHaptics>();
     haptics = m_rumble.get();
   }
   m_consent = std::make_unique<ConsentFlow>();

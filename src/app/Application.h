@@ -97,6 +97,8 @@ class Application {
   RewardedVideoSdk& ads() { return *m_ads; }
   ConsentFlow& consent() { return *m_consent; }
   NullAudioBackend& audio() { return *m_audio; }
+  /// The mixer back end of window runs (and of headless runs that ask for it), else null.
+  MixerAudioBackend* mixer() { return m_mixer.get(); }
   NullHaptics& haptics() { return *m_haptics; }
   Input& input() { return m_input; }
   const AppOptions& options() const { return m_options; }

@@ -76,7 +76,8 @@ DownCircle& BuildGroundCircle(Object& circle, const CircleSettings& settings) {
   circle.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
   Object& disc = AddShape(circle, "Disc", glm::vec3(0.0f), glm::vec3(1.0f));
   disc.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
-  Translucent(disc, MeshRenderer::Shape::Cylinder, {1.0f, 1.0f, 1.0f}, {0.1f, 0.1f, 0.12f, 0.3f});
+  // Three metres across at full scale: big enough to read from the chase camera.
+  Translucent(disc, MeshRenderer::Shape::Cylinder, {3.0f, 1.0f, 3.0f}, {0.1f, 0.1f, 0.12f, 0.35f});
   return circle.AddComponentWith<DownCircle>([&settings](DownCircle& c) {
     c.m_minScale = settings.m_minScale;
     c.m_maxScale = settings.m_maxScale;

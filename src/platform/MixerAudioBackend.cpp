@@ -150,6 +150,9 @@ VoiceId MixerAudioBackend::Play(const AudioClip& clip, float volume, float pitch
   const VoiceId voice = m_nextVoice++;
   const int quantised = QuantisePitch(pitch);
   const float level = std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f);
+  ClipCalls& calls = m_calls[clip.name];
+  ++calls.plays;
+  calls.lastVolume = level;
   if (std::isfinite(delay) && delay > GameTime::kSlack) {
     m_pending.push_back(Pending{voice, clip.name, level, quantised, loop, delay});
     return voice;
@@ -159,6 +162,7 @@ VoiceId MixerAudioBackend::Play(const AudioClip& clip, float volume, float pitch
 
 void MixerAudioBackend::Stop(VoiceId voice) {
   if (!m_open) return m_fallback.Stop(voice);
+  if (ClipCalls* calls = CallsOf(voice)) ++calls->stops;
   std::erase_if(m_pending, [voice](const Pending& p) { return p.voice == voice; });
   const int channel = ChannelOf(voice);
   if (channel < 0) return;
@@ -169,11 +173,27 @@ void MixerAudioBackend::Stop(VoiceId voice) {
 void MixerAudioBackend::SetVolume(VoiceId voice, float volume) {
   if (!m_open) return m_fallback.SetVolume(voice, volume);
   const float level = std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f);
+  if (ClipCalls* calls = CallsOf(voice)) {
+    ++calls->volumeChanges;
+    calls->lastVolume = level;
+  }
   for (Pending& p : m_pending) {
     if (p.voice == voice) p.volume = level;
   }
   const int channel = ChannelOf(voice);
   if (channel >= 0) Mix_Volume(channel, MixVolume(level));
+}
+
+MixerAudioBackend::ClipCalls* MixerAudioBackend::CallsOf(VoiceId voice) {
+  std::string name;
+  for (const Pending& p : m_pending) {
+    if (p.voice == voice) name = p.name;
+  }
+  if (const int channel = ChannelOf(voice); channel >= 0) {
+    name = m_channels[static_cast<std::size_t>(channel)].chunk.first;
+  }
+  if (name.empty()) return nullptr;
+  return &m_calls[name];
 }
 
 bool MixerAudioBackend::IsPlaying(VoiceId voice) const {

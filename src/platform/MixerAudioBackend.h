@@ -74,6 +74,16 @@ class MixerAudioBackend : public AudioBackend {
   /// The clips, once open.
   const SoundSynth* synth() const { return m_synth ? &*m_synth : nullptr; }
 
+  /// What the game asked of one clip's voices while the mixer was open.
+  struct ClipCalls {
+    int plays = 0;
+    int stops = 0;
+    int volumeChanges = 0;
+    float lastVolume = -1.0f;  ///< of the last play or volume change
+  };
+  /// The calls that reached the mixer, by clip name.
+  const std::map<std::string, ClipCalls>& calls() const { return m_calls; }
+
  private:
   struct Chunk;
   /// A clip at one pitch: its name and the pitch in hundredths.
@@ -102,7 +112,10 @@ class MixerAudioBackend : public AudioBackend {
   int FreeChannel();
   /// The mixer channel that plays `voice`, or -1.
   int ChannelOf(VoiceId voice) const;
+  /// The tally of the clip that `voice` plays or waits to play; null when it does neither.
+  ClipCalls* CallsOf(VoiceId voice);
 
+  std::map<std::string, ClipCalls> m_calls;
   bool m_open = false;
   bool m_overrodeDriver = false;
   std::string m_driver;

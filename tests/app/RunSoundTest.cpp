@@ -1,0 +1,50 @@
+// The sounds of a whole self-played run as they reach the SDL mixer, on the dummy audio driver.
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "platform/MixerAudioBackend.h"
+#include "support/GameApp.h"
+
+namespace zv {
+namespace {
+
+TEST(RunSound, ARunPlaysStopsAndTurnsItsSoundsThroughTheMixer) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  test::GameApp game;
+  game.options.mixerWhenHeadless = true;
+  game.options.autoplay = true;
+  Application& app = game.Launch();
+  MixerAudioBackend* mixer = app.mixer();
+  ASSERT_NE(mixer, nullptr);
+  if (!mixer->isOpen()) GTEST_SKIP() << "SDL's audio did not open, not even the dummy driver";
+
+  app.RunFor(1.5);
+  app.Pointer(PointerEvent::Type::Down);
+  app.RunFrames(1);
+  app.Pointer(PointerEvent::Type::Up);
+  for (int i = 0; i < 60 * 60 && !app.State()["data"]["s_isGameOver"].get<bool>(); ++i) app.RunFrame();
+  ASSERT_TRUE(app.State()["data"]["s_isGameOver"].get<bool>());
+  app.RunFor(0.5);
+
+  const auto& calls = mixer->calls();
+  const auto count = [&](const char* name) {
+    const auto it = calls.find(name);
+    return it == calls.end() ? MixerAudioBackend::ClipCalls{} : it->second;
+  };
+  // The ride's rolling sound starts with the run and stops when the rider leaves the bike.
+  EXPECT_GE(count("bike_moving").plays, 1);
+  EXPECT_GE(count("bike_moving").stops, 1);
+  EXPECT_GE(count("bike_moving").volumeChanges, 1) << "it fades in";
+  // The jetpack's thrust loops from the start, is turned up while the finger is held and down
+  // when it lets go, and stops at the crash.
+  EXPECT_EQ(count("jetpack").plays, 1);
+  EXPECT_GE(count("jetpack").volumeChanges, 2);
+  EXPECT_EQ(count("jetpack").stops, 1);
+  EXPECT_GE(count("jetpack_start").plays, 1);
+  EXPECT_GE(count("fall").plays, 1);
+  EXPECT_EQ(mixer->driver(), std::getenv("SDL_AUDIODRIVER"));
+}
+
+}  // namespace
+}  // namespace zv
