@@ -45,6 +45,10 @@ constexpr int kDevCoins = 10'000'000;
 constexpr int kDevDiamonds = 10'000;
 /// The offline check runs on a resume only this long (unscaled seconds) after the start.
 constexpr double kResumeCheckAfter = 10.0;
+/// The time the player last left the game, as regional date-and-time text.
+constexpr const char* kLastSessionKey = "lastSession";
+/// Offline coins below this are not worth a window.
+constexpr int kMinOfflinePayout = 2;
 
 GameUI* InRunDisplay() {
   UIProc* ui = UIProc::Instance();
@@ -321,7 +325,54 @@ void GameManager::UpdatePrices() {
   m_parachutePrice = UpgradePrice(_parachuteStartPrice, _parachuteStepPrice, stats.parachuteLevel());
 }
 
-bool GameManager::CheckOfflineMoney() { return false; }
+int GameManager::OfflineMoney(float seconds, int cashLevel) {
+  // NaN fails this test too: a time away that cannot be measured earns nothing.
+  if (!(seconds > static_cast<float>(m_minWaitTime))) return 0;
+  const std::int64_t extraLevels = std::int64_t{cashLevel} - 1;
+  m_moneyPerMinute =
+      m_baseMoneyPerMinute + m_upgradeMoneyPerMinute * static_cast<float>(extraLevels);
+  m_maxMoneyPerOneTime = static_cast<int>(
+      std::clamp<std::int64_t>(std::int64_t{m_baseMaxMoneyPerOneTime} +
+                                   std::int64_t{m_upgradeMaxMoneyPerOneTime} * extraLevels,
+                               std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  const float money =
+      std::trunc((seconds - static_cast<float>(m_minWaitTime)) * m_moneyPerMinute / 60.0f);
+  if (!(money >= 0.0f)) return 0;
+  // Compared as floats first: a long absence may earn more than an int holds.
+  if (money >= static_cast<float>(m_maxMoneyPerOneTime)) return m_maxMoneyPerOneTime;
+  return static_cast<int>(money);
+}
+
+bool GameManager::CheckOfflineMoney() {
+  Stats& stats = Stats::Instance();
+  bool opened = false;
+  // Nothing is paid on the very first start, nor for a text that cannot be read back (after a
+  // change of the device's region, say): the clock simply restarts below.
+  if (stats.HasParam(kLastSessionKey)) {
+    const std::string text = stats.GetParamStr(kLastSessionKey, "");
+    DateTime left;
+    if (!DateTime::ParseRegional(text, left)) {
+      Log::Warn(
+          "offline earnings: \"{}\" holds '{}', not a date-time; nothing is paid and the "
+          "time is written anew",
+          kLastSessionKey, text.substr(0, 40));
+    } else {
+      const float seconds = static_cast<float>(stats.TimeNow().SecondsSince(left));
+      const int money = OfflineMoney(seconds, stats.cashLevel());
+      if (money >= kMinOfflinePayout) {
+        Log::Info("sec offline = {} / Money = {}", seconds, money);
+        if (UIProc* ui = UIProc::Instance()) {
+          ui->OnOfflineMoney(money);
+          opened = true;
+        } else {
+          Log::Error("no window manager: {} offline coins are not offered", money);
+        }
+      }
+    }
+  }
+  SaveLastSession();
+  return opened;
+}
 
 float GameManager::FuelFraction() const {
   return m_jetFlyForwardTime > 0.0f ? m_jetFlyForwardTimer / m_jetFlyForwardTime : 0.0f;
@@ -339,8 +390,7 @@ void GameManager::OnApplicationQuit() { SaveLastSession(); }
 
 void GameManager::SaveLastSession() {
   Stats& stats = Stats::Instance();
-  // The culture-independent form, so the text reads back the same whatever the device's region.
-  stats.SetParam("lastSession", stats.TimeNow().ToInvariantString());
+  stats.SetParam(kLastSessionKey, stats.TimeNow().ToRegionalString());
 }
 
 }  // namespace zv

@@ -136,8 +136,14 @@ class GameManager : public Component {
   /// Writes the four current prices from the stored upgrade levels.
   void UpdatePrices();
 
-  /// Pays what was earned while the game was closed; nothing is owed yet, so always false.
+  /// Turns the time since the player left ("lastSession") into coins and opens the offline
+  /// window when they are worth it (2 or more); always writes the current time as the new
+  /// "lastSession". True when the window was opened.
   bool CheckOfflineMoney();
+  /// The coins earned by `seconds` away at `cashLevel`: nothing up to m_minWaitTime, then the
+  /// level's rate per minute up to the level's cap, truncated. Writes m_moneyPerMinute and
+  /// m_maxMoneyPerOneTime when the absence is long enough to earn.
+  int OfflineMoney(float seconds, int cashLevel);
   /// Jetpack fuel left as a fraction of the full tank; 0 when the tank size is not positive.
   float FuelFraction() const;
 

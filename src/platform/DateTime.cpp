@@ -1,10 +1,12 @@
 #include "platform/DateTime.h"
 
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <string_view>
 
 namespace zv {
 namespace {
@@ -42,6 +44,33 @@ void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
   day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
   month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
   year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+/// Reads a decimal field of `minDigits` to `maxDigits` digits at `pos`, moving past it.
+bool ReadNumber(std::string_view text, std::size_t& pos, int minDigits, int maxDigits, int& out) {
+  int count = 0;
+  int value = 0;
+  while (count < maxDigits && pos < text.size() &&
+         std::isdigit(static_cast<unsigned char>(text[pos]))) {
+    value = value * 10 + (text[pos] - '0');
+    ++pos;
+    ++count;
+  }
+  out = value;
+  // A longer run of digits than the field allows is no such field.
+  const bool more = pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]));
+  return count >= minDigits && !more;
+}
+
+bool ReadChar(std::string_view text, std::size_t& pos, char ch) {
+  if (pos >= text.size() || text[pos] != ch) return false;
+  ++pos;
+  return true;
+}
+
+std::size_t SkipBlanks(std::string_view text, std::size_t pos) {
+  while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+  return pos;
 }
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
@@ -122,6 +151,47 @@ std::string DateTime::ToInvariantString() const {
   std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", c.month, c.day, c.year, c.hour,
                 c.minute, c.second);
   return text;
+}
+
+std::string DateTime::ToRegionalString() const {
+  const CivilTime c = ToCivil();
+  const int hour12 = c.hour % 12 == 0 ? 12 : c.hour % 12;
+  char text[48];
+  std::snprintf(text, sizeof text, "%d/%d/%04d %d:%02d:%02d %s", c.month, c.day, c.year, hour12,
+                c.minute, c.second, c.hour < 12 ? "AM" : "PM");
+  return text;
+}
+
+bool DateTime::ParseRegional(const std::string& textIn, DateTime& out) {
+  const std::string_view text(textIn);
+  CivilTime c;
+  std::size_t pos = SkipBlanks(text, 0);
+  if (!ReadNumber(text, pos, 1, 2, c.month) || !ReadChar(text, pos, '/') ||
+      !ReadNumber(text, pos, 1, 2, c.day) || !ReadChar(text, pos, '/') ||
+      !ReadNumber(text, pos, 4, 4, c.year)) {
+    return false;
+  }
+  const std::size_t timeStart = SkipBlanks(text, pos);
+  if (timeStart == pos) return false;  // the time is part of the general form
+  pos = timeStart;
+  if (!ReadNumber(text, pos, 1, 2, c.hour) || !ReadChar(text, pos, ':') ||
+      !ReadNumber(text, pos, 1, 2, c.minute)) {
+    return false;
+  }
+  if (ReadChar(text, pos, ':') && !ReadNumber(text, pos, 1, 2, c.second)) return false;
+  pos = SkipBlanks(text, pos);
+  if (pos + 2 <= text.size()) {
+    const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(text[pos])));
+    const char second = static_cast<char>(std::toupper(static_cast<unsigned char>(text[pos + 1])));
+    if ((first == 'A' || first == 'P') && second == 'M') {
+      if (c.hour < 1 || c.hour > 12) return false;
+      c.hour = c.hour % 12 + (first == 'P' ? 12 : 0);
+      pos = SkipBlanks(text, pos + 2);
+    }
+  }
+  if (pos != text.size() || !IsValidCivil(c)) return false;
+  out = FromCivil(c);
+  return true;
 }
 
 }  // namespace zv

@@ -42,6 +42,14 @@ struct DateTime {
 
   /// The culture-independent text form "MM/dd/yyyy HH:mm:ss".
   std::string ToInvariantString() const;
+  /// The device region's general form, short date and long time: "M/d/yyyy h:mm:ss tt", as in
+  /// "12/24/2026 7:30:06 AM". The device reports no region, so this one form is used everywhere.
+  /// Fractions of a second are dropped.
+  std::string ToRegionalString() const;
+  /// Reads the regional general form back: "M/d/yyyy h:mm[:ss] AM|PM" (the designator in any
+  /// case; without one the hour is read as 0..23). Surrounding blanks are allowed. False, with
+  /// `out` untouched, for anything else or a date or time that does not exist.
+  static bool ParseRegional(const std::string& text, DateTime& out);
 
   friend auto operator<=>(DateTime, DateTime) = default;
 };

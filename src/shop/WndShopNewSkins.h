@@ -5,6 +5,10 @@
 namespace zv {
 
 /// The special skins pack.
-class WndShopNewSkins : public Window {};
+class WndShopNewSkins : public Window {
+ public:
+  /// Whether the pack is on sale; the main menu offers its button only then.
+  static bool IsOpen() { return false; }
+};
 
 }  // namespace zv

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Device.h"
 #include "platform/Log.h"
 #include "services/ConfigFile.h"
 
@@ -25,6 +26,7 @@ UiConfig::Values& UiConfig::Current() {
 
 int UiConfig::DebuggerGestureValue() { return Current().debugger; }
 int UiConfig::AttributionDebugGestureValue() { return Current().attributionDebug; }
+std::string UiConfig::SocialPageUrl() { return Current().socialPageUrl; }
 
 bool UiConfig::LoadFrom(const std::string& path) {
   Values& values = Current();
@@ -50,6 +52,14 @@ bool UiConfig::LoadFrom(const std::string& path) {
   };
   read("debuggerGestureValue", values.debugger);
   read("attributionDebugGestureValue", values.attributionDebug);
+  const auto url = section->find("socialPageUrl");
+  if (url != section->end() && url->is_string() && Device::IsOpenableUrl(url->get<std::string>())) {
+    values.socialPageUrl = url->get<std::string>();
+  } else {
+    Log::Error("ui config: \"socialPageUrl\" missing or not an http(s) address; the built-in one "
+               "is used");
+    all = false;
+  }
   return all;
 }
 

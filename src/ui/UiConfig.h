@@ -10,11 +10,14 @@ class UiConfig {
  public:
   static constexpr int kDefaultDebuggerGestureValue = 271;
   static constexpr int kDefaultAttributionDebugGestureValue = 253;
+  static constexpr const char* kDefaultSocialPageUrl = "https://www.instagram.com/zorvane.game/";
 
   /// The settings window's developer gesture: the counter value that opens the ad debugger.
   static int DebuggerGestureValue();
   /// The counter value that switches on the attribution debug logging.
   static int AttributionDebugGestureValue();
+  /// The game's social page: the default of the remote string "url_instargam".
+  static std::string SocialPageUrl();
 
   /// Replaces the values with those of the file at `path`; returns whether all were read.
   static bool LoadFrom(const std::string& path);
@@ -23,6 +26,7 @@ class UiConfig {
   struct Values {
     int debugger = kDefaultDebuggerGestureValue;
     int attributionDebug = kDefaultAttributionDebugGestureValue;
+    std::string socialPageUrl = kDefaultSocialPageUrl;
     bool loaded = false;
   };
   static Values& Current();

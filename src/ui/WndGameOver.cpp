@@ -1,15 +1,231 @@
 #include "ui/WndGameOver.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include <fmt/format.h>
+#include <glm/glm.hpp>
+
+#include "flow/GameManager.h"
 #include "offers/WndAdditionalItemOffer.h"
+#include "platform/Button.h"
+#include "platform/Object.h"
+#include "platform/Text.h"
+#include "platform/Transform.h"
+#include "progress/Stats.h"
+#include "services/ADs.h"
+#include "services/Analytics.h"
+#include "services/DeviceAnalytics.h"
+#include "ui/EffectProc.h"
+#include "ui/FxOpacity.h"
+#include "ui/FxPlaySound.h"
+#include "ui/FxScale.h"
+#include "ui/FxScaleLoop.h"
+#include "ui/FxScore.h"
+#include "ui/UIProc.h"
+#include "ui/WndAchievements.h"
 
 namespace zv {
 
-void WndGameOver::Show(int scores, bool record) {
-  m_scores = scores;
-  m_record = record;
-  Show(true);
+namespace {
+/// Every run pays at least this many metres' worth.
+constexpr int kMinRunCoins = 5;
+/// From this many skipped doublings on, the video pays three times.
+constexpr int kTripleAfterSkips = 5;
+constexpr const char* kLabelAchievement = "任务完成";
+constexpr const char* kLabelRecord = "新纪录";
+constexpr const char* kPopSound = "4pok";
+
+int ClampToInt(std::int64_t v) {
+  return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
 }
 
-void WndGameOver::Init(WndAdditionalItemOffer* offer) { m_offer = Ref<WndAdditionalItemOffer>(offer); }
+/// The object's runner, emptied.
+EffectProc& ClearedRunner(Object& obj) {
+  EffectProc& fx = EffectProc::GetProc(obj);
+  fx.ClearEffects();
+  return fx;
+}
+
+void SetScale(Object& obj, float scale) { obj.transform().SetLocalScale(glm::vec3(scale)); }
+
+void AddCoins(std::int64_t amount) {
+  Stats& stats = Stats::Instance();
+  stats.coins(ClampToInt(std::int64_t{stats.coins()} + amount));
+}
+}  // namespace
+
+int WndGameOver::CoinsOfRun(int distance) {
+  return ClampToInt(std::int64_t{std::max(distance, kMinRunCoins)} * 2);
+}
+
+int WndGameOver::MoneyFactor(int skipped) { return skipped > kTripleAfterSkips ? 3 : 2; }
+
+void WndGameOver::Init(WndAdditionalItemOffer* additionalOffer) {
+  _additionalOffer = Ref<WndAdditionalItemOffer>(additionalOffer);
+}
+
+void WndGameOver::Show(int distance, bool record) {
+  m_scores = distance;
+  m_record = record;
+  m_paid = false;
+  m_shownAt = time().time;
+  m_autoPayoutDue = true;
+  Present(distance, record);
+
+  m_coins = CoinsOfRun(distance);
+  m_moneyFactor = MoneyFactor(Stats::Instance().ParamIncInt(kSkippedKey, 1));
+  if (m_txtCoins) m_txtCoins->text = std::to_string(m_coins);
+  if (m_txtCoinsX2) {
+    m_txtCoinsX2->text = std::to_string(ClampToInt(std::int64_t{m_coins} * m_moneyFactor));
+  }
+  if (m_txtMultiplier) m_txtMultiplier->text = "X" + std::to_string(m_moneyFactor);
+  // Checked once: the screen does not wait for a video to load.
+  if (m_btnGetX2) m_btnGetX2->interactable = ADs::HasRewardedVideo();
+}
+
+void WndGameOver::Present(int distance, bool record) {
+  Show(true);
+  if (Text* score = m_txtScore.get()) {
+    score->text.clear();
+    EffectProc& fx = ClearedRunner(score->object());
+    fx.Add<Effect>(1.8f);
+    fx.Add<FxScore>(0, distance, "{0}m.", 0.3f);
+  }
+  if (m_txtBest) m_txtBest->text = fmt::format("{:.0f}m.", Stats::Instance().MaxFlyDistance());
+
+  Text* label = m_txtLabel.get();
+  if (label) {
+    SetScale(label->object(), 0.0f);
+    label->object().SetActive(false);
+  }
+  if (m_imgCup) m_imgCup->SetActive(false);
+  bool showLabel = true;
+  if (WndAchievements::IsHaveNewAchievement()) {
+    if (label) label->text = kLabelAchievement;
+    if (Object* cup = m_imgCup.get()) {
+      cup->SetActive(true);
+      SetScale(*cup, 0.0f);
+      EffectProc& fx = ClearedRunner(*cup);
+      fx.Add<Effect>(1.5f);
+      fx.Add<FxScale>(0.0f, 1.0f, 0.2f, true);
+      fx.Add<FxScaleLoop>(1.0f, 0.6f, 3.0f);
+    }
+  } else if (record) {
+    if (label) label->text = kLabelRecord;
+  } else {
+    showLabel = false;
+  }
+  if (label && showLabel) {
+    Object& o = label->object();
+    o.SetActive(true);
+    FxOpacity::SetOpacity(o, 0.0f);
+    EffectProc& fx = ClearedRunner(o);
+    fx.Add<Effect>(0.6f);
+    fx.Add<FxOpacity>(0.0f, 1.0f, 0.1f, true);
+    fx.Add<FxScale>(0.0f, 1.3f, 0.36f, false);
+    fx.Add<FxScale>(1.3f, 0.95f, 0.2f, false);
+    fx.Add<FxScaleLoop>(0.95f, 1.0f, 1.0f);
+  }
+
+  if (Object* polaroid = m_imgPolaroid.get()) {
+    FxOpacity::SetOpacity(*polaroid, 0.0f);
+    EffectProc& fx = ClearedRunner(*polaroid);
+    fx.Add<Effect>(0.5f);
+    fx.Add<FxOpacity>(0.0f, 1.0f, 0.3f, true);
+    fx.Add<FxScale>(3.0f, 0.95f, 0.3f, false);
+    fx.Add<FxScale>(0.95f, 1.0f, 0.06f, false);
+  }
+  if (Object* back = m_imgPolaroidBack.get()) {
+    FxOpacity::SetOpacity(*back, 0.0f);
+    EffectProc& fx = ClearedRunner(*back);
+    fx.Add<Effect>(0.7f);
+    fx.Add<FxOpacity>(0.0f, 1.0f, 0.3f, false);
+  }
+
+  if (Button* x2 = m_btnGetX2.get()) {
+    SetScale(x2->object(), 0.0f);
+    EffectProc& fx = ClearedRunner(x2->object());
+    fx.Add<Effect>(1.0f);
+    fx.Add<FxPlaySound>(kPopSound, 0.1f, true);
+    fx.Add<FxScale>(4.0f, 0.95f, 0.18f, false);
+    fx.Add<FxScaleLoop>(0.95f, 1.04f, 4.0f);
+  }
+  if (Button* get = m_btnGet.get()) {
+    SetScale(get->object(), 0.0f);
+    EffectProc& fx = ClearedRunner(get->object());
+    fx.Add<Effect>(1.4f);
+    fx.Add<FxPlaySound>(kPopSound, 0.1f, true);
+    fx.Add<FxScale>(4.0f, 0.95f, 0.18f, false);
+    fx.Add<FxScale>(0.95f, 1.0f, 0.06f, false);
+  }
+}
+
+void WndGameOver::onClickCoinsGet() {
+  // One result pays once, whichever way it is taken first.
+  if (m_paid) return;
+  m_paid = true;
+  m_autoPayoutDue = false;
+  Stats& stats = Stats::Instance();
+  Analytics::SendEvent("GET_COINS", "day", stats.DaysFromStart());
+  AddCoins(m_coins);
+  if (WndAdditionalItemOffer* offer = _additionalOffer.get(); offer && offer->CanUnlock()) {
+    // The offer leads to the next run itself.
+    offer->Show(true);
+    Hide();
+    return;
+  }
+  UIProc* ui = UIProc::Instance();
+  if (!ui) {
+    Hide();
+    return;
+  }
+  ui->onClickRestart();
+  ui->ShowRateUS(false);
+  ui->ShowMainMenu(true);
+}
+
+void WndGameOver::onClickCoinsGetX2() {
+  if (m_paid) return;
+  Ref<WndGameOver> self(this);
+  if (ADs::ShowRewardedVideo([self](int) {
+        if (WndGameOver* w = self.get()) w->OnVideoWatched();
+      })) {
+    // The player chose the video: self-play leaves the choice to its outcome.
+    m_autoPayoutDue = false;
+  }
+}
+
+void WndGameOver::OnVideoWatched() {
+  if (m_paid) return;
+  m_paid = true;
+  m_autoPayoutDue = false;
+  Stats& stats = Stats::Instance();
+  Analytics::SendEvent("REWARDED_OK", "placement", "coins_x2", "level", stats.level());
+  DeviceAnalytics::SendEvent("video_ads_watch", "ad_type", "rewarded", "placement", "x2_gameover");
+  // The multiplied coins replace the plain ones.
+  AddCoins(std::int64_t{m_coins} * m_moneyFactor);
+  stats.SetParam(kSkippedKey, 0);
+  if (UIProc* ui = UIProc::Instance()) {
+    ui->onClickRestart();
+  } else {
+    Hide();
+  }
+}
+
+void WndGameOver::onClickShare() {
+  Analytics::SendEvent("SHARE_BTN", "day", Stats::Instance().DaysFromStart());
+}
+
+void WndGameOver::Update() {
+  if (!m_autoPayoutDue) return;
+  const GameManager* manager = GameManager::Instance;
+  if (!manager || !manager->m_isAutoPlay) return;
+  if (time().time - m_shownAt + GameTime::kSlack < kAutoPlayPayoutDelay) return;
+  onClickCoinsGet();
+}
 
 }  // namespace zv

@@ -1,10 +1,42 @@
 #include "ui/wndGameWin.h"
 
+#include <string>
+
+#include "platform/Device.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/Platform.h"
+#include "platform/Text.h"
+#include "progress/Stats.h"
+#include "services/Analytics.h"
+#include "services/DeviceAnalytics.h"
+#include "ui/UiConfig.h"
+
 namespace zv {
 
 void wndGameWin::Show(int level) {
   m_level = level;
   Show(true);
+  if (m_txtLevel) m_txtLevel->text = "LEVEL " + std::to_string(level) + "\nCOMPLETED!";
+  const Stats& stats = Stats::Instance();
+  if (m_btnInstagram) {
+    m_btnInstagram->SetActive(!stats.HasParam(kPressedKey) && stats.level() >= kSocialFromLevel);
+  }
+}
+
+void wndGameWin::onClickInstagram() {
+  Stats& stats = Stats::Instance();
+  const std::string url = stats.GetRemoteStr("url_instargam", UiConfig::SocialPageUrl());
+  if (!Device::IsOpenableUrl(url)) {
+    Log::Error("social page: '{}' is not an http or https address; nothing is opened",
+               url.substr(0, 80));
+    return;
+  }
+  if (Device* device = Platform::Services().device) device->OpenURL(url);
+  stats.SetParam(kPressedKey, 1);
+  if (m_btnInstagram) m_btnInstagram->SetActive(false);
+  Analytics::SendEvent("click_instargam");
+  DeviceAnalytics::SendEvent("click_instargam");
 }
 
 }  // namespace zv

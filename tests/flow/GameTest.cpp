@@ -30,7 +30,7 @@ TEST(GameStart, EveryStartFromTheSecondDayOnGivesTwoHundredDiamonds) {
     EXPECT_EQ(ui.m_msg->IsVisible(), gift);
     if (gift) {
       EXPECT_EQ(ui.m_msg->m_text->text, "+ 200 DIAMONDS");
-      EXPECT_FALSE(ui.m_mainMenu->lastUpdateWasShow()) << "the menu refreshes as after a change";
+      EXPECT_EQ(ui.m_mainMenu->m_txtDiamonds->text, std::to_string(l.diamonds)) << "the menu shows the gift";
     }
     app.Quit();
   }

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace zv {
 namespace {
@@ -100,6 +101,55 @@ TEST(DateTimeTest, InvariantText) {
             "03/05/2024 07:08:09");
   EXPECT_EQ(DateTime::FromCivil({7, 11, 25, 23, 0, 0, 0}).ToInvariantString(),
             "11/25/0007 23:00:00");
+}
+
+TEST(DateTimeTest, RegionalTextIsTheTwelveHourGeneralFormAndReadsBack) {
+  struct Case {
+    CivilTime civil;
+    const char* text;
+  } cases[] = {{{2026, 12, 24, 7, 30, 6, 0}, "12/24/2026 7:30:06 AM"},
+               {{2026, 1, 2, 0, 5, 0, 0}, "1/2/2026 12:05:00 AM"},
+               {{2026, 1, 2, 12, 0, 59, 0}, "1/2/2026 12:00:59 PM"},
+               {{2024, 2, 29, 23, 59, 59, 0}, "2/29/2024 11:59:59 PM"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const DateTime dt = DateTime::FromCivil(c.civil);
+    EXPECT_EQ(dt.ToRegionalString(), c.text);
+    DateTime read;
+    ASSERT_TRUE(DateTime::ParseRegional(c.text, read));
+    EXPECT_EQ(read, dt);
+  }
+  // The fraction of a second is not kept.
+  const DateTime withMillis = DateTime::FromCivil({2026, 5, 6, 18, 1, 2, 900});
+  DateTime read;
+  ASSERT_TRUE(DateTime::ParseRegional(withMillis.ToRegionalString(), read));
+  EXPECT_EQ(read, DateTime::FromCivil({2026, 5, 6, 18, 1, 2, 0}));
+}
+
+TEST(DateTimeTest, RegionalTextAcceptsItsVariantsAndRefusesEverythingElse) {
+  const std::pair<const char*, std::optional<CivilTime>> cases[] = {
+      {"  12/24/2026 7:30:06 pm  ", CivilTime{2026, 12, 24, 19, 30, 6, 0}},
+      {"12/24/2026 7:30 AM", CivilTime{2026, 12, 24, 7, 30, 0, 0}},
+      {"12/24/2026 19:30:06", CivilTime{2026, 12, 24, 19, 30, 6, 0}},
+      {"12/24/2026", std::nullopt},
+      {"24/12/2026 7:30:06 AM", std::nullopt},
+      {"2/30/2026 7:30:06 AM", std::nullopt},
+      {"12/24/2026 13:30:06 PM", std::nullopt},
+      {"12/24/2026 0:30:06 AM", std::nullopt},
+      {"12/24/2026 7:60:06 AM", std::nullopt},
+      {"12/24/26 7:30:06 AM", std::nullopt},
+      {"12/24/2026 7:30:06 AMX", std::nullopt},
+      {"12/24/20267:30:06 AM", std::nullopt},
+      {"638712345678901234", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    DateTime read{42};
+    EXPECT_EQ(DateTime::ParseRegional(text, read), expected.has_value());
+    EXPECT_EQ(read, expected ? DateTime::FromCivil(*expected) : DateTime{42})
+        << "untouched on failure";
+  }
 }
 
 /// Sets TZ for the scope of a test and restores it afterwards.

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Takes the README's pictures with SDL's offscreen video driver (no display needed) and writes
+# them to docs/: a flight, the main menu, the result screen and the offline earnings window.
+# Needs a release build (scripts/build.sh release).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+game="$root/build/release/zorvane"
+out="$root/docs"
+data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+run() { "$game" --consent accept --data-dir "$data" --script - "$@" 2>>"$data/log.txt"; }
+
+# A first run: the flight, then the result screen once its count-up has ended. The tutorial is
+# marked as done, so that the next start's menu offers every upgrade.
+run --autoplay <<EOF
+set isTutorialPassed 2
+wait 1.5
+tap
+wait 4.2
+screenshot $out/flight.png
+until data.s_isGameOver true 60
+autoplay off
+wait 5
+screenshot $out/result.png
+quit
+EOF
+
+# The main menu with coins to spend and every upgrade on offer, over the waiting rider.
+run <<EOF
+set num_coins 1200
+wait 1.5
+hide WndOfflineMoney
+wait 0.5
+screenshot $out/menu.png
+quit
+EOF
+
+# An hour away: the offline earnings window at start-up.
+run --clock-offset 3600 <<EOF
+wait 4
+screenshot $out/offline.png
+quit
+EOF
+echo "pictures written to $out" >&2
