@@ -67,6 +67,14 @@ CapsuleCollider& Capsule(Object& o, float radius, float height, const glm::vec3&
   return c;
 }
 
+/// A wheel 0.7 m across on its hub: a thin disc whose axle runs along x (the cylinder's own
+/// axis, y, is turned onto x, so its scale is the diameter, the width and the diameter).
+void Wheel(Object& hub) {
+  AddShape(hub, "CylinderWheel", glm::vec3(0.0f), {0.7f, 0.06f, 0.7f})
+      .transform()
+      .SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+}
+
 BoxCollider& Box(Object& o, const glm::vec3& size, const glm::vec3& center, int layer) {
   auto& c = o.AddComponent<BoxCollider>();
   c.SetSize(size);
@@ -251,7 +259,7 @@ BikeParts BuildBike(Object& riderBody, const RiderSettings& s, SkinChange& skins
   }
   vis.Body = &body;
   Object& rear = visibleBone("VisKoleso2");
-  AddShape(rear, "CylinderWheel", glm::vec3(0.0f), {0.05f, 0.7f, 0.7f}).transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+  Wheel(rear);
   vis.Koleso2 = &rear;
   Object& pedals = visibleBone("VisPedali");
   AddShape(pedals, "BoxCrank", glm::vec3(0.0f), {0.3f, 0.04f, 0.15f});
@@ -260,7 +268,7 @@ BikeParts BuildBike(Object& riderBody, const RiderSettings& s, SkinChange& skins
   AddShape(steering, "BoxHandlebar", glm::vec3(0.0f), {0.55f, 0.05f, 0.05f});
   vis.Steering = &steering;
   Object& front = visibleBone("VisKoleso1");
-  AddShape(front, "CylinderWheel", glm::vec3(0.0f), {0.05f, 0.7f, 0.7f}).transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+  Wheel(front);
   vis.Koleso1 = &front;
 
   auto& animator = bike.AddComponent<Animator>(BikeController());
