@@ -383,8 +383,12 @@ void Application::Pointer(PointerEvent::Type type, std::optional<glm::vec2> posi
 }
 
 bool Application::SetAutoPlay(bool on) {
-  if (!GameManager::Instance) return false;
-  GameManager::Instance->m_isAutoPlay = on;
+  GameManager* game = GameManager::Instance;
+  if (!game) return false;
+  game->m_isAutoPlay = on;
+  // Self-play skips the tutorial; switched on between runs it skips the coming run's as well,
+  // since nobody would answer its hints (a hint already on screen still waits for its tap).
+  if (on && !game->m_isTutorialOpen) game->m_isTutorial = false;
   return true;
 }
 
