@@ -14,6 +14,7 @@
 #include "platform/Object.h"
 #include "platform/QualitySettings.h"
 #include "platform/RectTransform.h"
+#include "platform/Selectable.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
 #include "platform/TextRasterizer.h"
@@ -58,6 +59,21 @@ constexpr int kArcSteps = 6;
 constexpr float kModelDepth = 4000.0f;
 
 glm::vec2 Apply(const glm::mat3& m, glm::vec2 p) { return glm::vec2(m * glm::vec3(p, 1.0f)); }
+
+/// A control's own picture shows its state: greyed out while it cannot be used, darker while it
+/// is held down.
+glm::vec4 ControlTint(const Object& object, glm::vec4 color) {
+  const auto* control = object.GetComponent<Selectable>();
+  if (!control) return color;
+  glm::vec3 rgb(color);
+  if (!control->IsInteractable()) {
+    const float grey = glm::dot(rgb, glm::vec3(0.299f, 0.587f, 0.114f));
+    rgb = glm::mix(rgb, glm::vec3(grey), 0.7f) * 0.7f;
+  } else if (control->pressed()) {
+    rgb *= 0.8f;
+  }
+  return {rgb, color.a};
+}
 
 /// A rounded rectangle's outline, counter-clockwise, preceded by its centre.
 std::vector<glm::vec2> RoundedRect(const Rect& r, float radius) {
@@ -248,7 +264,7 @@ void UiRenderer::DrawModel(Object& model, const Canvas& canvas) {
 void UiRenderer::DrawImage(const Image& image) {
   const auto* rect = image.object().GetComponent<RectTransform>();
   if (!rect) return;
-  glm::vec4 color = image.color;
+  glm::vec4 color = ControlTint(image.object(), image.color);
   color.a *= image.EffectiveAlpha();
   if (color.a <= 0.0f) return;
   Rect r = rect->localRect();

@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/BoxCollider.h"
+#include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/CanvasGroup.h"
@@ -213,6 +214,32 @@ TEST_F(RenderGl, CanvasImagesFillAndGroupAlpha) {
   image.SetFillAmount(1.0f);
   canvasObject.AddComponent<CanvasGroup>().alpha = 0.0f;
   EXPECT_FALSE(IsRed(Pixel(DrawScene(), 32, 48)));
+}
+
+TEST_F(RenderGl, AButtonShowsWhenItIsHeldOrCannotBeUsed) {
+  AddCamera();
+  Object& canvasObject = m_scene.CreateObject("Canvas");
+  canvasObject.AddComponent<Canvas>();
+  Object& o = m_scene.CreateObject("Button", &canvasObject);
+  auto& rect = o.AddComponent<RectTransform>();
+  rect.anchorMin = {0, 0};
+  rect.anchorMax = {1, 1};
+  rect.sizeDelta = {0, 0};
+  o.AddComponent<Image>().color = {1, 0, 0, 1};
+  auto& button = o.AddComponent<Button>();
+  m_scene.RunStarts();
+
+  const glm::ivec4 normal = Pixel(DrawScene(), 32, 48);
+  EXPECT_TRUE(IsRed(normal)) << Show(normal);
+  button.OnPointerDown();
+  const glm::ivec4 held = Pixel(DrawScene(), 32, 48);
+  EXPECT_TRUE(IsRed(held)) << Show(held);
+  EXPECT_LT(held.r, normal.r - 20) << "darker while held";
+  button.OnPointerUp();
+  button.interactable = false;
+  const glm::ivec4 off = Pixel(DrawScene(), 32, 48);
+  EXPECT_FALSE(IsRed(off)) << "greyed out, got " << Show(off);
+  EXPECT_GT(off.g, 20);
 }
 
 TEST_F(RenderGl, ViewportClipsItsChildren) {
