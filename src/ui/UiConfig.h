@@ -10,7 +10,7 @@ class UiConfig {
  public:
   static constexpr int kDefaultDebuggerGestureValue = 271;
   static constexpr int kDefaultAttributionDebugGestureValue = 253;
-  static constexpr const char* kDefaultSocialPageUrl = "https://www.instagram.com/zorvane.game/";
+  static constexpr const char* kDefaultSocialPageUrl = "https://zorvane.example/social";
 
   /// The settings window's developer gesture: the counter value that opens the ad debugger.
   static int DebuggerGestureValue();
