@@ -1,11 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
+
+#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
 
 #include "platform/Scene.h"
 
@@ -71,6 +75,14 @@ AssetsContainer& BuildCatalogue(Object& root);
 /// its size as the scale.
 Object& AddShape(Object& parent, const std::string& name, const glm::vec3& position,
                  const glm::vec3& size);
+
+/// A part drawn by a mesh renderer: a child of `parent` at a local position and turn, of `size`
+/// in the renderer's own terms, painted with `material`.
+Object& AddMesh(Object& parent, const std::string& name, MeshRenderer::Shape shape, const glm::vec3& position,
+                const glm::vec3& size, std::shared_ptr<Material> material,
+                const glm::vec3& euler = glm::vec3(0.0f));
+/// A new material of one colour.
+std::shared_ptr<Material> Paint(const glm::vec4& color);
 
 /// The same with a box collider of the part's size: something the rider can hit or stand on.
 Object& AddSolid(Object& parent, const std::string& name, const glm::vec3& position,

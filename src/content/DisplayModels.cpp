@@ -2,12 +2,10 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 
 #include <glm/glm.hpp>
 
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
+#include "content/CatalogueContent.h"
 #include "platform/Object.h"
 
 namespace zv {
@@ -44,14 +42,7 @@ std::pair<glm::vec4, glm::vec4> Colours(const std::string& name) {
 
 void Part(Object& root, const std::string& name, Shape shape, glm::vec3 position, glm::vec3 size,
           glm::vec4 color, glm::vec3 euler = glm::vec3(0.0f)) {
-  Object& part = root.scene().CreateObject(name, &root);
-  part.transform().SetLocalPosition(position);
-  part.transform().SetLocalEulerAngles(euler);
-  auto& renderer = part.AddComponent<MeshRenderer>();
-  renderer.shape = shape;
-  renderer.size = size;
-  renderer.material = std::make_shared<Material>();
-  renderer.material->SetColor("_Color", color);
+  AddMesh(root, name, shape, position, size, Paint(color), euler);
 }
 
 /// A rider standing 1.8 m tall: shoes, legs, torso, arms, head and a helmet.

@@ -1,5 +1,6 @@
 #include "content/TileContent.h"
 
+#include <memory>
 #include <string>
 
 #include "content/CatalogueContent.h"
@@ -16,6 +17,55 @@ constexpr float kSceneryStep = 120.0f;
 constexpr float kSceneryX = 18.0f;
 /// Ground length behind the rider's start.
 constexpr float kBehindStart = 200.0f;
+
+/// Distance along z between two lighter bands across the ground: they show the speed.
+constexpr float kBandStep = 35.0f;
+constexpr float kBandLength = 6.0f;
+/// Distance along z between two trees on one side.
+constexpr float kTreeStep = 45.0f;
+
+/// A blocky tree, `height` metres tall: a square trunk under one or two turned cubes of leaves.
+void Tree(Object& root, glm::vec3 at, float height, int variant) {
+  static const auto trunk = Paint({0.45f, 0.30f, 0.18f, 1.0f});
+  static const std::shared_ptr<Material> leaves[] = {Paint({0.22f, 0.56f, 0.25f, 1.0f}),
+                                                     Paint({0.30f, 0.64f, 0.22f, 1.0f}),
+                                                     Paint({0.16f, 0.46f, 0.28f, 1.0f})};
+  const auto& crown = leaves[variant % 3];
+  const float trunkHeight = height * 0.45f;
+  AddMesh(root, "TreeTrunk", MeshRenderer::Shape::Box, at + glm::vec3(0.0f, trunkHeight * 0.5f, 0.0f),
+       {0.4f, trunkHeight, 0.4f}, trunk);
+  const float cube = height * 0.5f;
+  const float turn = static_cast<float>((variant * 37) % 90);
+  AddMesh(root, "TreeCrown", MeshRenderer::Shape::Box, at + glm::vec3(0.0f, trunkHeight + cube * 0.4f, 0.0f),
+       glm::vec3(cube), crown, {0.0f, turn, 0.0f});
+  if (variant % 2 == 0) {
+    AddMesh(root, "TreeCrown", MeshRenderer::Shape::Box, at + glm::vec3(0.0f, trunkHeight + cube * 1.05f, 0.0f),
+         glm::vec3(cube * 0.6f), crown, {0.0f, turn + 45.0f, 0.0f});
+  }
+}
+
+/// Lighter bands across the ground and trees along both sides. Positions follow fixed
+/// patterns, so every tile of one index looks the same.
+void Scenery(Object& root, float length, int style) {
+  static const auto band = Paint({0.48f, 0.76f, 0.38f, 1.0f});
+  static const auto rock = Paint({0.62f, 0.62f, 0.64f, 1.0f});
+  for (float z = kBandStep * 0.5f; z < length; z += kBandStep) {
+    AddMesh(root, "GroundBand", MeshRenderer::Shape::Box, {0.0f, 0.01f, z}, {kGroundWidth, 0.02f, kBandLength}, band);
+  }
+  int n = 0;
+  for (float z = kTreeStep * 0.5f; z < length; z += kTreeStep, ++n) {
+    for (const float side : {-1.0f, 1.0f}) {
+      const int k = n * 3 + style + (side > 0.0f ? 2 : 0);
+      const float x = side * (9.0f + static_cast<float>((k * 7) % 13));
+      const float dz = static_cast<float>((k * 11) % 17) - 8.0f;
+      if (k % 5 == 4) {
+        AddMesh(root, "Rock", MeshRenderer::Shape::Box, {x, 0.4f, z + dz}, {1.6f, 0.8f, 1.2f}, rock);
+      } else {
+        Tree(root, {x, 0.0f, z + dz}, 4.0f + static_cast<float>(k % 4), k);
+      }
+    }
+  }
+}
 
 /// `style` varies the scenery between tiles without drawing random numbers.
 void BuildTile(Object& root, float length, int style) {
@@ -35,6 +85,7 @@ void BuildTile(Object& root, float length, int style) {
       }
     }
   }
+  Scenery(root, length, style);
 }
 
 }  // namespace

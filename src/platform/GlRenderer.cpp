@@ -575,14 +575,18 @@ void GlRenderer::QueueObject(Object& object) {
   }
   if (auto* renderer = object.GetComponent<MeshRenderer>(); renderer && renderer->enabled()) {
     const glm::vec3 s = renderer->size;
+    if (BeyondFarClip(t, s)) return;
     const float radius = 0.5f * std::max(s.x, s.z);
-    TriangleMesh mesh;
+    const TriangleMesh* found = nullptr;
     switch (renderer->shape) {
-      case MeshRenderer::Shape::Box: mesh = PrimitiveMeshes::Box(s); break;
-      case MeshRenderer::Shape::Sphere: mesh = PrimitiveMeshes::Sphere(0.5f * std::max({s.x, s.y, s.z})); break;
-      case MeshRenderer::Shape::Capsule: mesh = PrimitiveMeshes::Capsule(radius, s.y); break;
-      case MeshRenderer::Shape::Cylinder: mesh = PrimitiveMeshes::Cylinder(radius, s.y); break;
+      case MeshRenderer::Shape::Box: found = &Cached(MeshKind::Box, s); break;
+      case MeshRenderer::Shape::Sphere:
+        found = &Cached(MeshKind::Sphere, glm::vec3(0.5f * std::max({s.x, s.y, s.z}), 0.0f, 0.0f));
+        break;
+      case MeshRenderer::Shape::Capsule: found = &Cached(MeshKind::Capsule, {radius, s.y, 0.0f}); break;
+      case MeshRenderer::Shape::Cylinder: found = &Cached(MeshKind::Cylinder, {radius, s.y, 0.0f}); break;
     }
+    const TriangleMesh& mesh = *found;
     const glm::vec4 color = renderer->color();
     if (color.a < 1.0f) {
       QueueTranslucent(mesh, t.localToWorld(), color);
@@ -610,15 +614,15 @@ void GlRenderer::QueueObject(Object& object) {
     const glm::mat4 model = t.localToWorld() * glm::translate(glm::mat4(1.0f), collider->center());
     if (auto* box = dynamic_cast<BoxCollider*>(collider)) {
       if (isHull()) continue;
-      Queue(PrimitiveMeshes::Box(box->size()), model, color);
+      Queue(Cached(MeshKind::Box, box->size()), model, color);
     } else if (auto* sphere = dynamic_cast<SphereCollider*>(collider)) {
       const glm::vec3 s = t.lossyScale();
       const float r = sphere->radius() * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
       const glm::vec3 c = t.TransformPoint(sphere->center());
-      Queue(PrimitiveMeshes::Sphere(r),
+      Queue(Cached(MeshKind::Sphere, {r, 0.0f, 0.0f}),
             glm::translate(glm::mat4(1.0f), c) * glm::mat4_cast(t.rotation()), color);
     } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(collider)) {
-      Queue(PrimitiveMeshes::Capsule(capsule->radius(), capsule->height()),
+      Queue(Cached(MeshKind::Capsule, {capsule->radius(), capsule->height(), 0.0f}),
             model * AxisTurn(capsule->direction()), color);
     } else if (auto* mesh = dynamic_cast<MeshCollider*>(collider)) {
       Queue(PrimitiveMeshes::FromIndexed(mesh->vertices(), mesh->indices()), t.localToWorld(), color);
@@ -627,11 +631,33 @@ void GlRenderer::QueueObject(Object& object) {
   }
   if (drewCollider || emits || !IsNamedShape(object)) return;
   // A content shape: its scale is its size.
+  if (BeyondFarClip(t, glm::vec3(1.0f))) return;
   if (StartsWith(object.name(), "Box")) {
-    Queue(PrimitiveMeshes::Box(glm::vec3(1.0f)), t.localToWorld(), color);
+    Queue(Cached(MeshKind::Box, glm::vec3(1.0f)), t.localToWorld(), color);
   } else {
-    Queue(PrimitiveMeshes::Cylinder(0.5f, 1.0f), t.localToWorld(), color);
+    Queue(Cached(MeshKind::Cylinder, {0.5f, 1.0f, 0.0f}), t.localToWorld(), color);
   }
+}
+
+const TriangleMesh& GlRenderer::Cached(MeshKind kind, glm::vec3 p) {
+  const MeshKey key{static_cast<int>(kind), p.x, p.y, p.z};
+  if (auto it = m_meshes.find(key); it != m_meshes.end()) return it->second;
+  // Sizes that change every frame (a growing effect, say) would fill the cache: it starts over.
+  if (m_meshes.size() >= kMaxCachedMeshes) m_meshes.clear();
+  TriangleMesh mesh;
+  switch (kind) {
+    case MeshKind::Box: mesh = PrimitiveMeshes::Box(p); break;
+    case MeshKind::Sphere: mesh = PrimitiveMeshes::Sphere(p.x); break;
+    case MeshKind::Capsule: mesh = PrimitiveMeshes::Capsule(p.x, p.y); break;
+    case MeshKind::Cylinder: mesh = PrimitiveMeshes::Cylinder(p.x, p.y); break;
+  }
+  return m_meshes.emplace(key, std::move(mesh)).first->second;
+}
+
+bool GlRenderer::BeyondFarClip(const Transform& t, glm::vec3 size) const {
+  if (!std::isfinite(m_cullDistance)) return false;
+  const float radius = 0.5f * glm::length(t.lossyScale() * size);
+  return glm::distance(t.position(), m_cullEye) - radius > m_cullDistance;
 }
 
 void GlRenderer::QueueTrees(std::vector<Object*> stack) {
@@ -677,6 +703,9 @@ void GlRenderer::DrawScene(Scene& scene, glm::ivec2 size) {
     return;
   }
 
+  // Small shapes beyond the far clip are not queued at all; the fog hides them anyway.
+  m_cullEye = camera->transform().position();
+  m_cullDistance = camera->farClipPlane;
   // Every object tree reached from a component; the interface's trees are drawn by the UI pass.
   std::set<Object*> roots;
   for (Component* c : scene.FindObjectsOfType<Component>()) {
@@ -685,6 +714,7 @@ void GlRenderer::DrawScene(Scene& scene, glm::ivec2 size) {
     roots.insert(root);
   }
   QueueTrees(std::vector<Object*>(roots.begin(), roots.end()));
+  m_cullDistance = std::numeric_limits<float>::infinity();
 
   const Transform& eye = camera->transform();
   // The camera looks along +z; GL's view space looks along -z.

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -15,6 +17,7 @@ namespace zv {
 class GlShader;
 class Object;
 class Scene;
+class Transform;
 
 /// The 3D pass: a sky gradient, then lit, fogged, flat-coloured triangles seen from the scene's
 /// camera, bent by the world bend and shadowed by the sun with hard edges. Meshes are queued in
@@ -96,6 +99,12 @@ class GlRenderer {
   std::size_t lastParticleCount() const { return m_lastParticles; }
 
  private:
+  enum class MeshKind { Box, Sphere, Capsule, Cylinder };
+  /// The primitive mesh of that kind and size (box: the edge lengths; sphere: the radius;
+  /// capsule and cylinder: the radius and height), made once and kept.
+  const TriangleMesh& Cached(MeshKind kind, glm::vec3 parameters);
+  /// Whether a shape of `size` (object-local) on `t` lies wholly beyond the far clip.
+  bool BeyondFarClip(const Transform& t, glm::vec3 size) const;
   void QueueObject(Object& object);
   /// Queues every active object of the trees from `roots` down, up to interface elements.
   void QueueTrees(std::vector<Object*> roots);
@@ -131,6 +140,12 @@ class GlRenderer {
   unsigned m_skyVao = 0;
   unsigned m_blendVao = 0;
   unsigned m_blendVbo = 0;
+  using MeshKey = std::tuple<int, float, float, float>;
+  static constexpr std::size_t kMaxCachedMeshes = 256;
+  std::map<MeshKey, TriangleMesh> m_meshes;
+  // Where shapes are culled from while the world is queued (no culling at an infinite distance).
+  glm::vec3 m_cullEye{0.0f};
+  float m_cullDistance = std::numeric_limits<float>::infinity();
   // Applied to everything queued: the identity, except for interface models.
   glm::mat4 m_base{1.0f};
   // Where and into how long pieces queued triangles are cut for the world bend.
