@@ -14,8 +14,16 @@
 
 namespace zv {
 namespace {
-/// Height of the signs' boards above the track.
+/// Height of the best-distance board above the ground, and of the travelling one.
 constexpr float kBoardHeight = 3.0f;
+constexpr float kCurrentBoardHeight = 0.9f;
+/// The signs stand this far to the side of the track's centre line.
+constexpr float kSideX = -2.4f;
+/// The travelling sign: white on deep blue; the best distance: dark on gold.
+constexpr glm::vec4 kCurrentBoard{0.13f, 0.16f, 0.27f, 1.0f};
+constexpr glm::vec4 kCurrentText{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kBestBoard{0.98f, 0.74f, 0.16f, 1.0f};
+constexpr glm::vec4 kBestText{0.12f, 0.12f, 0.18f, 1.0f};
 
 /// A flat-coloured translucent shape on `object`.
 MeshRenderer& Translucent(Object& object, MeshRenderer::Shape shape, glm::vec3 size, glm::vec4 color) {
@@ -30,13 +38,17 @@ MeshRenderer& Translucent(Object& object, MeshRenderer::Shape shape, glm::vec3 s
 
 Template CurrentFlySignTemplate() {
   return Template{"CurrentFlySign", [](Object& root) {
-                    Object& image = AddShape(root, "Image", {0.0f, kBoardHeight, 0.0f},
-                                             {4.0f, 1.2f, 0.1f});
+                    // Low at the left of the track, beside the rider, clear of the chase camera's
+                    // view of the rider.
+                    Object& image = AddShape(root, "Image", {kSideX, kCurrentBoardHeight, 0.0f},
+                                             {2.2f, 0.7f, 0.08f});
                     Image& board = image.AddComponent<Image>();
                     board.picture = "sign_current";
+                    board.color = kCurrentBoard;
                     Object& label = AddShape(image, "Distance", glm::vec3(0.0f), glm::vec3(1.0f));
                     Text& text = label.AddComponent<Text>();
                     text.bold = true;
+                    text.color = kCurrentText;
                     root.AddComponentWith<CurrentFlyDistance>([&](CurrentFlyDistance& sign) {
                       sign.m_distance = &text;
                       sign.m_image = &board;
@@ -46,19 +58,23 @@ Template CurrentFlySignTemplate() {
 
 Template MaxFlySignTemplate() {
   return Template{"MaxFlySign", [](Object& root) {
-                    AddShape(root, "CylinderPole", {0.0f, kBoardHeight * 0.5f, 0.0f},
+                    // A roadside sign at the left of the track and a golden line across it.
+                    AddShape(root, "CylinderPole", {kSideX, kBoardHeight * 0.5f, 0.0f},
                              {0.2f, kBoardHeight, 0.2f});
-                    Object& image = AddShape(root, "Image", {0.0f, kBoardHeight, 0.0f},
-                                             {4.0f, 1.2f, 0.1f});
+                    Object& image = AddShape(root, "Image", {kSideX, kBoardHeight, 0.0f},
+                                             {2.6f, 0.9f, 0.1f});
                     Image& board = image.AddComponent<Image>();
                     board.picture = "sign_best";
+                    board.color = kBestBoard;
                     Object& label = AddShape(image, "Distance", glm::vec3(0.0f), glm::vec3(1.0f));
                     Text& text = label.AddComponent<Text>();
                     text.text = "BEST";
                     text.bold = true;
-                    Object& mesh = AddShape(root, "MeshText", {0.0f, 0.1f, 0.0f}, {3.0f, 0.1f, 1.0f});
-                    Object& glow = AddShape(root, "Glow", {0.0f, kBoardHeight, 0.0f},
-                                            {5.0f, 2.0f, 0.1f});
+                    text.color = kBestText;
+                    Object& mesh = AddMesh(root, "MeshText", MeshRenderer::Shape::Box, {0.0f, 0.02f, 0.0f},
+                                           {8.0f, 0.03f, 0.5f}, Paint(kBestBoard));
+                    Object& glow = AddShape(root, "Glow", {kSideX, kBoardHeight, 0.0f},
+                                            {3.4f, 1.6f, 0.1f});
                     // A soft golden halo behind the board; its object's scale is its size.
                     Object& halo = AddShape(glow, "Halo", {0.0f, 0.0f, 1.0f}, glm::vec3(1.0f));
                     Translucent(halo, MeshRenderer::Shape::Box, glm::vec3(1.0f), {1.0f, 0.85f, 0.25f, 0.35f});

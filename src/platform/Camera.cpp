@@ -1,6 +1,10 @@
 #include "platform/Camera.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/Object.h"
+#include "platform/Transform.h"
 
 namespace zv {
 
@@ -11,6 +15,12 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
                       farClipPlane);
   }
   return glm::perspective(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+}
+
+glm::mat4 Camera::ViewMatrix() const {
+  const Transform& eye = transform();
+  const glm::mat4 pose = glm::translate(glm::mat4(1.0f), eye.position()) * glm::mat4_cast(eye.rotation());
+  return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(pose);
 }
 
 }  // namespace zv

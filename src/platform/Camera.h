@@ -21,6 +21,8 @@ class Camera : public Component {
 
   /// The projection for a view of this width / height, in the GL clip-space convention.
   glm::mat4 ProjectionMatrix(float aspect) const;
+  /// World to view space: the camera looks along its +z, GL's view space along -z.
+  glm::mat4 ViewMatrix() const;
 };
 
 }  // namespace zv

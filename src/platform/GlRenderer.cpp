@@ -17,6 +17,7 @@
 #include "platform/Camera.h"
 #include "platform/CapsuleCollider.h"
 #include "platform/GlShader.h"
+#include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Material.h"
 #include "platform/MeshCollider.h"
@@ -259,10 +260,6 @@ void MakeVertexArray(GLuint& vao, GLuint& vbo, std::initializer_list<GLint> size
     offset += static_cast<std::uintptr_t>(size) * sizeof(float);
     ++index;
   }
-}
-
-glm::mat4 PoseMatrix(const Transform& t) {
-  return glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
 }
 
 }  // namespace
@@ -629,7 +626,15 @@ void GlRenderer::QueueObject(Object& object) {
     }
     drewCollider = true;
   }
-  if (drewCollider || emits || !IsNamedShape(object)) return;
+  if (drewCollider || emits) return;
+  // A picture in the world (a sign's board) is a thin panel of its object's scale; its text is
+  // drawn by the interface pass.
+  if (auto* board = object.GetComponent<Image>(); board && board->enabled() && !object.GetComponent<RectTransform>()) {
+    if (BeyondFarClip(t, glm::vec3(1.0f))) return;
+    Queue(Cached(MeshKind::Box, glm::vec3(1.0f)), t.localToWorld(), board->color);
+    return;
+  }
+  if (!IsNamedShape(object)) return;
   // A content shape: its scale is its size.
   if (BeyondFarClip(t, glm::vec3(1.0f))) return;
   if (StartsWith(object.name(), "Box")) {
@@ -717,9 +722,7 @@ void GlRenderer::DrawScene(Scene& scene, glm::ivec2 size) {
   m_cullDistance = std::numeric_limits<float>::infinity();
 
   const Transform& eye = camera->transform();
-  // The camera looks along +z; GL's view space looks along -z.
-  const glm::mat4 view =
-      glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(PoseMatrix(eye));
+  const glm::mat4 view = camera->ViewMatrix();
   View v;
   const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
   v.viewProjection = camera->ProjectionMatrix(aspect) * view;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <glm/gtc/constants.hpp>
 
+#include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/GlRenderer.h"
 #include "platform/GlShader.h"
@@ -18,6 +20,8 @@
 #include "platform/Scene.h"
 #include "platform/Text.h"
 #include "platform/TextRasterizer.h"
+#include "platform/Transform.h"
+#include "platform/WorldBend.h"
 
 namespace zv {
 
@@ -55,6 +59,11 @@ void main() {
 /// Line textures not used for this many frames are released.
 constexpr std::uint64_t kTextKeepFrames = 120;
 constexpr int kArcSteps = 6;
+/// A text in the world (on a sign) is drawn this part of its object's height tall, and only
+/// between these sizes in pixels.
+constexpr float kWorldLineHeight = 0.6f;
+constexpr int kMinWorldPixels = 6;
+constexpr int kMaxWorldPixels = 160;
 /// Canvas units in front of and behind an interface model's element that its depth covers.
 constexpr float kModelDepth = 4000.0f;
 
@@ -170,6 +179,7 @@ void UiRenderer::Draw(Scene& scene, glm::ivec2 size) {
   m_shader->Use();
   m_shader->Set("uScreen", m_screen);
   m_shader->Set("uTexture", 0);
+  DrawWorldLabels(scene);
   for (const Canvas* canvas : roots) {
     m_shader->Set("uScale", canvas->scaleFactor());
     DrawTree(canvas->object(), *canvas);
@@ -259,6 +269,52 @@ void UiRenderer::DrawModel(Object& model, const Canvas& canvas) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   m_shader->Use();
+}
+
+void UiRenderer::DrawWorldLabels(Scene& scene) {
+  if (!m_text->available()) return;
+  const Camera* camera = nullptr;
+  for (const Camera* c : scene.FindObjectsOfType<Camera>()) {
+    if (c->enabled()) {
+      camera = c;
+      break;
+    }
+  }
+  if (!camera) return;
+  const glm::mat4 viewProjection = camera->ProjectionMatrix(m_viewport.x / m_viewport.y) * camera->ViewMatrix();
+  const glm::vec3 eye = camera->transform().position();
+  const WorldBend& bend = WorldBend::Current();
+  // Screen units, as the 3D pass bends and projects the point.
+  const auto project = [&](const glm::vec3& world) -> std::optional<glm::vec2> {
+    const glm::vec4 clip = viewProjection * glm::vec4(bend.Apply(world), 1.0f);
+    if (clip.w < camera->nearClipPlane) return std::nullopt;
+    return (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * m_screen;
+  };
+  m_shader->Set("uScale", 1.0f);
+  for (const Text* text : scene.FindObjectsOfType<Text>()) {
+    const Object& o = text->object();
+    if (!text->enabled() || text->text.empty() || o.GetComponent<RectTransform>()) continue;
+    const Transform& t = text->transform();
+    const glm::vec3 centre = t.position();
+    if (glm::distance(centre, eye) > camera->farClipPlane) continue;
+    // The line stands kWorldLineHeight of its object's height tall, upright on the object.
+    const glm::vec3 halfUp = t.rotation() * glm::vec3(0.0f, 0.5f * kWorldLineHeight * std::abs(t.lossyScale().y), 0.0f);
+    const auto low = project(centre - halfUp);
+    const auto high = project(centre + halfUp);
+    const auto mid = project(centre);
+    if (!low || !high || !mid) continue;
+    const int pixelSize = static_cast<int>(std::lround(glm::distance(*low, *high)));
+    if (pixelSize < kMinWorldPixels) continue;
+    const std::vector<std::string> lines = text->lines();
+    if (lines.empty()) continue;
+    const CachedText* cached = TextTexture(lines.front(), std::min(pixelSize, kMaxWorldPixels), text->bold);
+    if (!cached) continue;
+    const glm::vec2 half(0.5f * static_cast<float>(cached->width), 0.5f * static_cast<float>(cached->height));
+    const glm::vec2 c = *mid;
+    const glm::vec2 corners[4] = {{c.x - half.x, c.y + half.y}, {c.x + half.x, c.y + half.y},
+                                  {c.x + half.x, c.y - half.y}, {c.x - half.x, c.y - half.y}};
+    DrawTextured(cached->texture, corners, text->color);
+  }
 }
 
 void UiRenderer::DrawImage(const Image& image) {

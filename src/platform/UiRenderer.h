@@ -47,6 +47,9 @@ class UiRenderer {
   using TextKey = std::tuple<std::string, int, bool>;
 
   void DrawTree(Object& object, const Canvas& canvas);
+  /// Texts on world objects (signs): upright lines at their projected place, sized by distance,
+  /// under the whole interface.
+  void DrawWorldLabels(Scene& scene);
   void DrawImage(const Image& image);
   void DrawText(const Text& text, const Canvas& canvas);
   /// A convex fan of canvas-space points, first point at its centre.

@@ -305,6 +305,33 @@ TEST_F(RenderGl, ModelsUnderInterfaceElementsDrawInTheirPlaceAndOrder) {
   EXPECT_FALSE(IsRed(Pixel(px, kSize.x / 2, belowCentre)));
 }
 
+TEST_F(RenderGl, ASignInTheWorldIsABoardWithItsTextOnIt) {
+  AddCamera();
+  Object& board = m_scene.CreateObject("Board");
+  board.transform().SetPosition({0, 0, 6});
+  board.transform().SetLocalScale({6.0f, 3.0f, 0.1f});
+  board.AddComponent<Image>().color = {1, 0, 0, 1};
+  Object& label = m_scene.CreateObject("Distance", &board);
+  Text& text = label.AddComponent<Text>();
+  text.text = "88";
+  text.bold = true;
+  m_scene.RunStarts();
+
+  auto px = DrawScene();
+  EXPECT_TRUE(IsRed(Pixel(px, 4, 48))) << "the board, got " << Show(Pixel(px, 4, 48));
+  if (TextRasterizer().available()) {
+    int white = 0;
+    for (int x = 16; x < 48; ++x) {
+      const glm::ivec4 c = Pixel(px, x, 48);
+      if (c.g > 200 && c.b > 200) ++white;
+    }
+    EXPECT_GT(white, 0) << "the text drawn over the board";
+  }
+  board.SetActive(false);
+  px = DrawScene();
+  EXPECT_FALSE(IsRed(Pixel(px, 4, 48)));
+}
+
 TEST_F(RenderGl, PngFilesRoundTripAndBadPathsFail) {
   const std::vector<std::uint8_t> rgba{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 255};
   const std::string path = ::testing::TempDir() + "zorvane-render-test.png";
