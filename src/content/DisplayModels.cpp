@@ -96,6 +96,16 @@ std::optional<Template> Model(const std::string& kind, const std::string& name,
 
 }  // namespace
 
+SkinColours SkinColoursOf(const std::string& name) {
+  const auto [main, accent] = Colours(name);
+  return {main, accent};
+}
+
+std::string SkinNameOf(const std::string& templateName) {
+  const std::size_t cut = templateName.find('_');
+  return cut == std::string::npos ? templateName : templateName.substr(cut + 1);
+}
+
 std::optional<Template> CharacterDisplayModel(const std::string& name) {
   return Model("Character", name, Character);
 }

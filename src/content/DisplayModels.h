@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "platform/Scene.h"
 
 namespace zv {
@@ -13,5 +15,15 @@ namespace zv {
 std::optional<Template> CharacterDisplayModel(const std::string& name);
 std::optional<Template> BikeDisplayModel(const std::string& name);
 std::optional<Template> JetpackDisplayModel(const std::string& name);
+
+/// The main and accent colours of the skin of that name: its display model and the rider's
+/// own parts wear the same.
+struct SkinColours {
+  glm::vec4 main;
+  glm::vec4 accent;
+};
+SkinColours SkinColoursOf(const std::string& name);
+/// The skin name of a catalogue template named "<kind>_<name>".
+std::string SkinNameOf(const std::string& templateName);
 
 }  // namespace zv

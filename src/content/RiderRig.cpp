@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/CatalogueContent.h"
+#include "content/DisplayModels.h"
 #include "content/RampContent.h"
 #include "flow/GameManager.h"
 #include "platform/AnimationClip.h"
@@ -211,6 +212,15 @@ int SkinCount(const std::vector<std::optional<Template>>* list) {
   return list && !list->empty() ? static_cast<int>(list->size()) : 1;
 }
 
+/// The colours of skin `n` of a catalogue list, as its shop model wears them; the rig's own
+/// colours when the list has no such entry.
+std::optional<SkinColours> ColoursOfSkin(const std::vector<std::optional<Template>>* list, int n) {
+  if (!list || n < 0 || n >= static_cast<int>(list->size()) || !(*list)[static_cast<std::size_t>(n)]) {
+    return std::nullopt;
+  }
+  return SkinColoursOf(SkinNameOf((*list)[static_cast<std::size_t>(n)]->name));
+}
+
 struct BikeParts {
   Object* bike = nullptr;
   BoxCollider* second = nullptr;
@@ -252,8 +262,15 @@ BikeParts BuildBike(Object& riderBody, const RiderSettings& s, SkinChange& skins
   Object& body = visibleBone("VisBody");
   for (int n = 0; n < skinsCount; ++n) {
     Object& skin = scene.CreateObject("BikeSkin" + std::to_string(n), &body);
-    AddShape(skin, "BoxFrame", {0.0f, 0.0f, 0.0f}, {0.08f + 0.03f * static_cast<float>(n), 0.1f, 1.0f});
-    AddShape(skin, "BoxSeat", {0.0f, 0.3f, -0.25f}, {0.15f, 0.05f, 0.25f});
+    const glm::vec3 frame{0.08f + 0.03f * static_cast<float>(n), 0.1f, 1.0f};
+    const glm::vec3 seat{0.15f, 0.05f, 0.25f};
+    if (const auto colours = ColoursOfSkin(c ? &c->m_bikeSkins : nullptr, n)) {
+      AddMesh(skin, "Frame", MeshRenderer::Shape::Box, glm::vec3(0.0f), frame, Paint(colours->main));
+      AddMesh(skin, "Seat", MeshRenderer::Shape::Box, {0.0f, 0.3f, -0.25f}, seat, Paint(colours->accent));
+    } else {
+      AddShape(skin, "BoxFrame", glm::vec3(0.0f), frame);
+      AddShape(skin, "BoxSeat", {0.0f, 0.3f, -0.25f}, seat);
+    }
     skin.SetActive(n == 0);
     skins.m_bikeSkin.emplace_back(&skin);
   }
@@ -301,7 +318,12 @@ void BuildVisibleCharacter(Object& flyRoot, SkinChange& skins) {
   const int count = SkinCount(c ? &c->m_charSkins : nullptr);
   for (int n = 0; n < count; ++n) {
     Object& skin = scene.CreateObject("CharSkin" + std::to_string(n), v.spine.get());
-    AddShape(skin, "BoxShirt", {0.0f, 0.28f, 0.0f}, {0.36f, 0.4f + 0.02f * static_cast<float>(n % 4), 0.24f});
+    const glm::vec3 shirt{0.36f, 0.4f + 0.02f * static_cast<float>(n % 4), 0.24f};
+    if (const auto colours = ColoursOfSkin(c ? &c->m_charSkins : nullptr, n)) {
+      AddMesh(skin, "Shirt", MeshRenderer::Shape::Box, {0.0f, 0.28f, 0.0f}, shirt, Paint(colours->main));
+    } else {
+      AddShape(skin, "BoxShirt", {0.0f, 0.28f, 0.0f}, shirt);
+    }
     skin.SetActive(n == 0);
     skins.m_charFlySkin.emplace_back(&skin);
   }

@@ -235,11 +235,11 @@ glm::mat4 AxisTurn(int direction) {
   return glm::mat4(1.0f);
 }
 
-/// Whether a content shape hangs anywhere below `object`.
+/// Whether a content shape or a mesh renderer hangs anywhere below `object`.
 bool HasShapeBelow(const Object& object) {
   for (const Object* child : object.children()) {
     if (!child->activeSelf()) continue;
-    if (IsNamedShape(*child) || HasShapeBelow(*child)) return true;
+    if (IsNamedShape(*child) || child->GetComponent<MeshRenderer>() || HasShapeBelow(*child)) return true;
   }
   return false;
 }
