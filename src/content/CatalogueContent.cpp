@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "content/ChestContent.h"
 #include "content/DisplayModels.h"
 #include "platform/AnimationClip.h"
 #include "platform/Animator.h"
@@ -535,9 +536,7 @@ AssetsContainer& BuildCatalogue(Object& root, const CatalogueSettings& s) {
     }
     if (!c.Levels.empty()) c.temp = c.Levels.front();
     c.m_skateTramplin = SpringboardTemplate();
-    c.m_chest = Template{"Chest", [](Object& chest) {
-                           AddSolid(chest, "BoxChest", {0.0f, 0.4f, 0.0f}, {1.2f, 0.8f, 0.8f});
-                         }};
+    c.m_chest = ChestTemplate();
     c.m_fx = Particles{ParticleEffect("FxDropSmoke", DropSmoke), ParticleEffect("FxSplash", Splash),
                        ParticleEffect("FxConfetti", Confetti),
                        Effect("FxGoodJumpText"), Effect("FxPerfectJumpText")};

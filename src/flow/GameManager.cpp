@@ -25,6 +25,7 @@
 #include "ui/UIProc.h"
 #include "ui/WndMainMenu.h"
 #include "world/AssetsContainer.h"
+#include "world/ChestController.h"
 #include "world/CameraController.h"
 #include "world/LevelController.h"
 #include "world/MapController.h"
@@ -294,8 +295,7 @@ void GameManager::GetExtraDiamonds(int addDiamonds, int showDiamonds) {
   SpawnChest(showDiamonds, true, addDiamonds);
 }
 
-void GameManager::SpawnChest([[maybe_unused]] int diamonds, [[maybe_unused]] bool isShowDiamants,
-                             [[maybe_unused]] int txtDiamonds) {
+void GameManager::SpawnChest(int diamonds, bool isShowDiamants, int txtDiamonds) {
   const AssetsContainer* assets = AssetsContainer::Instance;
   if (!assets || !assets->m_chest) {
     Log::Error("no chest in the catalogue: the reward is paid without its show");
@@ -303,9 +303,19 @@ void GameManager::SpawnChest([[maybe_unused]] int diamonds, [[maybe_unused]] boo
   }
   Object* root = LevelRoot("reward chest");
   if (!root) return;
-  // The show itself (diamonds flying to the counter, or the selected hat) is the chest's own.
-  scene().Instantiate(*assets->m_chest, root, {0.0f, 0.0f, Data::s_playerPosition.z + kChestAhead},
-                      glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  Object& chest = scene().Instantiate(*assets->m_chest, root, {0.0f, 0.0f, Data::s_playerPosition.z + kChestAhead},
+                                      glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  auto* show = chest.GetComponent<ChestController>();
+  if (!show) {
+    Log::Error("the reward chest has no show: the reward is paid without it");
+    return;
+  }
+  if (isShowDiamants) {
+    GameUI* display = InRunDisplay();
+    show->ShowDiamond(diamonds, display ? display->m_diamonds.get() : nullptr, txtDiamonds);
+  } else {
+    show->ShowHat(Stats::Instance().HatSkin());
+  }
 }
 
 int GameManager::UpgradePrice(int startPrice, int stepPrice, int level) {

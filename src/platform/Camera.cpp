@@ -1,5 +1,7 @@
 #include "platform/Camera.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -21,6 +23,16 @@ glm::mat4 Camera::ViewMatrix() const {
   const Transform& eye = transform();
   const glm::mat4 pose = glm::translate(glm::mat4(1.0f), eye.position()) * glm::mat4_cast(eye.rotation());
   return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(pose);
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(glm::vec2 screen, float depth, glm::vec2 screenSize) const {
+  const glm::vec2 size = glm::max(screenSize, glm::vec2(1.0f));
+  const glm::vec2 ndc = screen / size * 2.0f - 1.0f;
+  const float aspect = size.x / size.y;
+  const float halfHeight =
+      orthographic ? orthographicSize : depth * std::tan(glm::radians(fieldOfView) * 0.5f);
+  const glm::vec3 local{ndc.x * halfHeight * aspect, ndc.y * halfHeight, depth};
+  return transform().TransformPoint(local);
 }
 
 }  // namespace zv

@@ -23,6 +23,9 @@ class Camera : public Component {
   glm::mat4 ProjectionMatrix(float aspect) const;
   /// World to view space: the camera looks along its +z, GL's view space along -z.
   glm::mat4 ViewMatrix() const;
+  /// The world point `depth` metres in front of the camera that shows at `screen` (pixels from
+  /// the bottom left of a screen of `screenSize`).
+  glm::vec3 ScreenToWorldPoint(glm::vec2 screen, float depth, glm::vec2 screenSize) const;
 };
 
 }  // namespace zv

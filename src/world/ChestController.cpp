@@ -1,0 +1,148 @@
+#include "world/ChestController.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/ConstantForce.h"
+#include "platform/Log.h"
+#include "platform/MeshCollider.h"
+#include "platform/Object.h"
+#include "platform/Random.h"
+#include "platform/RectTransform.h"
+#include "platform/Rigidbody.h"
+#include "platform/Text.h"
+#include "platform/Transform.h"
+#include "progress/Stats.h"
+#include "ui/EffectProc.h"
+#include "ui/FxMoveTo.h"
+#include "ui/FxPlaySound.h"
+#include "ui/FxScale.h"
+#include "ui/FxScaleTo.h"
+#include "ui/GameUI.h"
+#include "ui/UIProc.h"
+#include "world/AssetsContainer.h"
+
+namespace zv {
+
+namespace {
+
+GameUI* InRunDisplay() {
+  UIProc* ui = UIProc::Instance();
+  return ui ? ui->m_gameUI.get() : nullptr;
+}
+
+/// The first enabled camera of the scene.
+Camera* MainCamera(Scene& scene) {
+  for (Camera* camera : scene.FindObjectsOfType<Camera>()) {
+    if (camera->enabled()) return camera;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void ChestController::ShowHat(int hatNum) {
+  const AssetsContainer* assets = AssetsContainer::Instance;
+  const bool known = assets && hatNum >= 0 && hatNum < static_cast<int>(assets->m_hatSkins.size()) &&
+                     assets->m_hatSkins[static_cast<std::size_t>(hatNum)].hatPrefab;
+  if (known) {
+    if (Object* old = m_hat.get()) scene().Destroy(*old);
+    Object* root = m_hatRoot.get();
+    Object& hat = scene().Instantiate(*assets->m_hatSkins[static_cast<std::size_t>(hatNum)].hatPrefab, root);
+    hat.transform().SetLocalPosition(glm::vec3(0.0f));
+    hat.transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    m_hat = Ref<Object>(&hat);
+  } else {
+    Log::Error("MISSING HAT CONFIG");
+  }
+  if (Object* diamond = m_diamond.get()) diamond->SetActive(false);
+  if (Text* label = m_txtDiamonds.get()) label->text.clear();
+}
+
+void ChestController::ShowDiamond(int diamonds, Object* target, int addedDiamonds) {
+  const int balance = Stats::Instance().Diamonds();
+  GameUI* display = InRunDisplay();
+  if (display) display->ShowDiamonds(true, balance - addedDiamonds);
+  if (Object* diamond = m_diamond.get()) diamond->SetActive(true);
+  if (Object* hatRoot = m_hatRoot.get()) hatRoot->SetActive(false);
+  if (Text* label = m_txtDiamonds.get()) label->text = "+ " + std::to_string(addedDiamonds);
+  StartRoutine(DiamondShot(kShotTime, diamonds, kShotDelay));
+  m_flyTarget = Ref<Object>(target);
+  m_flyAdded = addedDiamonds;
+  Invoke(&ChestController::FlyToCounter, kFlyAfter);
+  if (display) display->AddDiamonds(balance - addedDiamonds, balance, kCountAfter);
+}
+
+Routine ChestController::DiamondShot(float time, int diamonds, float delay) {
+  const int count = std::max(diamonds, 0);
+  m_spawnedDiamonds.assign(static_cast<std::size_t>(count), Ref<Object>());
+  co_await WaitSeconds(delay);
+  if (count == 0 || !m_diamondMoved) co_return;
+  // Diamond k leaves k × spawnDelay after the first; when that is shorter than a frame, a frame
+  // shoots every diamond that is due.
+  const double spawnDelay = static_cast<double>(time) / static_cast<double>(count);
+  const double start = this->time().time;
+  int k = 0;
+  while (k < count) {
+    const double elapsed = this->time().time - start;
+    while (k < count && static_cast<double>(k) * spawnDelay <= elapsed + GameTime::kSlack) {
+      if (!Shoot(k)) co_return;
+      ++k;
+    }
+    if (k < count) co_await WaitFrames(1);
+  }
+}
+
+bool ChestController::Shoot(int k) {
+  Object* spawn = m_spawnPoint.get();
+  if (!spawn) return false;
+  Object& diamond = scene().Instantiate(*m_diamondMoved, spawn, spawn->transform().position(),
+                                        glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  m_spawnedDiamonds[static_cast<std::size_t>(k)] = Ref<Object>(&diamond);
+  if (auto* body = diamond.GetComponent<Rigidbody>()) {
+    body->SetVelocity({Random::Range(-kShotSpread, kShotSpread), kShotSpeed,
+                       Random::Range(-kShotSpread, kShotSpread)});
+  }
+  EffectProc::GetProc(object()).Add<FxPlaySound>("jewel_shot", 0.02f, false);
+  return true;
+}
+
+void ChestController::FlyToCounter() { DiamondsFly(m_flyTarget.get(), m_flyAdded); }
+
+void ChestController::DiamondsFly(Object* target, int /*addedDiamonds*/) {
+  // Where the counter shows on screen, 4 m in front of the camera.
+  glm::vec3 goal = transform().position();
+  Camera* camera = MainCamera(scene());
+  const auto* rect = target ? target->GetComponent<RectTransform>() : nullptr;
+  if (camera && rect) {
+    const Canvas* canvas = nullptr;
+    for (const Object* o = target; o && !canvas; o = o->parent()) canvas = o->GetComponent<Canvas>();
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    const glm::vec2 screen = rect->canvasPosition() * scale;
+    goal = camera->ScreenToWorldPoint(screen, kCounterDepth, Canvas::ScreenSize());
+  }
+  Object* first = m_spawnedDiamonds.empty() ? nullptr : m_spawnedDiamonds.front().get();
+  if (!first) return;
+  const glm::vec3 startScale = first->transform().localScale();
+  int i = 0;
+  for (const Ref<Object>& ref : m_spawnedDiamonds) {
+    Object* diamond = ref.get();
+    if (!diamond) continue;
+    // It stops falling and colliding: from now on the effects move it.
+    if (auto* force = diamond->GetComponent<ConstantForce>()) scene().Destroy(*force);
+    if (auto* body = diamond->GetComponent<Rigidbody>()) scene().Destroy(*body);
+    if (auto* hull = diamond->GetComponent<MeshCollider>()) scene().Destroy(*hull);
+    EffectProc& fx = EffectProc::GetProc(*diamond);
+    fx.Add<Effect>(0.05f * static_cast<float>(i));
+    fx.Add<FxMoveTo>(goal, false, 0.4f, true);
+    fx.Add<FxPlaySound>("jewel_fly", 0.02f, true);
+    fx.Add<FxScale>(startScale, glm::vec3(0.25f), 0.4f, false);
+    fx.Add<FxScaleTo>(glm::vec3(0.0f), 0.01f, false);
+    scene().Destroy(*diamond, fx.TotalTimeToEnd());
+    ++i;
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,95 @@
+// The reward chest's two shows in the whole game: the hat it shows, and the diamonds it shoots
+// and sends to the in-run counter while the counter counts up to the paid balance.
+#include <algorithm>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "content/ChestContent.h"
+#include "platform/MeshCollider.h"
+#include "platform/Object.h"
+#include "platform/Rigidbody.h"
+#include "platform/Text.h"
+#include "progress/Stats.h"
+#include "support/GameApp.h"
+#include "support/LogCapture.h"
+#include "ui/GameUI.h"
+#include "ui/UIProc.h"
+#include "world/ChestController.h"
+
+namespace zv {
+namespace {
+
+class ChestTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app = &game.Launch();
+    app->RunFor(1.5);
+    chest = app->scene().Instantiate(ChestTemplate(), nullptr, {0.0f, 0.0f, 20.0f},
+                                     glm::quat(1.0f, 0.0f, 0.0f, 0.0f))
+                .GetComponent<ChestController>();
+    ASSERT_NE(chest, nullptr);
+    app->RunFrames(1);
+  }
+  GameUI& display() { return *UIProc::Instance()->m_gameUI; }
+  int Shot() const {
+    return static_cast<int>(std::count_if(chest->m_spawnedDiamonds.begin(), chest->m_spawnedDiamonds.end(),
+                                          [](const Ref<Object>& d) { return d.get() != nullptr; }));
+  }
+
+  test::GameApp game;
+  Application* app = nullptr;
+  ChestController* chest = nullptr;
+};
+
+TEST_F(ChestTest, DiamondsFountainThenFlyToTheCounterThatCountsUpLate) {
+  Stats::Instance().Diamonds(110);  // the reward of 10 is already paid
+  chest->ShowDiamond(10, display().m_diamonds.get(), 10);
+  EXPECT_EQ(chest->m_txtDiamonds->text, "+ 10");
+  EXPECT_TRUE(chest->m_diamond->activeSelf());
+  EXPECT_TRUE(display().m_diamonds->activeSelf());
+  EXPECT_EQ(display().m_txtDiamonds->text, "100") << "the counter starts at the old balance";
+
+  app->RunFor(0.45);
+  EXPECT_EQ(Shot(), 0) << "the first diamond leaves after half a second";
+  app->RunFor(0.5);
+  ASSERT_EQ(Shot(), 10) << "all leave within the next 0.4 s";
+  Object& first = *chest->m_spawnedDiamonds.front();
+  EXPECT_NE(first.GetComponent<Rigidbody>(), nullptr);
+  EXPECT_GT(first.transform().position().y, 1.0f) << "shot upwards";
+
+  app->RunFor(0.95);  // 1.9 s: they have set off for the counter
+  EXPECT_EQ(first.GetComponent<Rigidbody>(), nullptr);
+  EXPECT_EQ(first.GetComponent<MeshCollider>(), nullptr);
+  app->RunFor(0.25);
+  EXPECT_EQ(display().m_txtDiamonds->text, "100") << "no counting before 2.2 s";
+  app->RunFor(0.4);
+  EXPECT_GT(std::stoi(display().m_txtDiamonds->text), 100) << "counting up to the paid balance";
+  app->RunFor(1.0);
+  EXPECT_EQ(Shot(), 0) << "every flying diamond is gone";
+}
+
+TEST_F(ChestTest, TwentyDiamondsLeaveTwoHundredthsOfASecondApart) {
+  chest->ShowDiamond(20, display().m_diamonds.get(), 20);
+  // Frames are longer than the 0.02 s between two diamonds: each frame shoots the ones due.
+  app->RunFor(0.5 + 0.19);
+  EXPECT_NEAR(Shot(), 10, 1);
+  app->RunFor(0.22);
+  EXPECT_EQ(Shot(), 20) << "all within 0.4 s of the first";
+}
+
+TEST_F(ChestTest, AHatShowLeavesTheLabelEmptyAndAnUnknownHatIsReported) {
+  chest->ShowHat(0);
+  EXPECT_NE(chest->m_hat.get(), nullptr);
+  EXPECT_EQ(chest->m_hat->parent(), chest->m_hatRoot.get());
+  EXPECT_TRUE(chest->m_txtDiamonds->text.empty());
+  EXPECT_FALSE(chest->m_diamond->activeSelf());
+
+  test::LogCapture log;
+  chest->ShowHat(999);
+  const auto errors = log.Lines("error");
+  EXPECT_NE(std::find(errors.begin(), errors.end(), "MISSING HAT CONFIG"), errors.end());
+}
+
+}  // namespace
+}  // namespace zv
