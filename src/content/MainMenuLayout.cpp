@@ -24,10 +24,8 @@ namespace {
 using glm::vec2;
 using glm::vec4;
 namespace colors = ui::colors;
+using namespace ui::anchors;
 
-constexpr vec2 kCentre{0.5f, 0.5f};
-constexpr vec2 kTopLeft{0.0f, 1.0f};
-constexpr vec2 kTopRight{1.0f, 1.0f};
 constexpr vec2 kSideButton{150.0f, 150.0f};
 /// Side columns: x from their screen edge, and the rows (y from the top).
 constexpr float kSideX = 110.0f;

@@ -22,8 +22,8 @@ namespace {
 using glm::vec2;
 using glm::vec4;
 namespace colors = ui::colors;
+using namespace ui::anchors;
 
-constexpr vec2 kCentre{0.5f, 0.5f};
 constexpr vec4 kGold{1.0f, 0.82f, 0.2f, 1.0f};
 constexpr vec4 kCoinRim{0.93f, 0.62f, 0.08f, 1.0f};
 constexpr vec4 kCoinFace{1.0f, 0.85f, 0.22f, 1.0f};

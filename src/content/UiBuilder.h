@@ -33,6 +33,15 @@ inline constexpr glm::vec4 kGood{0.35f, 0.85f, 0.35f, 1.0f};
 inline constexpr glm::vec4 kWarn{1.0f, 0.3f, 0.25f, 1.0f};
 }  // namespace colors
 
+/// Anchor points of an element in its parent: (0, 0) is the bottom left, (1, 1) the top right.
+namespace anchors {
+inline constexpr glm::vec2 kCentre{0.5f, 0.5f};
+inline constexpr glm::vec2 kTop{0.5f, 1.0f};
+inline constexpr glm::vec2 kBottom{0.5f, 0.0f};
+inline constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
+inline constexpr glm::vec2 kTopRight{1.0f, 1.0f};
+}  // namespace anchors
+
 /// A root canvas object at the scene root (or under `parent`).
 Canvas& MakeCanvas(Scene& scene, const std::string& name, int sortingOrder, Object* parent = nullptr);
 /// An empty element.

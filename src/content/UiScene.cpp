@@ -6,6 +6,7 @@
 #include "content/LocalizationContent.h"
 #include "content/MainMenuLayout.h"
 #include "content/ResultLayouts.h"
+#include "content/ShopLayout.h"
 #include "content/UiBuilder.h"
 #include "flow/Game.h"
 #include "offers/WndAdditionalItemOffer.h"
@@ -46,9 +47,8 @@ namespace {
 
 using glm::vec2;
 namespace colors = ui::colors;
+using namespace ui::anchors;
 
-constexpr vec2 kCentre{0.5f, 0.5f};
-constexpr vec2 kTop{0.5f, 1.0f};
 
 Text& Title(Object& parent, const std::string& text, float y) {
   Text& t = ui::Label(parent, "Title", kCentre, {0.0f, y}, {820.0f, 130.0f}, text, 84.0f);
@@ -230,10 +230,11 @@ void BuildGameUI(UIProc& proc, Object& root) {
   proc.m_gameUI = Ref<GameUI>(&ui);
 }
 
-/// The windows whose screens come with the shop and offer features: present in the registry so
-/// that the boot and the transitions run, with no art of their own yet.
+/// The shop, and the windows whose screens come with the special skins, achievements and offer
+/// features: present in the registry so that the boot and the transitions run, with no art of
+/// their own yet.
 void BuildPlaceholders(UIProc& proc, Object& root) {
-  proc.m_wndShop = Ref<WndShopMenu>(&ui::MakeWindow<WndShopMenu>(root, "WndShopMenu", true));
+  BuildShop(proc, root);
   proc.m_wndShopNewSkins =
       Ref<WndShopNewSkins>(&ui::MakeWindow<WndShopNewSkins>(root, "WndShopNewSkins", true));
   auto& offer = ui::MakeWindow<WndAdditionalItemOffer>(root, "WndAdditionalItemOffer", true);
