@@ -164,11 +164,17 @@ void IgnitionFlame(ParticleEmitter& e) {
 /// switches (the throttle flame while thrusting, the ignition flame from the launch on).
 std::optional<Template> JetpackModel(const std::string& name) {
   if (name.empty()) return std::nullopt;
-  return Template{"Jetpack_" + name, [](Object& root) {
-                    // A backpack frame with two tanks and their nozzles.
-                    AddShape(root, "BoxJetpack", {0.0f, 0.25f, 0.0f}, {0.42f, 0.5f, 0.18f});
-                    AddShape(root, "CylinderTankLeft", {-0.12f, 0.28f, -0.14f}, {0.16f, 0.3f, 0.16f});
-                    AddShape(root, "CylinderTankRight", {0.12f, 0.28f, -0.14f}, {0.16f, 0.3f, 0.16f});
+  const SkinColours colours = SkinColoursOf(name);
+  return Template{"Jetpack_" + name, [colours](Object& root) {
+                    // A backpack frame with two tanks and their nozzles, in the skin's colours as
+                    // its shop model wears them.
+                    AddMesh(root, "JetpackFrame", MeshRenderer::Shape::Box, {0.0f, 0.25f, 0.0f},
+                            {0.42f, 0.5f, 0.18f}, Paint(colours.accent));
+                    const auto tanks = Paint(colours.main);
+                    AddMesh(root, "TankLeft", MeshRenderer::Shape::Cylinder, {-0.12f, 0.28f, -0.14f},
+                            {0.16f, 0.3f, 0.16f}, tanks);
+                    AddMesh(root, "TankRight", MeshRenderer::Shape::Cylinder, {0.12f, 0.28f, -0.14f},
+                            {0.16f, 0.3f, 0.16f}, tanks);
                     Object& throttle = AddShape(root, "CylinderThrottleFx", {0.0f, -0.25f, -0.14f},
                                                 {0.12f, 0.25f, 0.12f});
                     throttle.AddComponentWith<ParticleEmitter>(ThrottleFlame);
