@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's pictures with SDL's offscreen video driver (no display needed) and writes
-# them to docs/: a flight, the main menu, the result screen and the offline earnings window.
+# them to docs/: a flight, the main menu, the result screen, the shop and the offline earnings
+# window.
 # Needs a release build (scripts/build.sh release).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -33,6 +34,16 @@ wait 1.5
 hide WndOfflineMoney
 wait 0.5
 screenshot $out/menu.png
+quit
+EOF
+
+# The skins shop with diamonds to spend.
+run <<EOF
+set diamonds 220
+wait 1.5
+show WndShopMenu
+wait 1.5
+screenshot $out/shop.png
 quit
 EOF
 
