@@ -3,10 +3,13 @@
 #include <cmath>
 #include <string>
 
+#include "content/AchievementsLayout.h"
 #include "content/LocalizationContent.h"
 #include "content/MainMenuLayout.h"
+#include "content/OfferLayout.h"
 #include "content/ResultLayouts.h"
 #include "content/ShopLayout.h"
+#include "content/SpecialSkinsLayout.h"
 #include "content/UiBuilder.h"
 #include "flow/Game.h"
 #include "offers/WndAdditionalItemOffer.h"
@@ -230,18 +233,12 @@ void BuildGameUI(UIProc& proc, Object& root) {
   proc.m_gameUI = Ref<GameUI>(&ui);
 }
 
-/// The shop, and the windows whose screens come with the special skins, achievements and offer
-/// features: present in the registry so that the boot and the transitions run, with no art of
-/// their own yet.
-void BuildPlaceholders(UIProc& proc, Object& root) {
+/// The shop, the special skins, the achievements and the item offer.
+void BuildShopsAndOffers(UIProc& proc, Object& root) {
   BuildShop(proc, root);
-  proc.m_wndShopNewSkins =
-      Ref<WndShopNewSkins>(&ui::MakeWindow<WndShopNewSkins>(root, "WndShopNewSkins", true));
-  auto& offer = ui::MakeWindow<WndAdditionalItemOffer>(root, "WndAdditionalItemOffer", true);
-  offer.object().SetActive(false);
-  proc.m_wndAdditionalItemOffer = Ref<WndAdditionalItemOffer>(&offer);
-  proc.m_wndAchievements =
-      Ref<WndAchievements>(&ui::MakeWindow<WndAchievements>(root, "WndAchievements", true));
+  BuildSpecialSkins(proc, root);
+  BuildOffer(proc, root);
+  BuildAchievements(proc, root);
 }
 
 /// The developer panel of development builds: live run values and tuning buttons, at the bottom
@@ -306,7 +303,7 @@ UIProc& BuildUserInterface(Scene& scene, const Template& console) {
                                BuildGameUI(*proc, root);
                                BuildMainMenu(*proc, root);
                                BuildResultWindows(*proc, root);
-                               BuildPlaceholders(*proc, root);
+                               BuildShopsAndOffers(*proc, root);
                                BuildSettings(*proc, root);
                                BuildRateUs(*proc, root);
                                BuildMessage(*proc, root);
