@@ -327,6 +327,22 @@ void BuildVisibleCharacter(Object& flyRoot, SkinChange& skins) {
     skin.SetActive(n == 0);
     skins.m_charFlySkin.emplace_back(&skin);
   }
+  // The special skins follow at their own character numbers; the numbers between are unused.
+  const auto* special = c ? &c->m_newSkinsPrefabs : nullptr;
+  if (!special || special->empty()) return;
+  for (int i = 0; i < static_cast<int>(special->size()); ++i) {
+    Object& skin = scene.CreateObject("CharSkin" + std::to_string(SkinChange::kCharIndexOffset + i), v.spine.get());
+    const glm::vec3 shirt{0.36f, 0.42f, 0.24f};
+    if (const auto colours = ColoursOfSkin(special, i)) {
+      AddMesh(skin, "Shirt", MeshRenderer::Shape::Box, {0.0f, 0.28f, 0.0f}, shirt, Paint(colours->main));
+    } else {
+      AddShape(skin, "BoxShirt", {0.0f, 0.28f, 0.0f}, shirt);
+    }
+    skin.SetActive(false);
+    const auto at = static_cast<std::size_t>(SkinChange::kCharIndexOffset + i);
+    if (skins.m_charFlySkin.size() <= at) skins.m_charFlySkin.resize(at + 1);
+    skins.m_charFlySkin[at] = Ref<Object>(&skin);
+  }
 }
 
 void BuildRider(Object& root, const RiderSettings& s) {

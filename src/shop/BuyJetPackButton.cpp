@@ -10,6 +10,7 @@
 #include "platform/Text.h"
 #include "progress/Stats.h"
 #include "shop/WndShopMenu.h"
+#include "shop/WndShopNewSkins.h"
 #include "ui/EffectProc.h"
 #include "ui/FxScale.h"
 
@@ -116,6 +117,11 @@ void BuyJetPackButton::OnClickBuyCharSkin() {
 void BuyJetPackButton::OnClickBuyBikeSkin() {
   WndShopMenu* shop = WndShopMenu::Registered();
   if (shop && !shop->OnClickItem(WndShopMenu::Kind::Bike, m_itemNum, m_price)) Effect();
+}
+
+void BuyJetPackButton::OnClickSetNewCharSkin() {
+  WndShopNewSkins* skins = WndShopNewSkins::Registered();
+  if (skins && !skins->OnClickSkin(m_itemNum)) Effect();
 }
 
 void BuyJetPackButton::Effect() {

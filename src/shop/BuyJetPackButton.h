@@ -57,6 +57,9 @@ class BuyJetPackButton : public Component {
   void OnClickBuyJetPack();
   void OnClickBuyCharSkin();
   void OnClickBuyBikeSkin();
+  /// A special skin of the pack, reached through the registered pack window: an owned one is put
+  /// on the rider, a locked one plays the cannot-afford hint.
+  void OnClickSetNewCharSkin();
   /// The cannot-afford hint: the shop's free-diamonds button pulses.
   void Effect();
 
