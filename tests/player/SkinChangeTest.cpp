@@ -6,6 +6,7 @@
 #include "player/SkinChange.h"
 #include "shop/HatMenu.h"
 #include "support/LogCapture.h"
+#include "world/AssetsContainer.h"
 
 namespace zv::test {
 namespace {
@@ -14,11 +15,12 @@ class SkinChangeTest : public RiderGame {
  protected:
   SkinChange& rig() { return *SkinChange::Instance; }
 
-  /// The one active entry of a skin list, or -1 when there is none or more than one.
+  /// The one active entry of a skin list, or -1 when there is none or more than one. Numbers
+  /// without a model (the gap before the special skins) are skipped.
   static int Active(const std::vector<Ref<Object>>& skins) {
     int active = -1;
     for (std::size_t i = 0; i < skins.size(); ++i) {
-      if (!skins[i]->activeSelf()) continue;
+      if (!skins[i] || !skins[i]->activeSelf()) continue;
       if (active >= 0) return -1;
       active = static_cast<int>(i);
     }
@@ -90,6 +92,18 @@ TEST_F(SkinChangeTest, CharactersFromFifteenOnWearNoHatAndTheOthersTheSelectedOn
   EXPECT_NE(HatName(-1), HatName(0));
 }
 
+TEST_F(SkinChangeTest, TheSpecialSkinsAreWornAtTheirOwnCharacterNumbers) {
+  NewRun();
+  const auto* catalogue = AssetsContainer::Instance;
+  ASSERT_NE(catalogue, nullptr);
+  const std::size_t specials = catalogue->m_newSkinsPrefabs.size();
+  ASSERT_GT(specials, 1u);
+  ASSERT_EQ(rig().m_charFlySkin.size(), SkinChange::kCharIndexOffset + specials);
+  rig().SetCharSkinNew(1);
+  EXPECT_EQ(Active(rig().m_charFlySkin), SkinChange::kCharIndexOffset + 1);
+  EXPECT_EQ(Stats::Instance().CharSkin(), SkinChange::kCharIndexOffset + 1);
+}
+
 TEST_F(SkinChangeTest, SkinsSwitchOneModelAtATimeAndMissingOnesChangeNothing) {
   NewRun();
   const int chars = static_cast<int>(rig().m_charFlySkin.size());
@@ -97,6 +111,7 @@ TEST_F(SkinChangeTest, SkinsSwitchOneModelAtATimeAndMissingOnesChangeNothing) {
   ASSERT_GE(chars, 2);
   ASSERT_GE(bikes, 2);
   for (int n = chars - 1; n >= 0; --n) {
+    if (!rig().m_charFlySkin[static_cast<std::size_t>(n)]) continue;
     rig().SetCharSkin(n);
     EXPECT_EQ(Active(rig().m_charFlySkin), n);
   }
