@@ -25,6 +25,7 @@ using glm::vec2;
 using glm::vec4;
 namespace colors = ui::colors;
 using namespace ui::anchors;
+using ui::Decor;
 
 constexpr vec2 kSideButton{150.0f, 150.0f};
 /// Side columns: x from their screen edge, and the rows (y from the top).
@@ -50,18 +51,10 @@ constexpr vec4 kGearNavy{0.18f, 0.24f, 0.45f, 1.0f};
 /// A label for reading over the 3D world: bold with a dark outline.
 Text& Bold(Object& parent, const std::string& name, vec2 anchor, vec2 position, vec2 size,
            const std::string& text, float fontSize, vec4 color = colors::kText) {
-  Text& t = ui::Label(parent, name, anchor, position, size, text, fontSize, color);
-  t.bold = true;
-  t.outline = {0.0f, 0.0f, 0.0f, 0.7f};
+  Text& t = ui::Bold(parent, name, anchor, position, size, text, fontSize, color);
+  // Over the bright world the menu's labels take a darker rim.
+  t.outline.a = 0.7f;
   return t;
-}
-
-/// A panel that lets touches through to the play area behind it.
-Image& Decor(Object& parent, const std::string& name, vec2 anchor, vec2 position, vec2 size, vec4 color,
-             float cornerRadius) {
-  Image& image = ui::Panel(parent, name, anchor, position, size, color, cornerRadius);
-  image.raycastTarget = false;
-  return image;
 }
 
 /// A round gold coin of `size` pixels.

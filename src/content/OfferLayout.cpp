@@ -23,6 +23,8 @@ using glm::vec2;
 using glm::vec4;
 namespace colors = ui::colors;
 using namespace ui::anchors;
+using ui::Bold;
+using ui::Decor;
 
 // The shop's look.
 constexpr vec4 kHeader{0.10f, 0.13f, 0.24f, 1.0f};
@@ -39,21 +41,6 @@ constexpr vec2 kPanelSize{940.0f, 1300.0f};
 /// The pedestal's scale over the canvas units of the item's pose: the item stands about twice the
 /// size of a shop card's model.
 constexpr float kPedestalScale = 2.2f;
-
-Image& Decor(Object& parent, const std::string& name, vec2 anchor, vec2 position, vec2 size, vec4 color,
-             float cornerRadius) {
-  Image& image = ui::Panel(parent, name, anchor, position, size, color, cornerRadius);
-  image.raycastTarget = false;
-  return image;
-}
-
-Text& Bold(Object& parent, const std::string& name, vec2 anchor, vec2 position, vec2 size, const std::string& text,
-           float fontSize, vec4 color = colors::kText) {
-  Text& t = ui::Label(parent, name, anchor, position, size, text, fontSize, color);
-  t.bold = true;
-  t.outline = {0.0f, 0.0f, 0.0f, 0.55f};
-  return t;
-}
 
 /// The pedestal: a tilting stand (the item root's parent) with a two-step stone disc, and the
 /// item root that spins on it. The item stands at y = -100 of the root, on the disc's top.

@@ -32,7 +32,6 @@ constexpr vec4 kVideoGreen{0.2f, 0.8f, 0.32f, 1.0f};
 constexpr vec4 kPlainButton{0.33f, 0.41f, 0.6f, 1.0f};
 constexpr vec4 kRibbon{0.98f, 0.46f, 0.2f, 1.0f};
 constexpr vec4 kBadge{0.94f, 0.24f, 0.3f, 1.0f};
-constexpr vec4 kOutline{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr vec4 kSoftText{0.78f, 0.83f, 0.95f, 1.0f};
 /// The palette's panel colour, fully opaque: nothing of the menu shows through a result.
 constexpr vec4 kSolidPanel{colors::kPanel.x, colors::kPanel.y, colors::kPanel.z, 1.0f};
@@ -40,9 +39,7 @@ constexpr vec4 kSolidPanel{colors::kPanel.x, colors::kPanel.y, colors::kPanel.z,
 /// A decoration: drawn, never hit.
 Image& Deco(Object& parent, const std::string& name, vec2 position, vec2 size, vec4 color,
             float cornerRadius) {
-  Image& image = ui::Panel(parent, name, kCentre, position, size, color, cornerRadius);
-  image.raycastTarget = false;
-  return image;
+  return ui::Decor(parent, name, kCentre, position, size, color, cornerRadius);
 }
 
 /// A round gold coin with a rim and a shine.
@@ -57,10 +54,7 @@ Object& Coin(Object& parent, const std::string& name, vec2 position, float size)
 
 Text& Bold(Object& parent, const std::string& name, vec2 position, vec2 size,
            const std::string& text, float fontSize, vec4 color = colors::kText) {
-  Text& t = ui::Label(parent, name, kCentre, position, size, text, fontSize, color);
-  t.bold = true;
-  t.outline = kOutline;
-  return t;
+  return ui::Bold(parent, name, kCentre, position, size, text, fontSize, color);
 }
 
 /// The ribbon across the top edge of a window's panel.

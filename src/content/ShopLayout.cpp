@@ -30,6 +30,8 @@ using glm::vec2;
 using glm::vec4;
 namespace colors = ui::colors;
 using namespace ui::anchors;
+using ui::Bold;
+using ui::Decor;
 
 constexpr vec4 kHeader{0.10f, 0.13f, 0.24f, 1.0f};
 constexpr vec4 kPanel{0.13f, 0.16f, 0.27f, 1.0f};
@@ -99,21 +101,6 @@ std::vector<int> Prices(const std::optional<nlohmann::json>& file, const KindLay
 int PriceAt(const std::vector<int>& prices, std::size_t i) {
   if (i < prices.size()) return prices[i];
   return prices.empty() ? kFallbackPrice : prices.back();
-}
-
-Image& Decor(Object& parent, const std::string& name, vec2 anchor, vec2 position, vec2 size, vec4 color,
-             float cornerRadius) {
-  Image& image = ui::Panel(parent, name, anchor, position, size, color, cornerRadius);
-  image.raycastTarget = false;
-  return image;
-}
-
-Text& Bold(Object& parent, const std::string& name, vec2 anchor, vec2 position, vec2 size, const std::string& text,
-           float fontSize, vec4 color = colors::kText) {
-  Text& t = ui::Label(parent, name, anchor, position, size, text, fontSize, color);
-  t.bold = true;
-  t.outline = {0.0f, 0.0f, 0.0f, 0.55f};
-  return t;
 }
 
 /// A padlock on a round badge; the badge takes the tint.

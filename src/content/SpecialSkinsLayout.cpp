@@ -26,6 +26,8 @@ using glm::vec2;
 using glm::vec4;
 namespace colors = ui::colors;
 using namespace ui::anchors;
+using ui::Bold;
+using ui::Decor;
 
 // The shop's look: its header, panel, cards and pills.
 constexpr vec4 kHeader{0.10f, 0.13f, 0.24f, 1.0f};
@@ -47,21 +49,6 @@ constexpr vec2 kCard{320.0f, 470.0f};
 constexpr float kCardGap = 24.0f;
 constexpr float kViewTop = -110.0f;
 constexpr vec2 kView{1040.0f, 660.0f};
-
-Image& Decor(Object& parent, const std::string& name, vec2 anchor, vec2 position, vec2 size, vec4 color,
-             float cornerRadius) {
-  Image& image = ui::Panel(parent, name, anchor, position, size, color, cornerRadius);
-  image.raycastTarget = false;
-  return image;
-}
-
-Text& Bold(Object& parent, const std::string& name, vec2 anchor, vec2 position, vec2 size, const std::string& text,
-           float fontSize, vec4 color = colors::kText) {
-  Text& t = ui::Label(parent, name, anchor, position, size, text, fontSize, color);
-  t.bold = true;
-  t.outline = {0.0f, 0.0f, 0.0f, 0.55f};
-  return t;
-}
 
 Image& LockIcon(Object& card) {
   Image& badge = Decor(card, "LockIcon", kCentre, {kCard.x * 0.5f - 22.0f, kCard.y * 0.5f - 22.0f},

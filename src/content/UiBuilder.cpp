@@ -60,6 +60,21 @@ Text& Label(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2
   return label;
 }
 
+Text& Bold(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+           const std::string& text, float fontSize, glm::vec4 color) {
+  Text& t = Label(parent, name, anchor, position, size, text, fontSize, color);
+  t.bold = true;
+  t.outline = colors::kOutline;
+  return t;
+}
+
+Image& Decor(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+             glm::vec4 color, float cornerRadius) {
+  Image& image = Panel(parent, name, anchor, position, size, color, cornerRadius);
+  image.raycastTarget = false;
+  return image;
+}
+
 Button& MakeButton(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
                    glm::vec2 size, const std::string& label, glm::vec4 color, float fontSize) {
   Image& image = Panel(parent, name, anchor, position, size, color, size.y * 0.3f);

@@ -31,6 +31,8 @@ inline constexpr glm::vec4 kText{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr glm::vec4 kTextDark{0.12f, 0.12f, 0.18f, 1.0f};
 inline constexpr glm::vec4 kGood{0.35f, 0.85f, 0.35f, 1.0f};
 inline constexpr glm::vec4 kWarn{1.0f, 0.3f, 0.25f, 1.0f};
+/// The dark rim around bold labels, so they read over any picture.
+inline constexpr glm::vec4 kOutline{0.0f, 0.0f, 0.0f, 0.55f};
 }  // namespace colors
 
 /// Anchor points of an element in its parent: (0, 0) is the bottom left, (1, 1) the top right.
@@ -58,6 +60,12 @@ Image& Backdrop(Object& parent, const std::string& name = "Backdrop");
 Text& Label(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
             glm::vec2 size, const std::string& text, float fontSize,
             glm::vec4 color = colors::kText);
+/// A bold label with the dark rim.
+Text& Bold(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+           const std::string& text, float fontSize, glm::vec4 color = colors::kText);
+/// A coloured panel that is only drawn: touches pass through it.
+Image& Decor(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+             glm::vec4 color, float cornerRadius = 0.0f);
 /// A rounded button with a centred label named "Text".
 Button& MakeButton(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
                    glm::vec2 size, const std::string& label, glm::vec4 color = colors::kButton,

@@ -79,7 +79,8 @@ TEST_F(DriverTest, FreshStartShowsFirstLaunchValuesAndStoresTodaysMidnight) {
   for (const char* mask : {"JetpackShopMask", "CharShopMask", "BikeShopMask"}) {
     EXPECT_EQ(stats[mask], "1") << mask;
   }
-  EXPECT_EQ(stats["AchivEnable"], -1);
+  // Undecided (-1) until the main menu's first show decides it: on for a player at level 1.
+  EXPECT_EQ(stats["AchivEnable"], 1);
   EXPECT_EQ(stats["DaysFromStart"], 0);
   EXPECT_EQ(stats["coins"], 0);
 

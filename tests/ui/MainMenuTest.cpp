@@ -26,6 +26,7 @@
 #include "support/GameApp.h"
 #include "ui/EffectProc.h"
 #include "ui/UIProc.h"
+#include "ui/WndAchievements.h"
 #include "ui/WndMainMenu.h"
 #include "ui/wndMessage.h"
 
@@ -349,9 +350,9 @@ TEST_F(MainMenuTest, SideButtonsFollowLevelsAndHats) {
     EXPECT_EQ(menu().m_btnShop->activeSelf(), c.shop && WndShopMenu::IsOpen());
     EXPECT_EQ(menu().m_btnSpecialShop->activeSelf(), c.shop && WndShopNewSkins::IsOpen());
     EXPECT_EQ(menu().m_btnHats->activeSelf(), c.hatsButton);
-    // Achievements are not switched on for anybody yet, and nothing is new.
-    EXPECT_FALSE(menu().m_btnAchievements->activeSelf());
-    EXPECT_FALSE(menu().m_newAchievementLabel->activeSelf());
+    // Achievements are on for a player who started fresh; the badge shows a waiting prize.
+    EXPECT_EQ(menu().m_btnAchievements->activeSelf(), c.level > 3);
+    EXPECT_EQ(menu().m_newAchievementLabel->activeSelf(), WndAchievements::IsHaveUnlocked());
     EXPECT_FALSE(menu().m_newItemBadge->activeSelf());
     // Nothing to announce: the cup and the shop icon rest.
     EXPECT_FLOAT_EQ(menu().m_cup->transform().localScale().x, WndMainMenu::kCupScale);
