@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's pictures with SDL's offscreen video driver (no display needed) and writes
-# them to docs/: a flight, the main menu, the result screen, the shop and the offline earnings
-# window.
+# them to docs/: a flight, the main menu, the result screen, the shop, the achievements and the
+# offline earnings window.
 # Needs a release build (scripts/build.sh release).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -27,9 +27,11 @@ screenshot $out/result.png
 quit
 EOF
 
-# The main menu with coins to spend and every upgrade on offer, over the waiting rider.
+# The main menu of a player at level 5 with coins to spend: every upgrade and side button on
+# offer, over the waiting rider.
 run <<EOF
 set num_coins 1200
+set curr_level 5
 wait 1.5
 hide WndOfflineMoney
 wait 0.5
@@ -44,6 +46,15 @@ wait 1.5
 show WndShopMenu
 wait 1.5
 screenshot $out/shop.png
+quit
+EOF
+
+# The achievements after the first run.
+run <<EOF
+wait 1.5
+show WndAchievements
+wait 1
+screenshot $out/achievements.png
 quit
 EOF
 
