@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/CatalogueContent.h"
+#include "content/ShopLook.h"
 #include "content/UiBuilder.h"
 #include "offers/WndAdditionalItemOffer.h"
 #include "platform/Button.h"
@@ -25,13 +26,9 @@ namespace colors = ui::colors;
 using namespace ui::anchors;
 using ui::Bold;
 using ui::Decor;
-
 // The shop's look.
-constexpr vec4 kHeader{0.10f, 0.13f, 0.24f, 1.0f};
-constexpr vec4 kPanel{0.13f, 0.16f, 0.27f, 1.0f};
-constexpr vec4 kPill{0.0f, 0.0f, 0.0f, 0.4f};
-constexpr vec4 kFrameGold{1.0f, 0.8f, 0.2f, 1.0f};
-constexpr vec4 kVideoGreen{0.26f, 0.78f, 0.36f, 1.0f};
+using namespace shoplook;
+
 constexpr vec4 kCloseGrey{0.32f, 0.36f, 0.5f, 1.0f};
 constexpr vec4 kGlow{0.27f, 0.34f, 0.58f, 1.0f};
 constexpr vec4 kStone{0.78f, 0.8f, 0.88f, 1.0f};
