@@ -51,11 +51,6 @@ constexpr const char* kLastSessionKey = "lastSession";
 /// Offline coins below this are not worth a window.
 constexpr int kMinOfflinePayout = 2;
 
-GameUI* InRunDisplay() {
-  UIProc* ui = UIProc::Instance();
-  return ui ? ui->m_gameUI.get() : nullptr;
-}
-
 WndMainMenu* MainMenu() {
   UIProc* ui = UIProc::Instance();
   return ui ? ui->m_mainMenu.get() : nullptr;
@@ -150,7 +145,7 @@ void GameManager::FixedUpdate() {
 }
 
 void GameManager::ShowTutorialHints() {
-  GameUI* display = InRunDisplay();
+  GameUI* display = UIProc::InRunDisplay();
   if (Data::s_firstJumpFactor == 1.0f && m_tutorialState == 0 && m_isTutorial) {
     if (display) display->ShowButtonNext(1, true);
     m_isTutorialOpen = true;
@@ -220,7 +215,7 @@ void GameManager::GameOver() {
   m_isTutorial = false;
   m_isTutorialOpen = false;
   if (Game* game = Game::Instance()) game->OnGameOver();
-  if (GameUI* display = InRunDisplay()) {
+  if (GameUI* display = UIProc::InRunDisplay()) {
     display->ShowFuelBar(false);
     display->ShowButtonNext(2, false);
   }
@@ -228,7 +223,7 @@ void GameManager::GameOver() {
 }
 
 void GameManager::TutorialNext() {
-  GameUI* display = InRunDisplay();
+  GameUI* display = UIProc::InRunDisplay();
   if (m_tutorialState == 0) {
     if (!m_isTutorialOpen) return;
     m_tutorialState = 1;
@@ -311,7 +306,7 @@ void GameManager::SpawnChest(int diamonds, bool isShowDiamants, int txtDiamonds)
     return;
   }
   if (isShowDiamants) {
-    GameUI* display = InRunDisplay();
+    GameUI* display = UIProc::InRunDisplay();
     show->ShowDiamond(diamonds, display ? display->m_diamonds.get() : nullptr, txtDiamonds);
   } else {
     show->ShowHat(Stats::Instance().HatSkin());

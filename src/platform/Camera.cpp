@@ -6,9 +6,17 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/Object.h"
+#include "platform/Scene.h"
 #include "platform/Transform.h"
 
 namespace zv {
+
+Camera* Camera::Main(const Scene& scene) {
+  for (Camera* camera : scene.FindObjectsOfType<Camera>()) {
+    if (camera->enabled()) return camera;
+  }
+  return nullptr;
+}
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
   if (orthographic) {

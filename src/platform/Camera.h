@@ -6,10 +6,15 @@
 
 namespace zv {
 
+class Scene;
+
 /// A view into the world: a perspective camera with a vertical field of view, or an orthographic
 /// one that shows `orthographicSize` metres above and below its centre.
 class Camera : public Component {
  public:
+  /// The camera that draws the scene: its first enabled one; null without any.
+  static Camera* Main(const Scene& scene);
+
   bool orthographic = false;
   /// Vertical field of view in degrees (perspective only).
   float fieldOfView = 60.0f;

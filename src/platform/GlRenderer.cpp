@@ -694,13 +694,7 @@ void GlRenderer::DrawScene(Scene& scene, glm::ivec2 size) {
   m_cutStart = bend.verticalOffset();
   m_cutLength = curve > 0.0f ? std::sqrt(8.0f * kBendTolerance / curve) : std::numeric_limits<float>::infinity();
 
-  Camera* camera = nullptr;
-  for (Camera* c : scene.FindObjectsOfType<Camera>()) {
-    if (c->enabled()) {
-      camera = c;
-      break;
-    }
-  }
+  Camera* camera = Camera::Main(scene);
   if (!camera || size.x <= 0 || size.y <= 0) {
     m_lastTriangles = 0;
     m_lastParticles = 0;

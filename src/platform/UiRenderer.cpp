@@ -273,13 +273,7 @@ void UiRenderer::DrawModel(Object& model, const Canvas& canvas) {
 
 void UiRenderer::DrawWorldLabels(Scene& scene) {
   if (!m_text->available()) return;
-  const Camera* camera = nullptr;
-  for (const Camera* c : scene.FindObjectsOfType<Camera>()) {
-    if (c->enabled()) {
-      camera = c;
-      break;
-    }
-  }
+  const Camera* camera = Camera::Main(scene);
   if (!camera) return;
   const glm::mat4 viewProjection = camera->ProjectionMatrix(m_viewport.x / m_viewport.y) * camera->ViewMatrix();
   const glm::vec3 eye = camera->transform().position();

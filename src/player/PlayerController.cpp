@@ -81,11 +81,6 @@ const glm::vec3 kAxisX{1.0f, 0.0f, 0.0f};
 const RigidbodyConstraints kOnlyAboutX =
     RigidbodyConstraints::FreezeRotationY | RigidbodyConstraints::FreezeRotationZ;
 
-GameUI* InRunDisplay() {
-  UIProc* ui = UIProc::Instance();
-  return ui ? ui->m_gameUI.get() : nullptr;
-}
-
 bool FingerDown() {
   const Game* game = Game::Instance();
   return game && game->m_isPressed;
@@ -418,7 +413,7 @@ void PlayerController::RocketLaunch(float jumpFactor) {
   if (m_frontWheel) {
     if (Object* root = LevelRoot()) m_frontWheel->SetParent(root, true);
   }
-  if (GameUI* display = InRunDisplay()) display->ShowJumpText();
+  if (GameUI* display = UIProc::InRunDisplay()) display->ShowJumpText();
   Vibro::Medium();
   m_isOnBike = false;
   m_rltInUse = true;
@@ -451,7 +446,7 @@ void PlayerController::RocketLaunchThrottle(float jetTime, const glm::vec3& velo
     StartRoutine(BikeDetach(1.0f, true));
     Log::Info("END PREWARM m_frame = {}", m_frame);
     SoundsMan::Volume("jetpack", 0.0f);
-    if (GameUI* display = InRunDisplay()) display->ShowFuelBar(true);
+    if (GameUI* display = UIProc::InRunDisplay()) display->ShowFuelBar(true);
     return;
   }
   t += time().fixedDeltaTime();
@@ -551,7 +546,7 @@ void PlayerController::Flight() {
       VibroProc::Instance->StartVibro(kThrustPattern, 0, false);
     }
     m_isOnUpFly = false;
-    if (GameUI* display = InRunDisplay()) display->ShowFuelBar(true);
+    if (GameUI* display = UIProc::InRunDisplay()) display->ShowFuelBar(true);
   } else if (!m_isOnUpFly) {
     SetRagdollDrag(kGlideDrag, kGlideAngularDrag);
     SetThrottleFx(false);

@@ -33,6 +33,8 @@ class wndSettings;
 class UIProc : public Component {
  public:
   static UIProc* Instance() { return _instance; }
+  /// The in-run display of the window manager; null without either.
+  static GameUI* InRunDisplay() { return _instance ? _instance->m_gameUI.get() : nullptr; }
 
   // The registry, set by the scene.
   Ref<GameUI> m_gameUI;

@@ -26,23 +26,6 @@
 
 namespace zv {
 
-namespace {
-
-GameUI* InRunDisplay() {
-  UIProc* ui = UIProc::Instance();
-  return ui ? ui->m_gameUI.get() : nullptr;
-}
-
-/// The first enabled camera of the scene.
-Camera* MainCamera(Scene& scene) {
-  for (Camera* camera : scene.FindObjectsOfType<Camera>()) {
-    if (camera->enabled()) return camera;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 void ChestController::ShowHat(int hatNum) {
   const AssetsContainer* assets = AssetsContainer::Instance;
   const bool known = assets && hatNum >= 0 && hatNum < static_cast<int>(assets->m_hatSkins.size()) &&
@@ -63,7 +46,7 @@ void ChestController::ShowHat(int hatNum) {
 
 void ChestController::ShowDiamond(int diamonds, Object* target, int addedDiamonds) {
   const int balance = Stats::Instance().Diamonds();
-  GameUI* display = InRunDisplay();
+  GameUI* display = UIProc::InRunDisplay();
   if (display) display->ShowDiamonds(true, balance - addedDiamonds);
   if (Object* diamond = m_diamond.get()) diamond->SetActive(true);
   if (Object* hatRoot = m_hatRoot.get()) hatRoot->SetActive(false);
@@ -114,7 +97,7 @@ void ChestController::FlyToCounter() { DiamondsFly(m_flyTarget.get(), m_flyAdded
 void ChestController::DiamondsFly(Object* target, int /*addedDiamonds*/) {
   // Where the counter shows on screen, 4 m in front of the camera.
   glm::vec3 goal = transform().position();
-  Camera* camera = MainCamera(scene());
+  Camera* camera = Camera::Main(scene());
   const auto* rect = target ? target->GetComponent<RectTransform>() : nullptr;
   if (camera && rect) {
     const Canvas* canvas = nullptr;
