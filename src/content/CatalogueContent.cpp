@@ -27,6 +27,8 @@ namespace {
 
 /// A designers' file larger than this is refused rather than read into memory.
 constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
+/// The dearest price a designers' list may give, in diamonds.
+constexpr long long kMaxPrice = 1000000;
 
 /// Half the width of the volume tagged "ObstacleZone" around a jumper: wider than a bike driver's
 /// largest swerve, so that swerving never carries it out of the side of the volume.
@@ -301,6 +303,20 @@ Fault ReadNames(const nlohmann::json& value, std::vector<std::string>& out) {
   return std::nullopt;
 }
 
+/// A price list: whole numbers of diamonds, none negative.
+Fault ReadPrices(const nlohmann::json& value, std::vector<int>& out) {
+  if (!value.is_array()) return "is not a list of prices";
+  std::vector<int> prices;
+  for (const auto& v : value) {
+    if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > kMaxPrice) {
+      return "holds a value that is not a whole, non-negative price";
+    }
+    prices.push_back(v.get<int>());
+  }
+  out = std::move(prices);
+  return std::nullopt;
+}
+
 Fault ReadObstacles(const nlohmann::json& value, const std::vector<std::string>& known,
                     bool allowEmpty, std::vector<std::string>& out) {
   std::vector<std::string> names;
@@ -466,6 +482,9 @@ CatalogueSettings BuiltInCatalogue() {
   s.vipHats = {"Halo", "Horns"};
   s.specialSkins = {"Ninja", "Robot", "Pirate", "Knight", "Alien", "Clown"};
   s.shopSprites = {"shop_0", "shop_1", "shop_2"};
+  s.jetpackPrices = {0, 150, 400};
+  s.characterPrices = {0, 200, 500};
+  s.bikePrices = {0, 150, 350};
   return s;
 }
 
@@ -516,6 +535,9 @@ CatalogueSettings LoadCatalogue(const std::string& path) {
                {"bikes", s.bikes},               {"hats", s.hats},
                {"vipHats", s.vipHats},           {"specialSkins", s.specialSkins},
                {"shopSprites", s.shopSprites}};
+  apply("jetpackPrices", [&](const auto& v) { return ReadPrices(v, s.jetpackPrices); });
+  apply("characterPrices", [&](const auto& v) { return ReadPrices(v, s.characterPrices); });
+  apply("bikePrices", [&](const auto& v) { return ReadPrices(v, s.bikePrices); });
   for (const auto& list : skins) {
     apply(list.key, [&](const auto& v) -> Fault {
       std::vector<std::string> names;
@@ -558,6 +580,9 @@ AssetsContainer& BuildCatalogue(Object& root, const CatalogueSettings& s) {
     }
     c.m_hatSkinsVip = Hats(s.vipHats);
     c.m_shopSprite = s.shopSprites;
+    c.m_jetpackPrices = s.jetpackPrices;
+    c.m_charPrices = s.characterPrices;
+    c.m_bikePrices = s.bikePrices;
   });
 }
 

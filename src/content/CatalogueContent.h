@@ -47,6 +47,10 @@ struct CatalogueSettings {
   std::vector<std::string> vipHats;
   std::vector<std::string> specialSkins;
   std::vector<std::string> shopSprites;
+  /// Shop prices in diamonds, by item.
+  std::vector<int> jetpackPrices;
+  std::vector<int> characterPrices;
+  std::vector<int> bikePrices;
 };
 
 /// The built-in catalogue, used where the designers' file says nothing valid.

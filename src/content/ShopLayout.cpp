@@ -1,17 +1,13 @@
 #include "content/ShopLayout.h"
 
-#include <algorithm>
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "content/CatalogueContent.h"
 #include "content/ShopLook.h"
 #include "content/UiBuilder.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
-#include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Text.h"
 #include "shop/BuyJetPackButton.h"
@@ -38,10 +34,6 @@ constexpr vec4 kTabText{0.75f, 0.8f, 0.95f, 1.0f};
 constexpr float kViewTop = -150.0f;
 constexpr vec2 kView{1040.0f, 620.0f};
 
-/// Default prices in diamonds by item, where the designers' file gives none.
-constexpr std::array kBuiltInJetpackPrices{0, 150, 400};
-constexpr std::array kBuiltInCharacterPrices{0, 200, 500};
-constexpr std::array kBuiltInBikePrices{0, 150, 350};
 /// Price of an item beyond the end of every price list.
 constexpr int kFallbackPrice = 500;
 
@@ -50,34 +42,11 @@ struct KindLayout {
   const char* tabName;
   const char* tabLabel;
   const char* pageName;
-  const char* pricesKey;
-  std::vector<int> builtInPrices;
+  std::vector<int> AssetsContainer::*prices;
   std::vector<std::optional<Template>> AssetsContainer::*models;
   void (BuyJetPackButton::*onClick)();
   std::vector<JetPacks> WndShopMenu::*list;
 };
-
-/// A designers' price list: whole numbers of diamonds, none negative.
-std::optional<std::vector<int>> ReadPrices(const nlohmann::json& value) {
-  if (!value.is_array()) return std::nullopt;
-  std::vector<int> prices;
-  for (const auto& v : value) {
-    if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 1000000) return std::nullopt;
-    prices.push_back(v.get<int>());
-  }
-  return prices;
-}
-
-/// The prices of one kind: the catalogue file's list, or the built-in one.
-std::vector<int> Prices(const std::optional<nlohmann::json>& file, const KindLayout& k) {
-  if (!file) return k.builtInPrices;
-  const auto it = file->find(k.pricesKey);
-  if (it == file->end()) return k.builtInPrices;
-  if (auto prices = ReadPrices(*it)) return *prices;
-  Log::Warn("Catalogue {}: \"{}\" is not a list of whole, non-negative prices; using its built-in value",
-            CataloguePath(), k.pricesKey);
-  return k.builtInPrices;
-}
 
 /// Item i's price: its list entry, else the list's last one, else the fallback.
 int PriceAt(const std::vector<int>& prices, std::size_t i) {
@@ -86,9 +55,10 @@ int PriceAt(const std::vector<int>& prices, std::size_t i) {
 }
 
 /// One tab's page: a scrolling view of the kind's cards, three to a row.
-Object& Page(WndShopMenu& shop, Object& panel, const KindLayout& k, const std::vector<int>& prices) {
+Object& Page(WndShopMenu& shop, Object& panel, const KindLayout& k) {
   const AssetsContainer* assets = AssetsContainer::Instance;
   const std::size_t count = assets ? (assets->*k.models).size() : 0;
+  const std::vector<int> prices = assets ? assets->*k.prices : std::vector<int>();
   std::vector<JetPacks>& list = shop.*k.list;
   return shoplook::CardPage(panel, k.pageName, kViewTop, kView, count, [&](Object& content, std::size_t i, vec2 at) {
     BuyJetPackButton& item = shoplook::ItemCard(content, "BtnItem" + std::to_string(i), static_cast<int>(i), at,
@@ -140,16 +110,15 @@ WndShopMenu& BuildShop(UIProc& proc, Object& root) {
 
   Object& panel = shoplook::ItemPanel(o);
 
-  const std::optional<nlohmann::json> file = ReadDesignerFile(CataloguePath(), "Catalogue");
   const std::vector<KindLayout> kinds = {
-      {WndShopMenu::Kind::Jetpack, "BtnTabJetpacks", "JETPACKS", "PageJetpacks", "jetpackPrices",
-       {kBuiltInJetpackPrices.begin(), kBuiltInJetpackPrices.end()}, &AssetsContainer::m_jetpackSkins,
+      {WndShopMenu::Kind::Jetpack, "BtnTabJetpacks", "JETPACKS", "PageJetpacks", &AssetsContainer::m_jetpackPrices,
+       &AssetsContainer::m_jetpackSkins,
        &BuyJetPackButton::OnClickBuyJetPack, &WndShopMenu::m_bntJetPacks},
-      {WndShopMenu::Kind::Character, "BtnTabCharacters", "CHARACTERS", "PageCharacters", "characterPrices",
-       {kBuiltInCharacterPrices.begin(), kBuiltInCharacterPrices.end()}, &AssetsContainer::m_charSkins,
+      {WndShopMenu::Kind::Character, "BtnTabCharacters", "CHARACTERS", "PageCharacters", &AssetsContainer::m_charPrices,
+       &AssetsContainer::m_charSkins,
        &BuyJetPackButton::OnClickBuyCharSkin, &WndShopMenu::m_bntCharSkins},
-      {WndShopMenu::Kind::Bike, "BtnTabBikes", "BIKES", "PageBikes", "bikePrices",
-       {kBuiltInBikePrices.begin(), kBuiltInBikePrices.end()}, &AssetsContainer::m_bikeSkins,
+      {WndShopMenu::Kind::Bike, "BtnTabBikes", "BIKES", "PageBikes", &AssetsContainer::m_bikePrices,
+       &AssetsContainer::m_bikeSkins,
        &BuyJetPackButton::OnClickBuyBikeSkin, &WndShopMenu::m_bntBikeSkins},
   };
 
@@ -165,7 +134,7 @@ WndShopMenu& BuildShop(UIProc& proc, Object& root) {
     tabs.push_back(&tab);
     tabImages.emplace_back(tab.object().GetComponent<Image>());
     tabTexts.emplace_back(tab.object().GetComponentInChildren<Text>(true));
-    pages.emplace_back(&Page(shop, panel, kinds[k], Prices(file, kinds[k])));
+    pages.emplace_back(&Page(shop, panel, kinds[k]));
   }
   // The tabs switch the pages themselves: the chosen tab lights up and its page shows.
   const auto select = [pages, tabImages, tabTexts](std::size_t chosen) {

@@ -87,6 +87,10 @@ class AssetsContainer : public Component {
   std::vector<HatSkin> m_hatSkinsVip;
   /// Picture names for the main menu's shop button; entry 0 is shown at rest.
   std::vector<std::string> m_shopSprite;
+  /// The designers' shop prices in diamonds, index-aligned with the skin lists.
+  std::vector<int> m_jetpackPrices;
+  std::vector<int> m_charPrices;
+  std::vector<int> m_bikePrices;
 
   /// The special skins pack.
   const std::vector<std::optional<Template>>& NewSkinsPrefabs() const { return m_newSkinsPrefabs; }

@@ -112,6 +112,7 @@ TEST_P(CatalogueFaultTest, AFaultyFileLogsOneLineAndKeepsTheBuiltInValues) {
   ASSERT_EQ(s.levels.size(), builtIn.levels.size());
   EXPECT_EQ(s.levels[1].grades.dynamic, builtIn.levels[1].grades.dynamic);
   EXPECT_EQ(s.hats, builtIn.hats);
+  EXPECT_EQ(s.bikePrices, builtIn.bikePrices);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "\"staticBounce\": [\"Crate\"], \"staticDeath\": []}, \"grades\": "
                                 "{\"dynamic\": [\"BikeDriverRed\"], \"staticBounce\": [\"Crate\"], "
                                 "\"staticDeath\": []}}]}"},
-                      FaultCase{"EmptyHats", "{\"hats\": []}"}),
+                      FaultCase{"EmptyHats", "{\"hats\": []}"},
+                      FaultCase{"NegativePrice", "{\"bikePrices\": [0, -5]}"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(CatalogueTest, AMissingFileLogsOneLine) {
@@ -137,7 +139,8 @@ TEST_F(CatalogueTest, AMissingFileLogsOneLine) {
 TEST_F(CatalogueTest, TheDesignersValuesReplaceTheDefaults) {
   const CatalogueSettings s = LoadCatalogue(Write(
       "catalogue.json",
-      "{\"m_prefabSize\": 100, \"xSectorSize\": 2, \"jetpacks\": [\"A\", \"\"], \"levels\": "
+      "{\"m_prefabSize\": 100, \"xSectorSize\": 2, \"jetpacks\": [\"A\", \"\"], \"characterPrices\": [0, 7], "
+      "\"levels\": "
       "[{\"name\": \"Only\", \"transition\": {\"dynamic\": [\"BikeDriverRed\"], \"staticBounce\": "
       "[\"Crate\"], \"staticDeath\": [\"Spikes\"]}, \"grades\": {\"dynamic\": [\"BikeDriverBlue\"], "
       "\"staticBounce\": [\"Barrel\"], \"staticDeath\": []}}]}"));
@@ -150,6 +153,7 @@ TEST_F(CatalogueTest, TheDesignersValuesReplaceTheDefaults) {
   ASSERT_EQ(c.m_jetpackSkins.size(), 2u);
   EXPECT_TRUE(c.m_jetpackSkins[0]);
   EXPECT_FALSE(c.m_jetpackSkins[1]) << "an empty name is an item that is not configured";
+  EXPECT_EQ(c.m_charPrices, (std::vector<int>{0, 7}));
 
   const LevelContentSettings l = LoadLevelContent(Write(
       "level.json",
