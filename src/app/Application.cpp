@@ -40,6 +40,8 @@
 #include "platform/GlRenderer.h"
 #include "platform/UiRenderer.h"
 #include "platform/InAppReview.h"
+#include "platform/Localizer.h"
+#include "platform/TextRasterizer.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
@@ -109,11 +111,14 @@ Application::Application(const AppOptions& options) : m_options(options) {
   m_device->headless = m_options.headless;
   m_device->launchOpener = !m_options.headless;
 
+  m_localizer = std::make_unique<Localizer>();
+  // Headless runs measure texts with the same font, so they lay out as the window does.
+  m_fonts = std::make_unique<TextRasterizer>();
   if (!m_options.headless) {
     m_window = GameWindow::Open("Zorvane", m_options.width, m_options.height);
     if (m_window) {
       m_renderer = std::make_unique<GlRenderer>();
-      m_ui = std::make_unique<UiRenderer>();
+      m_ui = std::make_unique<UiRenderer>(*m_fonts);
       m_ui->SetModelRenderer(m_renderer.get());
       const glm::ivec2 size = m_window->drawableSize();
       m_device->screenWidth = size.x;
@@ -175,7 +180,9 @@ Application::Application(const AppOptions& options) : m_options(options) {
                                      .attribution = m_attribution.get(),
                                      .productAnalytics = m_productAnalytics.get(),
                                      .deviceAnalytics = m_deviceAnalytics.get(),
-                                     .social = m_social.get()});
+                                     .social = m_social.get(),
+                                     .localizer = m_localizer.get(),
+                                     .fonts = m_fonts.get()});
 }
 
 Application::~Application() { Shutdown(); }
@@ -254,7 +261,7 @@ bool Application::Boot() {
     }
     return out;
   });
-  AddStateSection("windows", [] { return UiAutomation::WindowsState(); });
+  AddStateSection("windows", [this] { return UiAutomation::WindowsState(*m_scene); });
   AddStateSection("ads", [this] {
     return nlohmann::json{{"ready", m_ads->isReady()},
                           {"showing", m_ads->isShowing()},

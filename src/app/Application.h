@@ -35,6 +35,8 @@ class SocialSdk;
 class GameWindow;
 class GlRenderer;
 class UiRenderer;
+class Localizer;
+class TextRasterizer;
 
 /// The running game: the platform services of this process, the scene and its loop, and the
 /// application events (pause, resume, quit) that the window or the driver raise.
@@ -133,6 +135,8 @@ class Application {
   std::unique_ptr<MainLoop> m_loop;
   std::vector<std::pair<std::string, std::function<nlohmann::json()>>> m_sections;
   // The renderers need the window's GL context: they go before it.
+  std::unique_ptr<Localizer> m_localizer;
+  std::unique_ptr<TextRasterizer> m_fonts;
   std::unique_ptr<GameWindow> m_window;
   std::unique_ptr<GlRenderer> m_renderer;
   std::unique_ptr<UiRenderer> m_ui;

@@ -1,10 +1,18 @@
 #include "app/UiAutomation.h"
 
+#include <algorithm>
+
 #include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/ConsentFlow.h"
 #include "platform/Object.h"
+#include "platform/Platform.h"
+#include "platform/RectTransform.h"
+#include "platform/RewardedVideoSdk.h"
 #include "platform/Scene.h"
 #include "platform/Selectable.h"
 #include "platform/Text.h"
+#include "platform/TextRasterizer.h"
 #include "platform/Toggle.h"
 #include "ui/UIProc.h"
 #include "ui/Window.h"
@@ -13,28 +21,89 @@ namespace zv::UiAutomation {
 
 namespace {
 
+/// Reference units a text may reach past the screen's edge (effects that breathe by a few percent).
+constexpr float kScreenSlack = 2.0f;
+
 bool IsClickable(const Selectable& control) {
   return (dynamic_cast<const Button*>(&control) || dynamic_cast<const Toggle*>(&control)) &&
          control.object().activeInHierarchy() && control.IsInteractable();
 }
 
-nlohmann::json WindowState(const Window& window) {
-  const Object& root = window.object();
-  nlohmann::json texts = nlohmann::json::object();
-  for (const Text* t : root.GetComponentsInChildren<Text>()) texts[t->object().path()] = t->text;
-  nlohmann::json buttons = nlohmann::json::array();
-  for (const Selectable* s : root.GetComponentsInChildren<Selectable>()) {
-    if (IsClickable(*s)) buttons.push_back(s->object().path());
+/// Whether an ancestor of `object` shows its children only inside its own rectangle.
+bool InsideViewport(const Object& object) {
+  for (const Object* o = object.parent(); o; o = o->parent()) {
+    if (const auto* rect = o->GetComponent<RectTransform>(); rect && rect->clipsChildren) return true;
   }
-  return {{"visible", window.IsVisible()}, {"texts", texts}, {"buttons", buttons}};
+  return false;
+}
+
+/// Whether the laid-out block of `label` reaches past the screen, in canvas space.
+bool PastTheScreen(const Text& label, const TextLayout& layout) {
+  const auto* rect = label.object().GetComponent<RectTransform>();
+  const Canvas* canvas = nullptr;
+  for (const Object* o = &label.object(); o; o = o->parent()) {
+    if (const Canvas* c = o->GetComponent<Canvas>(); c && c->isRoot()) canvas = c;
+  }
+  if (!rect || !canvas || InsideViewport(label.object())) return false;
+  const Rect r = rect->localRect();
+  const int align = static_cast<int>(label.alignment);
+  const int column = align % 3;
+  const int row = align / 3;
+  const glm::vec2 size = layout.size;
+  const float left = column == 0 ? r.min.x : column == 1 ? r.center().x - size.x * 0.5f : r.max.x - size.x;
+  const float top = row == 0 ? r.max.y : row == 1 ? r.center().y + size.y * 0.5f : r.min.y + size.y;
+  const glm::mat3 m = rect->canvasMatrix();
+  const glm::vec2 screen = canvas->canvasSize();
+  for (const glm::vec2 corner : {glm::vec2(left, top), glm::vec2(left + size.x, top),
+                                 glm::vec2(left, top - size.y), glm::vec2(left + size.x, top - size.y)}) {
+    const glm::vec2 p = glm::vec2(m * glm::vec3(corner, 1.0f));
+    if (p.x < -kScreenSlack || p.y < -kScreenSlack || p.x > screen.x + kScreenSlack ||
+        p.y > screen.y + kScreenSlack) {
+      return true;
+    }
+  }
+  return false;
+}
+
+nlohmann::json ObjectState(const Object* root, bool visible) {
+  nlohmann::json texts = nlohmann::json::object();
+  nlohmann::json buttons = nlohmann::json::array();
+  nlohmann::json overflow = nlohmann::json::array();
+  if (root) {
+    TextRasterizer* fonts = Platform::Services().fonts;
+    for (const Text* t : root->GetComponentsInChildren<Text>()) {
+      texts[t->object().path()] = t->text;
+      if (!fonts || !fonts->available() || !visible || !t->enabled() || t->text.empty() ||
+          !t->object().GetComponent<RectTransform>()) {
+        continue;
+      }
+      const TextLayout& layout = LayoutOf(*t, *fonts);
+      if (!layout.fits || PastTheScreen(*t, layout)) overflow.push_back(t->object().path());
+    }
+    for (const Selectable* s : root->GetComponentsInChildren<Selectable>()) {
+      if (IsClickable(*s)) buttons.push_back(s->object().path());
+    }
+  }
+  return {{"visible", visible}, {"texts", texts}, {"buttons", buttons}, {"overflow", overflow}};
 }
 
 }  // namespace
 
-nlohmann::json WindowsState() {
+nlohmann::json WindowsState(const Scene& scene) {
   nlohmann::json out = nlohmann::json::object();
-  if (const UIProc* ui = UIProc::Instance()) {
-    for (const auto& [name, window] : ui->Windows()) out[name] = WindowState(*window);
+  const UIProc* ui = UIProc::Instance();
+  if (ui) {
+    for (const auto& [name, window] : ui->Windows()) {
+      out[name] = ObjectState(&window->object(), window->IsVisible());
+    }
+  }
+  // Screens that are not windows of the interface: the pause menu, and the consent dialog and
+  // the video overlay of the services, which exist only while they are shown.
+  const Object* pause = ui ? ui->m_pauseMenu.get() : nullptr;
+  out["PauseMenu"] = ObjectState(pause, pause && pause->activeInHierarchy());
+  for (const char* name : {ConsentFlow::kDialogName, ConsentFlow::kFormName, RewardedVideoSdk::kOverlayName}) {
+    const Object* o = scene.Find(name);
+    out[name] = ObjectState(o, o && o->activeInHierarchy() && !o->destroying());
   }
   return out;
 }

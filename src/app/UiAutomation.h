@@ -11,9 +11,12 @@ class Scene;
 /// What the automation driver sees of the interface and how it presses it, as a tester would.
 namespace UiAutomation {
 
-/// Each registered window by class name: {"visible", "texts" (the visible labels' texts by
-/// object path), "buttons" (the paths of its visible, interactable controls)}.
-nlohmann::json WindowsState();
+/// Each registered window by class name, and the pause menu, the consent dialog and form and
+/// the video overlay by name: {"visible", "texts" (the visible labels' texts by object path),
+/// "buttons" (the paths of its visible, interactable controls), "overflow" (the paths of
+/// visible labels that, after wrapping and best fit, do not fit their rectangle or reach past
+/// the screen)}.
+nlohmann::json WindowsState(const Scene& scene);
 
 /// Shows or hides a registered window by class name. False (with `error` set) when there is no
 /// such window.

@@ -299,7 +299,7 @@ void BuildAchievements(UIProc& proc, Object& root) {
   Image& ribbon = Deco(p, "Ribbon", kTop, {0.0f, 0.0f}, {760.0f, 150.0f}, kRibbon, 48.0f);
   Bold(ribbon.object(), "TxtTitle", {0.0f, 0.0f}, {740.0f, 140.0f}, "ACHIEVEMENTS", 72.0f);
 
-  Button& close = ui::MakeButton(p, "BtnClose", kTopRight, {-40.0f, -30.0f}, {120.0f, 120.0f}, "X",
+  Button& close = ui::MakeButton(p, "BtnClose", kTopRight, {-40.0f, -30.0f}, {120.0f, 120.0f}, "✕",
                                  kCloseRed, 64.0f);
   close.object().GetComponent<Image>()->cornerRadius = 60.0f;
   ui::Bind(close, w, &WndAchievements::onClickClose);

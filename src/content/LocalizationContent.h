@@ -30,6 +30,8 @@ class LocalizationContent {
 
   bool empty() const { return m_labels.empty(); }
   std::size_t size() const { return m_labels.size(); }
+  /// Every key with its entries.
+  const std::map<std::string, std::vector<std::string>>& labels() const { return m_labels; }
   /// The entries of one key, or null.
   const std::vector<std::string>* Find(const std::string& key) const;
   /// The entries for the label on `label`: by its path, else by its authored text; or null.

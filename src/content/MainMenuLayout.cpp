@@ -226,7 +226,7 @@ void BuildBooster(WndMainMenu& menu) {
                                   "", kBoosterTeal);
   Object& o = button.object();
   Decor(o, "IconDiamond", kCentre, {-22.0f, 8.0f}, {84.0f, 84.0f}, kDiamondBlue, 0.0f).picture = "diamond";
-  Bold(o, "TxtX2", kCentre, {34.0f, -30.0f}, {100.0f, 70.0f}, "x2", 56.0f, kRecordGold);
+  Bold(o, "TxtX2", kCentre, {34.0f, -30.0f}, {100.0f, 70.0f}, "×2", 56.0f, kRecordGold);
   Text& timeLeft = Bold(o, "TxtTime", kCentre, {0.0f, kCaptionY}, {220.0f, 60.0f}, "FOR 5 MIN", 36.0f);
   auto& booster = o.AddComponentWith<BtnX2Diamonds>(
       [&](BtnX2Diamonds& b) { b.m_txtTime = Ref<Text>(&timeLeft); });

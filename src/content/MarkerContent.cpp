@@ -2,6 +2,7 @@
 
 #include "content/CatalogueContent.h"
 #include "platform/Image.h"
+#include "platform/Localizer.h"
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Object.h"
@@ -68,7 +69,7 @@ Template MaxFlySignTemplate() {
                     board.color = kBestBoard;
                     Object& label = AddShape(image, "Distance", glm::vec3(0.0f), glm::vec3(1.0f));
                     Text& text = label.AddComponent<Text>();
-                    text.text = "BEST";
+                    text.text = Localizer::Tr("BEST");
                     text.bold = true;
                     text.color = kBestText;
                     Object& mesh = AddMesh(root, "MeshText", MeshRenderer::Shape::Box, {0.0f, 0.02f, 0.0f},

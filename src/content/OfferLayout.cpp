@@ -86,7 +86,7 @@ void BuildOffer(UIProc& proc, Object& root) {
 
   offer.m_bntUnlock = Ref<Object>(&UnlockButton(panel, offer).object());
 
-  Button& close = ui::MakeButton(panel, "BtnClose", kTopRight, {-30.0f, -30.0f}, {130.0f, 130.0f}, "X",
+  Button& close = ui::MakeButton(panel, "BtnClose", kTopRight, {-30.0f, -30.0f}, {130.0f, 130.0f}, "✕",
                                  kCloseGrey, 64.0f);
   close.object().GetComponent<Image>()->cornerRadius = 65.0f;
   ui::Bind(close, offer, &WndAdditionalItemOffer::OnClickClose);

@@ -80,7 +80,7 @@ void PlayMark(Object& button, vec2 position) {
 Text& MultiplierBadge(Object& button, vec2 position) {
   Image& badge = Deco(button, "Badge", position, {160.0f, 92.0f}, kBadge, 46.0f);
   badge.transform().SetLocalEulerAngles({0.0f, 0.0f, -10.0f});
-  return Bold(badge.object(), "TxtMultiplier", {0.0f, 0.0f}, {150.0f, 86.0f}, "X2", 60.0f);
+  return Bold(badge.object(), "TxtMultiplier", {0.0f, 0.0f}, {150.0f, 86.0f}, "×2", 60.0f);
 }
 
 /// The snapshot of the flight: a framed picture of a rider high over the hills.

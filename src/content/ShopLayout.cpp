@@ -73,7 +73,7 @@ void BuildHeader(WndShopMenu& shop, UIProc& proc) {
   Image& pill = Decor(h, "Balance", {1.0f, 0.5f}, {-185.0f, -8.0f}, {300.0f, 104.0f}, kPill, 52.0f);
   Decor(pill.object(), "IconDiamond", {0.0f, 0.5f}, {56.0f, 0.0f}, {70.0f, 70.0f}, kDiamondBlue, 0.0f).picture =
       "diamond";
-  Text& balance = Bold(pill.object(), "TxtDiamonds", kCentre, {34.0f, 0.0f}, {200.0f, 96.0f}, "X 0", 56.0f);
+  Text& balance = Bold(pill.object(), "TxtDiamonds", kCentre, {34.0f, 0.0f}, {200.0f, 96.0f}, "× 0", 56.0f);
   shop.m_txtDiamonds = Ref<Text>(&balance);
 }
 

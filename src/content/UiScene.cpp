@@ -19,6 +19,7 @@
 #include "platform/Canvas.h"
 #include "platform/EventSystem.h"
 #include "platform/Image.h"
+#include "platform/Localizer.h"
 #include "platform/Object.h"
 #include "platform/PointerArea.h"
 #include "platform/RectTransform.h"
@@ -27,6 +28,7 @@
 #include "platform/Toggle.h"
 #include "player/CanvasController.h"
 #include "ui/EffectProc.h"
+#include "ui/GameLanguage.h"
 #include "ui/GameUI.h"
 #include "ui/PopIn.h"
 #include "ui/UIProc.h"
@@ -285,6 +287,11 @@ UIProc& BuildUserInterface(Scene& scene, const Template& console) {
   const Device* device = Platform::Services().device;
   const bool developmentBuild = device && device->developmentBuild;
   const LocalizationContent translations = LocalizationContent::Load(LocalizationContent::DefaultPath());
+  // The windows are built in the player's language, so texts set while building read right.
+  if (Localizer* localizer = Platform::Services().localizer) {
+    localizer->SetTable(translations.labels());
+    localizer->SetLanguage(GameLanguage::Chosen());
+  }
   scene.Instantiate(Template{"UIProc", [&proc, &console, &translations, developmentBuild](Object& root) {
                                root.AddComponent<RectTransform>();
                                root.AddComponent<Canvas>();

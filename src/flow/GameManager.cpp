@@ -10,6 +10,7 @@
 #include "flow/Data.h"
 #include "flow/Game.h"
 #include "platform/Device.h"
+#include "platform/Localizer.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Platform.h"
@@ -93,7 +94,7 @@ void GameManager::Start() {
     stats.SetTimer(hatTimerName, stats.GetRemoteInt("hats_interval_start", 90));
   }
   if (stats.DaysBetweenStart() >= 1) {
-    if (UIProc* ui = UIProc::Instance()) ui->ShowMessage("+ 200 DIAMONDS");
+    if (UIProc* ui = UIProc::Instance()) ui->ShowMessage(Localizer::TrFormat("+ {0} DIAMONDS", {std::to_string(kStartGiftDiamonds)}));
     stats.Diamonds(stats.Diamonds() + kStartGiftDiamonds);
     if (WndMainMenu* menu = MainMenu()) menu->UpdateData(false);
   }

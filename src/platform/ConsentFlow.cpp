@@ -7,6 +7,7 @@
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Image.h"
+#include "platform/Localizer.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Platform.h"
@@ -75,10 +76,10 @@ void BuildDialog(Object& root, const std::string& question) {
   auto& back = panel.AddComponent<Image>();
   back.color = kPanel;
   back.cornerRadius = 40.0f;
-  Label(panel, question, {0.0f, 130.0f}, {820.0f, 520.0f}, 50.0f, kInk);
+  Label(panel, Localizer::Tr(question), {0.0f, 130.0f}, {820.0f, 520.0f}, 50.0f, kInk);
 
-  DialogButton(root, ConsentFlow::kAcceptName, "Accept", {-210.0f, -300.0f}, kAccept);
-  DialogButton(root, ConsentFlow::kDeclineName, "Decline", {210.0f, -300.0f}, kDecline);
+  DialogButton(root, ConsentFlow::kAcceptName, Localizer::Tr("Accept"), {-210.0f, -300.0f}, kAccept);
+  DialogButton(root, ConsentFlow::kDeclineName, Localizer::Tr("Decline"), {210.0f, -300.0f}, kDecline);
 }
 
 }  // namespace

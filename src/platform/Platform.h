@@ -15,6 +15,8 @@ class AttributionSdk;
 class ProductAnalyticsSdk;
 class DeviceAnalyticsSdk;
 class SocialSdk;
+class Localizer;
+class TextRasterizer;
 
 /// The platform services of this process, installed by the application at start-up (or by a
 /// test fixture) before any game code runs. The engine layer's static door for game code that
@@ -33,6 +35,10 @@ struct PlatformServices {
   ProductAnalyticsSdk* productAnalytics = nullptr;
   DeviceAnalyticsSdk* deviceAnalytics = nullptr;
   SocialSdk* social = nullptr;
+  /// The interface's string table and language (texts read as their keys without one).
+  Localizer* localizer = nullptr;
+  /// The font the interface is measured and drawn with (no layout check without one).
+  TextRasterizer* fonts = nullptr;
 };
 
 namespace Platform {

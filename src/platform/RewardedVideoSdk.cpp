@@ -8,6 +8,7 @@
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Image.h"
+#include "platform/Localizer.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/RectTransform.h"
@@ -180,9 +181,9 @@ void RewardedVideoSdk::UpdateCountdown() {
   Text* label = m_countdown.get();
   if (!label || !m_show) return;
   label->text =
-      m_show->rewarded
-          ? std::string("Reward earned")
-          : "Reward in " + std::to_string(static_cast<int>(std::ceil(remainingSeconds())));
+      m_show->rewarded ? Localizer::Tr("Reward earned")
+                       : Localizer::TrFormat("Reward in {0}",
+                                             {std::to_string(static_cast<int>(std::ceil(remainingSeconds())))});
 }
 
 bool RewardedVideoSdk::Finish() {
@@ -221,7 +222,7 @@ void RewardedVideoSdk::BuildOverlay() {
         image.color = kBackdrop;
         image.raycastTarget = true;
 
-        Label(root, "Title", "Rewarded video", {0.0f, 200.0f}, {900.0f, 120.0f}, 72.0f).bold = true;
+        Label(root, "Title", Localizer::Tr("Rewarded video"), {0.0f, 200.0f}, {900.0f, 120.0f}, 72.0f).bold = true;
         countdown = &Label(root, kCountdownName, "", {0.0f, 0.0f}, {900.0f, 140.0f}, 96.0f);
 
         Object& close = root.scene().CreateObject(kCloseButtonName, &root);
@@ -230,7 +231,7 @@ void RewardedVideoSdk::BuildOverlay() {
         auto& back = close.AddComponent<Image>();
         back.color = kCloseColor;
         back.cornerRadius = 70.0f;
-        Label(close, "Text", "X", {0.0f, 0.0f}, {140.0f, 140.0f}, 72.0f).bold = true;
+        Label(close, "Text", "✕", {0.0f, 0.0f}, {140.0f, 140.0f}, 72.0f).bold = true;
         Object* overlayObject = &root;
         close.AddComponent<Button>().onClick.AddListener([self, overlayObject] {
           const std::shared_ptr<RewardedVideoSdk*> owner = self.lock();

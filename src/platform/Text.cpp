@@ -1,5 +1,7 @@
 #include "platform/Text.h"
 
+#include <algorithm>
+
 namespace zv {
 
 std::vector<std::string> Text::lines() const {
@@ -12,6 +14,18 @@ std::vector<std::string> Text::lines() const {
     start = brk + 1;
   }
   return out;
+}
+
+}  // namespace zv
+
+namespace zv {
+
+TextStyle Text::style() const {
+  return TextStyle{.fontSize = fontSize,
+                   .bold = bold,
+                   .wrap = wrap,
+                   .bestFit = bestFit,
+                   .minFontSize = minFontSize > 0.0f ? std::min(minFontSize, fontSize) : fontSize * 0.6f};
 }
 
 }  // namespace zv

@@ -80,6 +80,14 @@ int TextRasterizer::LineSkip(int pixelSize) {
   return font ? TTF_FontLineSkip(font) : pixelSize;
 }
 
+int TextRasterizer::LineWidth(const std::string& line, int pixelSize, bool bold) {
+  auto* font = static_cast<TTF_Font*>(FontFor(pixelSize, bold));
+  int w = 0;
+  int h = 0;
+  if (!font || line.empty() || TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
 TextBitmap TextRasterizer::Render(const std::string& line, int pixelSize, bool bold) {
   TextBitmap out;
   auto* font = static_cast<TTF_Font*>(FontFor(pixelSize, bold));

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/TextLayout.h"
+
 namespace zv {
 
 /// Pixels of one rendered line: RGBA, 8 bits a channel, rows top first, white glyphs whose
@@ -16,15 +18,16 @@ struct TextBitmap {
   std::vector<std::uint8_t> rgba;
 };
 
-/// Turns a line of UTF-8 text into pixels with a CJK-capable TrueType font (SDL2_ttf). Without a
-/// usable font it logs one line and renders nothing.
-class TextRasterizer {
+/// Turns a line of UTF-8 text into pixels with a CJK-capable TrueType font (SDL2_ttf), and
+/// measures it. Needs no window, so headless runs measure as drawn ones do. Without a usable
+/// font it logs one line, renders nothing and measures every line as empty.
+class TextRasterizer : public TextMeasure {
  public:
   /// Opens the game's font, or the first TrueType font found under /usr/share/fonts.
   TextRasterizer();
   /// Opens this font file only (tests).
   explicit TextRasterizer(std::string fontPath);
-  ~TextRasterizer();
+  ~TextRasterizer() override;
   TextRasterizer(const TextRasterizer&) = delete;
   TextRasterizer& operator=(const TextRasterizer&) = delete;
 
@@ -33,7 +36,9 @@ class TextRasterizer {
   /// One line at a pixel size; empty for an empty line or without a font.
   TextBitmap Render(const std::string& line, int pixelSize, bool bold);
   /// The distance between two baselines at this pixel size.
-  int LineSkip(int pixelSize);
+  int LineSkip(int pixelSize) override;
+  /// The width of one line at a pixel size, as Render would draw it.
+  int LineWidth(const std::string& line, int pixelSize, bool bold) override;
 
   static constexpr const char* kPreferredFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 

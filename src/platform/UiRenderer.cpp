@@ -131,8 +131,8 @@ std::vector<glm::vec2> Icon(const std::string& picture, const Rect& r) {
 
 }  // namespace
 
-UiRenderer::UiRenderer() : m_shader(std::make_unique<GlShader>(kVertex, kFragment)),
-                           m_text(std::make_unique<TextRasterizer>()) {
+UiRenderer::UiRenderer(TextRasterizer& fonts)
+    : m_shader(std::make_unique<GlShader>(kVertex, kFragment)), m_text(fonts) {
   glGenVertexArrays(1, &m_vao);
   glGenBuffers(1, &m_vbo);
   glBindVertexArray(m_vao);
@@ -218,8 +218,12 @@ void UiRenderer::DrawTree(Object& object, const Canvas& canvas) {
     return;
   }
   // A viewport shows its children only inside its (screen-aligned) bounds.
-  const Rect local = rect->localRect();
-  const glm::mat3 m = rect->canvasMatrix();
+  PushClip(rect->canvasMatrix(), rect->localRect(), canvas);
+  drawChildren();
+  PopClip();
+}
+
+void UiRenderer::PushClip(const glm::mat3& m, const Rect& local, const Canvas& canvas) {
   glm::vec2 lo(1e9f);
   glm::vec2 hi(-1e9f);
   for (const glm::vec2 corner : {local.min, local.max, glm::vec2(local.min.x, local.max.y),
@@ -236,7 +240,9 @@ void UiRenderer::DrawTree(Object& object, const Canvas& canvas) {
   m_clips.push_back(clip);
   glEnable(GL_SCISSOR_TEST);
   glScissor(clip.x, clip.y, std::max(0, clip.z - clip.x), std::max(0, clip.w - clip.y));
-  drawChildren();
+}
+
+void UiRenderer::PopClip() {
   m_clips.pop_back();
   if (m_clips.empty()) {
     glDisable(GL_SCISSOR_TEST);
@@ -272,7 +278,7 @@ void UiRenderer::DrawModel(Object& model, const Canvas& canvas) {
 }
 
 void UiRenderer::DrawWorldLabels(Scene& scene) {
-  if (!m_text->available()) return;
+  if (!m_text.available()) return;
   const Camera* camera = Camera::Main(scene);
   if (!camera) return;
   const glm::mat4 viewProjection = camera->ProjectionMatrix(m_viewport.x / m_viewport.y) * camera->ViewMatrix();
@@ -334,7 +340,7 @@ void UiRenderer::DrawImage(const Image& image) {
 }
 
 void UiRenderer::DrawText(const Text& text, const Canvas& canvas) {
-  if (!m_text->available() || text.text.empty()) return;
+  if (!m_text.available() || text.text.empty()) return;
   const auto* rect = text.object().GetComponent<RectTransform>();
   if (!rect) return;
   glm::vec4 color = text.color;
@@ -342,13 +348,14 @@ void UiRenderer::DrawText(const Text& text, const Canvas& canvas) {
   color.a *= alpha;
   if (color.a <= 0.0f) return;
   const glm::mat3 m = rect->canvasMatrix();
-  // Screen pixels per element unit: the canvas scale times the effects' scale.
+  // Screen pixels per element unit: the canvas scale times the effects' scale. The lines are
+  // laid out at the canvas scale only, so a label that pops in keeps its line breaks.
   const float elementScale = glm::length(glm::vec2(m[0])) * canvas.scaleFactor();
   if (elementScale <= 1e-4f) return;
-  const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * elementScale)));
-  const std::vector<std::string> lines = text.lines();
-  const float lineHeight = static_cast<float>(m_text->LineSkip(pixelSize)) / elementScale;
-  const float blockHeight = lineHeight * static_cast<float>(lines.size());
+  const TextLayout& layout = LayoutOf(text, m_text);
+  const int pixelSize = std::max(1, static_cast<int>(std::lround(layout.fontSize * elementScale)));
+  const float lineHeight = static_cast<float>(m_text.LineSkip(pixelSize)) / elementScale;
+  const float blockHeight = lineHeight * static_cast<float>(layout.lines.size());
   const Rect r = rect->localRect();
   const int align = static_cast<int>(text.alignment);
   const int column = align % 3;  // left, centre, right
@@ -356,8 +363,14 @@ void UiRenderer::DrawText(const Text& text, const Canvas& canvas) {
   float top = row == 0 ? r.max.y : row == 1 ? r.center().y + blockHeight * 0.5f : r.min.y + blockHeight;
   glm::vec4 outline = text.outline;
   outline.a *= alpha;
-  const float outlineWidth = std::max(1.5f / elementScale, text.fontSize * 0.05f);
-  for (const std::string& line : lines) {
+  const float outlineWidth = std::max(1.5f / elementScale, layout.fontSize * 0.05f);
+  // A text that does not fit is cut at its rectangle (with room for a line's ascent and descent).
+  const bool clip = !layout.fits;
+  if (clip) {
+    const float slack = 0.5f * (lineHeight - layout.fontSize);
+    PushClip(m, Rect{r.min - glm::vec2(0.0f, slack), r.max + glm::vec2(0.0f, slack)}, canvas);
+  }
+  for (const std::string& line : layout.lines) {
     const CachedText* cached = TextTexture(line, pixelSize, text.bold);
     if (cached) {
       const float w = static_cast<float>(cached->width) / elementScale;
@@ -380,6 +393,7 @@ void UiRenderer::DrawText(const Text& text, const Canvas& canvas) {
     }
     top -= lineHeight;
   }
+  if (clip) PopClip();
 }
 
 void UiRenderer::ClearTexts() {
@@ -396,7 +410,7 @@ const UiRenderer::CachedText* UiRenderer::TextTexture(const std::string& line, i
   }
   CachedText cached;
   cached.lastUsed = m_frame;
-  const TextBitmap bitmap = m_text->Render(line, pixelSize, bold);
+  const TextBitmap bitmap = m_text.Render(line, pixelSize, bold);
   if (bitmap.width > 0 && bitmap.height > 0) {
     glGenTextures(1, &cached.texture);
     glBindTexture(GL_TEXTURE_2D, cached.texture);

@@ -16,16 +16,19 @@ class GlRenderer;
 class GlShader;
 class Image;
 class Object;
+struct Rect;
 class Scene;
 class Text;
 class TextRasterizer;
 
 /// The interface pass: every root canvas over the 3D picture, lowest sorting order first; images
-/// as flat or rounded panels, fill-cropped, pictures as simple built-in icons; texts through the
-/// rasterizer, one cached texture per (line, pixel size, weight). Needs a current GL context.
+/// as flat or rounded panels, fill-cropped, pictures as simple built-in icons; texts laid out in
+/// their rectangles and drawn through the rasterizer, one cached texture per (line, pixel size,
+/// weight). Needs a current GL context.
 class UiRenderer {
  public:
-  UiRenderer();
+  /// Draws texts with `fonts`, which must outlive the renderer.
+  explicit UiRenderer(TextRasterizer& fonts);
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
@@ -47,6 +50,10 @@ class UiRenderer {
   using TextKey = std::tuple<std::string, int, bool>;
 
   void DrawTree(Object& object, const Canvas& canvas);
+  /// Limits drawing to the screen-aligned bounds of `local` (element space, through `m`), inside
+  /// the limits already set; PopClip restores the ones before.
+  void PushClip(const glm::mat3& m, const Rect& local, const Canvas& canvas);
+  void PopClip();
   /// Texts on world objects (signs): upright lines at their projected place, sized by distance,
   /// under the whole interface.
   void DrawWorldLabels(Scene& scene);
@@ -62,7 +69,7 @@ class UiRenderer {
 
   GlRenderer* m_models = nullptr;
   std::unique_ptr<GlShader> m_shader;
-  std::unique_ptr<TextRasterizer> m_text;
+  TextRasterizer& m_text;
   unsigned m_vao = 0;
   unsigned m_vbo = 0;
   glm::vec2 m_screen{1.0f};

@@ -262,7 +262,7 @@ void WndShopMenu::FillList(Kind kind) {
 
 void WndShopMenu::UpdateData() {
   for (const Kind kind : kKinds) FillList(kind);
-  if (Text* balance = m_txtDiamonds.get()) balance->text = "X " + std::to_string(Stats::Instance().Diamonds());
+  if (Text* balance = m_txtDiamonds.get()) balance->text = "× " + std::to_string(Stats::Instance().Diamonds());
   if (UIProc* ui = UIProc::Instance(); ui && ui->m_mainMenu) ui->m_mainMenu->UpdateData(false);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/Button.h"
 #include "platform/Image.h"
+#include "platform/Localizer.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Text.h"
@@ -24,7 +25,7 @@ namespace zv {
 
 namespace {
 
-constexpr const char* kFullText = "满";
+constexpr const char* kFullText = "MAX";
 
 enum class Progress {
   MaxFlyDistance,
@@ -228,9 +229,9 @@ void BtnAchievements::CheckCached() {
 }
 
 std::string BtnAchievements::GoalText(int goal) const {
-  const std::string& text = Description();
+  const std::string text = Localizer::Tr(Description());
   const std::size_t split = text.find(m_splitSymbol);
-  const std::string number = "'" + std::to_string(goal) + "'";
+  const std::string number = std::to_string(goal);
   // Without the split symbol the goal follows the whole text.
   if (split == std::string::npos) return text + " " + number;
   return text.substr(0, split) + number + text.substr(split + 1);
@@ -271,7 +272,7 @@ void BtnAchievements::UpdateButtonData() {
     const int lastGoal =
         m_achievmentLevels.empty() ? d.goalCurrent : m_achievmentLevels.back().goal;
     if (goalText) goalText->text = GoalText(lastGoal);
-    if (prizeText) prizeText->text = kFullText;
+    if (prizeText) prizeText->text = Localizer::Tr(kFullText);
     if (progressText)
       progressText->text = std::to_string(lastGoal) + " / " + std::to_string(lastGoal);
     if (button) button->interactable = false;
@@ -283,7 +284,7 @@ void BtnAchievements::UpdateButtonData() {
   if (Object* gem = m_diamondIcon.get()) gem->SetActive(diamond);
   if (Object* caption = m_caption.get()) caption->SetActive(true);
   if (goalText) goalText->text = GoalText(d.goal);
-  if (prizeText) prizeText->text = "x " + std::to_string(d.prize);
+  if (prizeText) prizeText->text = "× " + std::to_string(d.prize);
   const bool reached = d.goalCurrent >= d.goal;
   if (button) button->interactable = reached;
   if (fill) {

@@ -61,18 +61,20 @@ class BtnAchievements : public Component {
   glm::vec4 m_colorFullFill{0.35f, 0.85f, 0.35f, 1.0f};
 
   char m_splitSymbol = '@';
-  std::string m_textDistance = "飞越 @ M";
-  std::string m_textLevel = "越过 @ 次";
-  std::string m_textTramplin = "升级跳板到 @ 级";
-  std::string m_textJetpack = "升级火箭到 @ 级";
-  std::string m_textOffline = "升级离线收益到 @ 级";
-  std::string m_textTotalCoins = "累计赚取 @ 金币";
-  std::string m_textTotalDiamonds = "累计赚取 @ 钻石";
-  std::string m_textOpenHats = "解锁 @ 个帽子";
-  std::string m_textOpenJetpacks = "解锁 @ 个火箭";
-  std::string m_textOpenCharacters = "解锁 @ 个皮肤";
-  std::string m_textOpenBikes = "解锁 @ 个车辆";
-  std::string m_textRewVideo = "看 @ 个有奖励的广告";
+  /// The goal texts, one per kind: keys of the string table, the goal number at the split
+  /// symbol.
+  std::string m_textDistance = "Fly @ m";
+  std::string m_textLevel = "Make @ jumps";
+  std::string m_textTramplin = "Springboard to LV @";
+  std::string m_textJetpack = "Rocket to LV @";
+  std::string m_textOffline = "Offline earnings to LV @";
+  std::string m_textTotalCoins = "Earn @ coins";
+  std::string m_textTotalDiamonds = "Earn @ diamonds";
+  std::string m_textOpenHats = "Unlock @ hats";
+  std::string m_textOpenJetpacks = "Unlock @ jetpacks";
+  std::string m_textOpenCharacters = "Unlock @ characters";
+  std::string m_textOpenBikes = "Unlock @ bikes";
+  std::string m_textRewVideo = "Watch @ videos";
 
   /// Called once by the window at boot: dresses the icon, checks the ladder and marks every
   /// step reached so far as announced.

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/Localizer.h"
 #include "platform/Text.h"
 #include "progress/Stats.h"
 #include "services/ADs.h"
@@ -52,7 +53,7 @@ void BtnX2Diamonds::Refresh() {
   } else if (stats.GetTimer(kNextTimer) > 0.0f) {
     Show(false);
   } else if (text) {
-    text->text = kOfferText;
+    text->text = Localizer::Tr(kOfferText);
   }
 }
 

@@ -1,9 +1,9 @@
 #include "ui/SimpleLocalization.h"
 
 #include <array>
-#include <cctype>
 #include <string_view>
 
+#include "platform/Localizer.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Platform.h"
@@ -21,12 +21,6 @@ constexpr std::array<std::string_view, 42> kCodes = {
     "PT", "RO", "RU", "SH", "SK", "SL", "ES", "SV", "TH", "TR", "UA", "VI", "zh-CN", "zh-Hant",
 };
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return out;
-}
-
 }  // namespace
 
 std::string SimpleLocalization::Get2LetterISOCode(SystemLanguage language) {
@@ -35,14 +29,16 @@ std::string SimpleLocalization::Get2LetterISOCode(SystemLanguage language) {
   return std::string(kCodes[static_cast<std::size_t>(value)]);
 }
 
-std::string SimpleLocalization::FindTranslate(const std::string& loc) const {
-  for (const std::string& entry : m_locs) {
-    // The code is at least two characters: the colon is looked for from index 2.
-    const std::size_t p = entry.find(':', 2);
-    if (p == std::string::npos || p >= entry.size() - 1) continue;
-    if (Upper(std::string_view(entry).substr(0, p)) == loc) return entry.substr(p + 1);
+std::string SimpleLocalization::GameLanguageFor(SystemLanguage language) {
+  if (language == SystemLanguage::ChineseSimplified || language == SystemLanguage::ChineseTraditional) {
+    return "ZH";
   }
-  return {};
+  const std::string code = Get2LetterISOCode(language);
+  return Localizer::IsSupported(code) ? code : std::string(Localizer::kEnglish);
+}
+
+std::string SimpleLocalization::FindTranslate(const std::string& loc) const {
+  return Localizer::FindEntry(m_locs, loc);
 }
 
 void SimpleLocalization::SetLocal(const std::string& loc) {
@@ -55,9 +51,28 @@ void SimpleLocalization::SetLocal(const std::string& loc) {
   }
 }
 
+void SimpleLocalization::Relocalize() {
+  Text* label = object().GetComponent<Text>();
+  if (!label) return;
+  if (!m_started) {
+    m_started = true;
+    m_authored = label->text;
+    m_shown = label->text;
+  }
+  if (label->text != m_shown) return;
+  const Localizer* localizer = Platform::Services().localizer;
+  const std::string language = localizer ? localizer->language() : std::string(Localizer::kEnglish);
+  const std::string translated = FindTranslate(language);
+  label->text = translated.empty() ? m_authored : translated;
+  m_shown = label->text;
+}
+
 void SimpleLocalization::Start() {
-  const Device* device = Platform::Services().device;
-  SetLocal(Get2LetterISOCode(device ? device->language : SystemLanguage::English));
+  if (!object().GetComponent<Text>()) {
+    Log::Warn("SimpleLocalization on '{}' has no text label to translate", object().name());
+    return;
+  }
+  Relocalize();
 }
 
 }  // namespace zv

@@ -24,6 +24,8 @@ class Window : public Component {
 
   virtual void onShowWnd() {}
   virtual void onHideWnd() {}
+  /// The player picked another language: texts the window sets itself are set again.
+  virtual void OnLanguageChanged() {}
 
  private:
   void HideNow() { Hide(); }

@@ -5,12 +5,13 @@
 #include <limits>
 #include <string>
 
-#include <fmt/format.h>
 #include <glm/glm.hpp>
 
+#include "flow/Game.h"
 #include "flow/GameManager.h"
 #include "offers/WndAdditionalItemOffer.h"
 #include "platform/Button.h"
+#include "platform/Localizer.h"
 #include "platform/Object.h"
 #include "platform/Text.h"
 #include "platform/Transform.h"
@@ -34,8 +35,10 @@ namespace {
 constexpr int kMinRunCoins = 5;
 /// From this many skipped doublings on, the video pays three times.
 constexpr int kTripleAfterSkips = 5;
-constexpr const char* kLabelAchievement = "任务完成";
-constexpr const char* kLabelRecord = "新纪录";
+constexpr const char* kLabelAchievement = "COMPLETED!";
+constexpr const char* kLabelRecord = "NEW RECORD!";
+/// Distances in whole metres.
+constexpr const char* kDistanceMask = "{0}m";
 constexpr const char* kPopSound = "4pok";
 
 int ClampToInt(std::int64_t v) {
@@ -82,7 +85,7 @@ void WndGameOver::Show(int distance, bool record) {
   if (m_txtCoinsX2) {
     m_txtCoinsX2->text = std::to_string(ClampToInt(std::int64_t{m_coins} * m_moneyFactor));
   }
-  if (m_txtMultiplier) m_txtMultiplier->text = "X" + std::to_string(m_moneyFactor);
+  if (m_txtMultiplier) m_txtMultiplier->text = "×" + std::to_string(m_moneyFactor);
   // Checked once: the screen does not wait for a video to load.
   if (m_btnGetX2) m_btnGetX2->interactable = ADs::HasRewardedVideo();
 }
@@ -93,9 +96,12 @@ void WndGameOver::Present(int distance, bool record) {
     score->text.clear();
     EffectProc& fx = ClearedRunner(score->object());
     fx.Add<Effect>(1.8f);
-    fx.Add<FxScore>(0, distance, "{0}m.", 0.3f);
+    fx.Add<FxScore>(0, distance, Localizer::Tr(kDistanceMask), 0.3f);
   }
-  if (m_txtBest) m_txtBest->text = fmt::format("{:.0f}m.", Stats::Instance().MaxFlyDistance());
+  // Cut down to whole metres like the score, so a record never reads short of its best.
+  if (m_txtBest) {
+    m_txtBest->text = Localizer::TrFormat(kDistanceMask, {std::to_string(Game::ScoreOf(Stats::Instance().MaxFlyDistance()))});
+  }
 
   Text* label = m_txtLabel.get();
   if (label) {
@@ -105,7 +111,7 @@ void WndGameOver::Present(int distance, bool record) {
   if (m_imgCup) m_imgCup->SetActive(false);
   bool showLabel = true;
   if (WndAchievements::IsHaveNewAchievement()) {
-    if (label) label->text = kLabelAchievement;
+    if (label) label->text = Localizer::Tr(kLabelAchievement);
     if (Object* cup = m_imgCup.get()) {
       cup->SetActive(true);
       SetScale(*cup, 0.0f);
@@ -115,7 +121,7 @@ void WndGameOver::Present(int distance, bool record) {
       fx.Add<FxScaleLoop>(1.0f, 0.6f, 3.0f);
     }
   } else if (record) {
-    if (label) label->text = kLabelRecord;
+    if (label) label->text = Localizer::Tr(kLabelRecord);
   } else {
     showLabel = false;
   }

@@ -7,10 +7,12 @@
 
 #include <fmt/format.h>
 
+#include "flow/Game.h"
 #include "flow/GameManager.h"
 #include "platform/Animation.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Image.h"
+#include "platform/Localizer.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Platform.h"
@@ -224,7 +226,7 @@ void WndMainMenu::CheckButton(int price, CanvasGroup* canvasGroup, Object* coinI
     alpha = kDimmed;
     coin = true;
     ad = false;
-    text = kLockedText;
+    text = Localizer::Tr(kLockedText);
   }
   if (canvasGroup) canvasGroup->alpha = alpha;
   if (coinIcon) coinIcon->SetActive(coin);
@@ -394,15 +396,14 @@ void WndMainMenu::OnClickClear() {
   UpdateData(false);
 }
 
-std::string WndMainMenu::LevelText(int level) { return "等级 " + std::to_string(level); }
+std::string WndMainMenu::LevelText(int level) { return Localizer::TrFormat("LV {0}", {std::to_string(level)}); }
 
 std::string WndMainMenu::RecordText(float distance) {
-  if (!std::isfinite(distance)) distance = 0.0f;
-  return fmt::format("{}m", std::lround(distance));
+  return Localizer::TrFormat("{0}m", {std::to_string(Game::ScoreOf(distance))});
 }
 
 std::string WndMainMenu::ParachuteLockedText(float unlockDistance) {
-  return fmt::format("FLY OVER {}m TO ENABLE PARACHUTE", unlockDistance);
+  return Localizer::TrFormat("FLY OVER {0}m TO ENABLE PARACHUTE", {fmt::format("{}", unlockDistance)});
 }
 
 WndMainMenu::UpgradeView& WndMainMenu::View(Kind kind) {

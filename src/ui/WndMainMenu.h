@@ -77,6 +77,7 @@ class WndMainMenu : public Window {
   /// Advances the cup's clip while it plays.
   void Update() override;
   void onShowWnd() override;
+  void OnLanguageChanged() override { UpdateData(false); }
 
   /// Refreshes the balances, prices and levels shown, never offering a video.
   void UpdateData();
@@ -116,9 +117,9 @@ class WndMainMenu : public Window {
   void UpgradeCash();
   void UpgradeParachute();
 
-  /// "等级 N".
+  /// "LV N" in the player's language.
   static std::string LevelText(int level);
-  /// The record in whole metres, rounded to nearest: "1235m".
+  /// The record in whole metres, cut down as every screen shows a distance: "1234m".
   static std::string RecordText(float distance);
   /// "FLY OVER 2000m TO ENABLE PARACHUTE" for an unlock distance of 2000.
   static std::string ParachuteLockedText(float unlockDistance);

@@ -42,7 +42,7 @@ void WndOfflineMoney::Show(int money) {
 
   const int skipped = Stats::Instance().ParamIncInt(kSkippedKey, 1);
   m_moneyFactor = skipped > kTripleAfterSkips ? 3 : 2;
-  if (m_txtMultiplier) m_txtMultiplier->text = "X" + std::to_string(m_moneyFactor);
+  if (m_txtMultiplier) m_txtMultiplier->text = "×" + std::to_string(m_moneyFactor);
   if (m_txtMoneyX2)
     m_txtMoneyX2->text = std::to_string(static_cast<long long>(m_money) * m_moneyFactor);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Device.h"
+#include "platform/Localizer.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Platform.h"
@@ -17,7 +18,7 @@ namespace zv {
 void wndGameWin::Show(int level) {
   m_level = level;
   Show(true);
-  if (m_txtLevel) m_txtLevel->text = "LEVEL " + std::to_string(level) + "\nCOMPLETED!";
+  if (m_txtLevel) m_txtLevel->text = Localizer::TrFormat("LEVEL {0}\nCOMPLETED!", {std::to_string(level)});
   const Stats& stats = Stats::Instance();
   if (m_btnInstagram) {
     m_btnInstagram->SetActive(!stats.HasParam(kPressedKey) && stats.level() >= kSocialFromLevel);

@@ -1,6 +1,7 @@
 #include "ui/wndSettings.h"
 
 #include "platform/ConsentFlow.h"
+#include "platform/Localizer.h"
 #include "platform/Object.h"
 #include "platform/Platform.h"
 #include "platform/Toggle.h"
@@ -76,7 +77,7 @@ void wndSettings::onClickCMP() {
 
 void wndSettings::onNoInternet(bool res) {
   if (res) return;
-  if (UIProc* ui = UIProc::Instance()) ui->ShowMessage("No internet connection!");
+  if (UIProc* ui = UIProc::Instance()) ui->ShowMessage(Localizer::Tr("No internet connection!"));
 }
 
 }  // namespace zv

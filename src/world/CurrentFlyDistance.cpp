@@ -1,10 +1,10 @@
 #include "world/CurrentFlyDistance.h"
 
-#include <cmath>
 
-#include <fmt/format.h>
 
 #include "flow/Data.h"
+#include "flow/Game.h"
+#include "platform/Localizer.h"
 #include "platform/Image.h"
 #include "platform/Object.h"
 #include "platform/Text.h"
@@ -23,8 +23,8 @@ void Show(Component* c, bool on) {
 }  // namespace
 
 std::string CurrentFlyDistance::Format(float distance) {
-  // Midpoints round away from zero.
-  return fmt::format("{} m", static_cast<long long>(std::llround(distance)));
+  // Whole metres, cut down, as every screen shows a distance.
+  return Localizer::TrFormat("{0} m", {std::to_string(Game::ScoreOf(distance))});
 }
 
 void CurrentFlyDistance::Update() {

@@ -10,6 +10,7 @@
 
 #include "platform/Device.h"
 #include "platform/Input.h"
+#include "platform/Localizer.h"
 #include "platform/MainLoop.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
@@ -20,25 +21,23 @@
 namespace zv {
 namespace {
 
-TEST(LocalizationContentFile, TranslatesEveryShippedLabelIntoEveryLanguage) {
+TEST(LocalizationContentFile, EveryShippedKeyReadsInEveryLanguageWithItsPlaceholders) {
   const LocalizationContent content = LocalizationContent::Load(LocalizationContent::DefaultPath());
-  const char* labels[] = {
-      "Settings", "Sound", "Vibration", "Rate us", "Privacy", "OK", "Do you like the game?",
-      "Rate",     "Later", "Paused",    "Continue"};
-  const SystemLanguage languages[] = {SystemLanguage::Russian,    SystemLanguage::German,
-                                      SystemLanguage::French,     SystemLanguage::Spanish,
-                                      SystemLanguage::Portuguese, SystemLanguage::Chinese,
-                                      SystemLanguage::Japanese,   SystemLanguage::Korean};
-  Scene scene;
-  for (const char* label : labels) {
-    SCOPED_TRACE(label);
-    const std::vector<std::string>* entries = content.Find(label);
-    ASSERT_NE(entries, nullptr);
-    auto& localization = scene.CreateObject(label).AddComponent<SimpleLocalization>();
-    localization.m_locs = *entries;
-    for (SystemLanguage language : languages) {
-      const std::string code = SimpleLocalization::Get2LetterISOCode(language);
-      EXPECT_FALSE(localization.FindTranslate(code).empty()) << code;
+  ASSERT_FALSE(content.empty());
+  const auto count = [](const std::string& text, const std::string& mark) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) ++n;
+    return n;
+  };
+  for (const auto& [key, entries] : content.labels()) {
+    SCOPED_TRACE(key);
+    for (const Localizer::Language& language : Localizer::Languages()) {
+      if (language.code == Localizer::kEnglish) continue;
+      const std::string text = Localizer::FindEntry(entries, language.code);
+      EXPECT_FALSE(text.empty()) << language.code;
+      for (const char* mark : {"{0}", "@", "\n"}) {
+        EXPECT_EQ(count(text, mark), count(key, mark)) << language.code << " " << mark;
+      }
     }
   }
 }
@@ -78,12 +77,12 @@ TEST(LocalizationContentFile, AMissingFileGivesNoTranslationsAndOneLogLine) {
   EXPECT_EQ(log.Lines().size(), 1u);
 }
 
-/// Labels of a small interface on a German device.
+/// Labels of a small interface shown in German.
 class LocalizationAttachTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_device.language = SystemLanguage::German;
-    Platform::Install({.device = &m_device});
+    m_localizer.SetLanguage("DE");
+    Platform::Install({.localizer = &m_localizer});
   }
   void TearDown() override { Platform::Uninstall(); }
 
@@ -93,7 +92,7 @@ class LocalizationAttachTest : public ::testing::Test {
     return label;
   }
 
-  Device m_device;
+  Localizer m_localizer;
   Scene m_scene;
   Input m_input;
   MainLoop m_loop{m_scene, m_input};

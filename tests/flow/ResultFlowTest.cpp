@@ -73,9 +73,9 @@ TEST_F(ResultFlowTest, AFirstRunFromTheMenuPaysTwoCoinsAMetreOnTheResultScreen) 
   app->RunFor(2.1);  // a first run is a record: its chest plays first
   ASSERT_TRUE(result().IsVisible());
   app->RunFor(2.2);
-  EXPECT_EQ(result().m_txtScore->text, "42m.");
-  EXPECT_EQ(result().m_txtBest->text, "43m.");
-  EXPECT_EQ(result().m_txtLabel->text, "新纪录");
+  EXPECT_EQ(result().m_txtScore->text, "42m");
+  EXPECT_EQ(result().m_txtBest->text, "42m");
+  EXPECT_EQ(result().m_txtLabel->text, "NEW RECORD!");
   EXPECT_EQ(result().m_txtCoins->text, "84");
 
   const int restarts = Game::Instance()->restarts();
@@ -147,23 +147,23 @@ TEST_F(ResultFlowTest, TheMultiplierIsThreeOnTheSixthWindowAfterADoublingWhichev
     SCOPED_TRACE(window);
     if (window == 3) {
       ui().OnOfflineMoney(50);
-      EXPECT_EQ(ui().m_offlineMoney->m_txtMultiplier->text, "X2");
+      EXPECT_EQ(ui().m_offlineMoney->m_txtMultiplier->text, "×2");
       app->RunFor(1.0);
       Click("UIProc/WndOfflineMoney/BtnGet");
       continue;
     }
     EndRun(10.0f);
-    EXPECT_EQ(result().m_txtMultiplier->text, "X2");
+    EXPECT_EQ(result().m_txtMultiplier->text, "×2");
     Click("UIProc/WndGameOver/BtnGet");
   }
   const int coins = stats().coins();
   EndRun(10.0f);
-  EXPECT_EQ(result().m_txtMultiplier->text, "X3");
+  EXPECT_EQ(result().m_txtMultiplier->text, "×3");
   EXPECT_EQ(result().m_txtCoinsX2->text, "60");
   WatchVideo("UIProc/WndGameOver/BtnGetX2");
   EXPECT_EQ(stats().coins(), coins + 60);
   EndRun(10.0f);
-  EXPECT_EQ(result().m_txtMultiplier->text, "X2") << "the doubling started the count again";
+  EXPECT_EQ(result().m_txtMultiplier->text, "×2") << "the doubling started the count again";
 }
 
 TEST_F(ResultFlowTest, SelfPlayTakesThePlainPayoutOnceTheScreenHasShown) {

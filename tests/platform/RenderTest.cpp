@@ -109,7 +109,7 @@ class RenderGl : public ::testing::Test {
   std::vector<std::uint8_t> DrawScene() {
     m_renderer->DrawScene(m_scene, kSize);
     if (!m_ui) {
-      m_ui = std::make_unique<UiRenderer>();
+      m_ui = std::make_unique<UiRenderer>(m_fonts);
       m_ui->SetModelRenderer(m_renderer.get());
     }
     m_ui->Draw(m_scene, kSize);
@@ -120,6 +120,7 @@ class RenderGl : public ::testing::Test {
 
   std::unique_ptr<GameWindow> m_window;
   std::unique_ptr<GlRenderer> m_renderer;
+  TextRasterizer m_fonts;
   std::unique_ptr<UiRenderer> m_ui;
   Scene m_scene;
 };

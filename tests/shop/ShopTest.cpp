@@ -144,7 +144,7 @@ TEST_F(ShopTest, AnAffordableLockedItemIsBoughtStoredWornAndReported) {
     EXPECT_TRUE(Item(k, 1).m_unlockedBack->activeSelf());
     EXPECT_FALSE(Item(k, 1).m_lockIcon->activeSelf());
     EXPECT_FALSE(Item(k, 1).m_priceObj->activeSelf());
-    EXPECT_EQ(shop().m_txtDiamonds->text, "X 0");
+    EXPECT_EQ(shop().m_txtDiamonds->text, "× 0");
     EXPECT_EQ(UIProc::Instance()->m_mainMenu->m_txtDiamonds->text, "0") << "the menu's numbers follow";
 
     ASSERT_EQ(events.size(), 2u);
@@ -297,7 +297,7 @@ TEST_F(ShopTest, TheFreeDiamondsArePaidOnceForAWatchedVideoAndNeverForAClosedOne
   ASSERT_TRUE(app.ads().Finish());
   app.RunFor(1.0);
   EXPECT_EQ(stats().Diamonds(), 75);
-  EXPECT_EQ(shop().m_txtDiamonds->text, "X 75");
+  EXPECT_EQ(shop().m_txtDiamonds->text, "× 75");
   EXPECT_EQ(UIProc::Instance()->m_mainMenu->m_txtDiamonds->text, "75");
   std::vector<AnalyticsParams> rewarded;
   for (const auto& [name, params] : events) {

@@ -104,8 +104,8 @@ TEST_F(AchievementsTest, StepsProgressAndPrizesFollowTheStoreAndTheLadder) {
        1,
        0.0f,
        false,
-       "升级跳板到 '5' 级",
-       "x 100"},
+       "Springboard to LV 5",
+       "× 100"},
       {"springboard level 3 of 5 is half way",
        Achievement::upgradeTramplin,
        {{5, 100}, {10, 200}},
@@ -114,8 +114,8 @@ TEST_F(AchievementsTest, StepsProgressAndPrizesFollowTheStoreAndTheLadder) {
        1,
        0.5f,
        false,
-       "升级跳板到 '5' 级",
-       "x 100"},
+       "Springboard to LV 5",
+       "× 100"},
       {"1000 coins against 500 is collectable",
        Achievement::totalCoins,
        {{500, 10}, {2000, 20}},
@@ -124,8 +124,8 @@ TEST_F(AchievementsTest, StepsProgressAndPrizesFollowTheStoreAndTheLadder) {
        0,
        1.0f,
        true,
-       "累计赚取 '500' 金币",
-       "x 10"},
+       "Earn 500 coins",
+       "× 10"},
       {"after collecting, 1000 of 500..2000",
        Achievement::totalCoins,
        {{500, 10}, {2000, 20}},
@@ -137,8 +137,8 @@ TEST_F(AchievementsTest, StepsProgressAndPrizesFollowTheStoreAndTheLadder) {
        500,
        1.0f / 3.0f,
        false,
-       "累计赚取 '2000' 金币",
-       "x 20"},
+       "Earn 2000 coins",
+       "× 20"},
       {"distance truncates to whole metres",
        Achievement::distance,
        {{500, 50}},
@@ -147,8 +147,8 @@ TEST_F(AchievementsTest, StepsProgressAndPrizesFollowTheStoreAndTheLadder) {
        0,
        499.0f / 500.0f,
        false,
-       "飞越 '500' M",
-       "x 50"},
+       "Fly 500 m",
+       "× 50"},
       {"every step claimed",
        Achievement::distance,
        {{100, 1}, {200, 2}, {500, 3}},
@@ -160,8 +160,8 @@ TEST_F(AchievementsTest, StepsProgressAndPrizesFollowTheStoreAndTheLadder) {
        200,
        1.0f,
        false,
-       "飞越 '500' M",
-       "满"},
+       "Fly 500 m",
+       "MAX"},
       {"rewarded videos count the store key",
        Achievement::rewardedVideo,
        {{3, 5}},
@@ -170,8 +170,8 @@ TEST_F(AchievementsTest, StepsProgressAndPrizesFollowTheStoreAndTheLadder) {
        0,
        1.0f,
        true,
-       "看 '3' 个有奖励的广告",
-       "x 5"},
+       "Watch 3 videos",
+       "× 5"},
       {"a step no longer than the one before",
        Achievement::level,
        {{10, 1}, {10, 2}},
@@ -183,8 +183,8 @@ TEST_F(AchievementsTest, StepsProgressAndPrizesFollowTheStoreAndTheLadder) {
        10,
        0.0f,
        false,
-       "越过 '10' 次",
-       "x 2"},
+       "Make 10 jumps",
+       "× 2"},
       {"a count beyond the ladder reads as its last step",
        Achievement::level,
        {{10, 1}, {20, 2}},
@@ -196,8 +196,8 @@ TEST_F(AchievementsTest, StepsProgressAndPrizesFollowTheStoreAndTheLadder) {
        10,
        1.0f,
        false,
-       "越过 '20' 次",
-       "满"},
+       "Make 20 jumps",
+       "MAX"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -212,7 +212,7 @@ TEST_F(AchievementsTest, StepsProgressAndPrizesFollowTheStoreAndTheLadder) {
     EXPECT_EQ(b.m_button->interactable, c.collectable);
     EXPECT_EQ(b.m_txtGoal->text, c.goalText);
     EXPECT_EQ(b.m_txtPrize->text, c.prizeText);
-    const bool full = std::string(c.prizeText) == "满";
+    const bool full = std::string(c.prizeText) == "MAX";
     EXPECT_EQ(b.m_coinIcon->activeSelf(), !full);
     EXPECT_FALSE(b.m_diamondIcon->activeSelf());
     if (!full) {
@@ -230,7 +230,7 @@ TEST_F(AchievementsTest, AnEmptyLadderShowsAsCompletedAndPaysNothing) {
   EXPECT_TRUE(b.IsMaxLevel(false));
   EXPECT_FALSE(b.IsUnlocked());
   EXPECT_FALSE(b.IsUnlockedNow(true));
-  EXPECT_EQ(b.m_txtPrize->text, "满");
+  EXPECT_EQ(b.m_txtPrize->text, "MAX");
   EXPECT_FALSE(b.m_button->interactable);
   b.OnClickGetPrize();
   EXPECT_EQ(stats().coins(), 500);

@@ -75,10 +75,10 @@ TEST_F(GameOverTest, TheMultiplierTurnsToThreeFromTheSixthSkippedWindow) {
     const char* coins;
     const char* coinsX2;
     const char* multiplier;
-  } cases[] = {{0, 42, "84", "168", "X2"},
-               {4, 42, "84", "168", "X2"},
-               {5, 3, "10", "30", "X3"},
-               {9, 6, "12", "36", "X3"}};
+  } cases[] = {{0, 42, "84", "168", "×2"},
+               {4, 42, "84", "168", "×2"},
+               {5, 3, "10", "30", "×3"},
+               {9, 6, "12", "36", "×3"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.skippedBefore);
     stats().SetParam(WndGameOver::kSkippedKey, c.skippedBefore);
@@ -99,7 +99,7 @@ TEST_F(GameOverTest, PresentationCountsTheScoreAndAnnouncesOnlyARecord) {
     Object& x2 = over().m_btnGetX2->object();
     Object& get = over().m_btnGet->object();
     EXPECT_EQ(over().m_txtScore->text, "");
-    EXPECT_EQ(over().m_txtBest->text, "78m.");
+    EXPECT_EQ(over().m_txtBest->text, "77m") << "cut down like the score";
     EXPECT_EQ(label.object().activeSelf(), record) << "a record's label waits unseen";
     if (record) {
       EXPECT_FLOAT_EQ(label.color.a, 0.0f);
@@ -113,15 +113,15 @@ TEST_F(GameOverTest, PresentationCountsTheScoreAndAnnouncesOnlyARecord) {
     EXPECT_EQ(over().m_txtScore->text, "") << "the count waits 1.8 s";
     EXPECT_EQ(label.object().activeSelf(), record);
     if (record) {
-      EXPECT_EQ(label.text, "新纪录");
+      EXPECT_EQ(label.text, "NEW RECORD!");
       EXPECT_FLOAT_EQ(label.color.a, 1.0f);
       EXPECT_GT(label.transform().localScale().x, 0.9f);
     }
     app->RunFor(0.9);
     const std::string counting = over().m_txtScore->text;
-    EXPECT_TRUE(counting.size() > 2 && counting.ends_with("m.")) << counting;
+    EXPECT_TRUE(counting.size() > 2 && counting.ends_with("m")) << counting;
     app->RunFor(0.4);
-    EXPECT_EQ(over().m_txtScore->text, "64m.");
+    EXPECT_EQ(over().m_txtScore->text, "64m");
     EXPECT_NEAR(x2.transform().localScale().x, 1.0f, 0.06f) << "pulsing between 0.95 and 1.04";
     EXPECT_FLOAT_EQ(get.transform().localScale().x, 1.0f);
   }

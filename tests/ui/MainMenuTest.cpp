@@ -146,7 +146,7 @@ TEST_F(MainMenuTest, PricesGrowByTheirStepAndTheRemoteStepsApplyAtTheNextRestart
       menu().UpdateData(false);
       EXPECT_EQ(PriceField(c.up), s.price);
       EXPECT_EQ(Price(c.up), std::to_string(s.price));
-      EXPECT_EQ(View(c.up).m_txtLevel->text, "等级 " + std::to_string(s.level));
+      EXPECT_EQ(View(c.up).m_txtLevel->text, "LV " + std::to_string(s.level));
     }
   }
 
@@ -177,7 +177,7 @@ TEST_F(MainMenuTest, ExactPriceBuysAndShowsTheNextPriceOneCoinShortDimsAndDoesNo
   EXPECT_EQ(stats().coins(), 0);
   EXPECT_EQ(stats().firstJumpLevel(), 3);
   EXPECT_EQ(Price(Up::Jump), "1000");
-  EXPECT_EQ(View(Up::Jump).m_txtLevel->text, "等级 3");
+  EXPECT_EQ(View(Up::Jump).m_txtLevel->text, "LV 3");
   EXPECT_EQ(menu().m_txtCoins->text, "0");
 
   // One coin short (and no video offered this early): dimmed, and a click changes nothing.
@@ -315,7 +315,7 @@ TEST_F(MainMenuTest, TheParachuteUnlocksAtTheUnlockDistanceAndExplainsItselfBefo
 
 TEST_F(MainMenuTest, TextsForRecordsAndTheParachuteLock) {
   const std::pair<float, const char*> records[] = {
-      {1234.56f, "1235m"}, {1234.4f, "1234m"}, {0.0f, "0m"}, {0.5f, "1m"}, {99999.5f, "100000m"}};
+      {1234.56f, "1234m"}, {1234.4f, "1234m"}, {0.0f, "0m"}, {0.5f, "0m"}, {99999.5f, "99999m"}};
   for (const auto& [distance, text] : records) EXPECT_EQ(WndMainMenu::RecordText(distance), text);
   EXPECT_EQ(WndMainMenu::ParachuteLockedText(2500.5f), "FLY OVER 2500.5m TO ENABLE PARACHUTE");
 
@@ -324,7 +324,7 @@ TEST_F(MainMenuTest, TextsForRecordsAndTheParachuteLock) {
   stats().coins(321);
   stats().Diamonds(45);
   menu().Show(true);
-  EXPECT_EQ(menu().m_txtRecord->text, "1235m");
+  EXPECT_EQ(menu().m_txtRecord->text, "1234m");
   EXPECT_EQ(menu().m_txtCoins->text, "321");
   EXPECT_EQ(menu().m_txtDiamonds->text, "45");
 }
@@ -426,7 +426,7 @@ TEST_F(MainMenuTest, ShowingBouncesOnlyAffordableButtonsAndClearResetsTheStore) 
   EXPECT_EQ(stats().cashLevel(), 1);
   EXPECT_EQ(stats().coins(), 0);
   EXPECT_EQ(menu().m_txtCoins->text, "0");
-  EXPECT_EQ(View(Up::Offline).m_txtLevel->text, "等级 1");
+  EXPECT_EQ(View(Up::Offline).m_txtLevel->text, "LV 1");
 }
 
 }  // namespace

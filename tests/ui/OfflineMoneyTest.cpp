@@ -231,7 +231,7 @@ TEST_F(OfflineMoneyTest, AfterFiveSkippedDoublingsTheVideoPaysThreeTimes) {
     const char* multiplier;
     const char* moneyX2;
     int paid;
-  } cases[] = {{0, "X2", "80", 80}, {5, "X3", "120", 120}};
+  } cases[] = {{0, "×2", "80", 80}, {5, "×3", "120", 120}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.skippedBefore);
     rewardedOk.clear();

@@ -8,6 +8,7 @@
 
 #include "platform/Device.h"
 #include "platform/Input.h"
+#include "platform/Localizer.h"
 #include "platform/MainLoop.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
@@ -90,14 +91,31 @@ TEST(SimpleLocalizationCodes, MapEveryLanguageValueAndFallBackToEnglish) {
   }
 }
 
+TEST(SimpleLocalizationCodes, TheGameReadsTheTableOfItsLanguageOrEnglish) {
+  const struct {
+    SystemLanguage language;
+    const char* code;
+  } cases[] = {
+      {SystemLanguage::Russian, "RU"},          {SystemLanguage::Korean, "KO"},
+      {SystemLanguage::Chinese, "ZH"},          {SystemLanguage::ChineseSimplified, "ZH"},
+      {SystemLanguage::ChineseTraditional, "ZH"}, {SystemLanguage::Afrikaans, "EN"},
+      {SystemLanguage::Hindi, "EN"},            {SystemLanguage::Ukrainian, "EN"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SimpleLocalization::GameLanguageFor(c.language), c.code)
+        << "language value " << static_cast<int>(c.language);
+  }
+}
+
 /// A label on a device of a chosen language, translated before its first frame.
 class SimpleLocalizationLabelTest : public ::testing::Test {
  protected:
-  void SetUp() override { Platform::Install({.device = &m_device}); }
+  void SetUp() override { Platform::Install({.device = &m_device, .localizer = &m_localizer}); }
   void TearDown() override { Platform::Uninstall(); }
 
   std::string Translated(SystemLanguage language, std::vector<std::string> locs) {
     m_device.language = language;
+    m_localizer.SetLanguage(SimpleLocalization::GameLanguageFor(language));
     Object& label = m_scene.CreateObject("label");
     label.AddComponent<Text>().text = "Sound";
     label.AddComponent<SimpleLocalization>().m_locs = std::move(locs);
@@ -106,6 +124,7 @@ class SimpleLocalizationLabelTest : public ::testing::Test {
   }
 
   Device m_device;
+  Localizer m_localizer;
   Scene m_scene;
   Input m_input;
   MainLoop m_loop{m_scene, m_input};
@@ -115,9 +134,30 @@ TEST_F(SimpleLocalizationLabelTest, TheDeviceLanguagePicksTheLabelText) {
   EXPECT_EQ(Translated(SystemLanguage::Russian, {"EN:Sound!", "RU:Звук"}), "Звук");
   EXPECT_EQ(Translated(SystemLanguage::Hindi, {"RU:Звук"}), "Sound") << "no EN entry";
   EXPECT_EQ(Translated(SystemLanguage::Hindi, {"RU:Звук", "EN:Audio"}), "Audio");
-  EXPECT_EQ(Translated(SystemLanguage::ChineseSimplified, {"ZH:音效", "zh-CN:音效"}), "Sound");
+  EXPECT_EQ(Translated(SystemLanguage::ChineseSimplified, {"zh-CN:简", "ZH:音效"}), "音效");
   EXPECT_EQ(Translated(SystemLanguage::Chinese, {"ZH:音效"}), "音效");
   EXPECT_EQ(Translated(SystemLanguage::German, {"DE:"}), "Sound") << "an empty text never shows";
+}
+
+TEST_F(SimpleLocalizationLabelTest, AnotherLanguageRelabelsButLeavesTheGamesOwnTexts) {
+  m_localizer.SetLanguage("RU");
+  Object& label = m_scene.CreateObject("label");
+  Text& text = label.AddComponent<Text>();
+  text.text = "Sound";
+  auto& localization = label.AddComponent<SimpleLocalization>();
+  localization.m_locs = {"RU:Звук", "DE:Ton"};
+  m_loop.RunFrame(1.0 / 60);
+  ASSERT_EQ(text.text, "Звук");
+  m_localizer.SetLanguage("DE");
+  localization.Relocalize();
+  EXPECT_EQ(text.text, "Ton");
+  m_localizer.SetLanguage("EN");
+  localization.Relocalize();
+  EXPECT_EQ(text.text, "Sound") << "back to the authored text";
+  text.text = "12";
+  m_localizer.SetLanguage("RU");
+  localization.Relocalize();
+  EXPECT_EQ(text.text, "12") << "a text the game set stays";
 }
 
 TEST_F(SimpleLocalizationLabelTest, ATranslationWithoutALabelIsReported) {

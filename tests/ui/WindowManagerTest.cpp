@@ -200,7 +200,7 @@ TEST_F(WindowManagerTest, MessageShowsItsLinesAndOkHidesIt) {
   auto& msg = *ui().m_msg;
   EXPECT_TRUE(msg.IsVisible());
   EXPECT_EQ(msg.m_text->lines(), (std::vector<std::string>{"Unlocks at 300 m", "Fly farther!"}));
-  const nlohmann::json state = UiAutomation::WindowsState()["wndMessage"];
+  const nlohmann::json state = UiAutomation::WindowsState(app.scene())["wndMessage"];
   EXPECT_EQ(state["texts"]["UIProc/wndMessage/Text"], "Unlocks at 300 m\nFly farther!");
   EXPECT_EQ(state["buttons"], nlohmann::json::array({"UIProc/wndMessage/BtnOk"}));
   std::string error;

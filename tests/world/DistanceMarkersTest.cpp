@@ -15,11 +15,11 @@ namespace {
 
 using DistanceMarkersTest = WorldFixture;
 
-TEST_F(DistanceMarkersTest, DistanceTextIsWholeMetresRoundedToNearest) {
+TEST_F(DistanceMarkersTest, DistanceTextIsWholeMetresCutDownLikeTheScore) {
   const struct {
     float d;
     const char* text;
-  } rows[] = {{10.4f, "10 m"}, {10.5f, "11 m"}, {57.0f, "57 m"}, {99.6f, "100 m"},
+  } rows[] = {{10.4f, "10 m"}, {10.5f, "10 m"}, {57.0f, "57 m"}, {99.6f, "99 m"},
               {1234.49f, "1234 m"}, {10000.0f, "10000 m"}};
   for (const auto& r : rows) EXPECT_EQ(CurrentFlyDistance::Format(r.d), r.text) << r.d;
 }

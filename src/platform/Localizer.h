@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zv {
+
+/// The interface's string table and the language it is shown in. A key is a text's English
+/// wording, which is also its English text; each key holds entries "CODE:text" for the other
+/// languages. A key without an entry for the shown language reads in English.
+class Localizer {
+ public:
+  /// A language the table is written for: its code and its own name for itself.
+  struct Language {
+    std::string_view code;
+    std::string_view name;
+  };
+  static constexpr std::string_view kEnglish = "EN";
+
+  /// The languages of the game, English first.
+  static const std::vector<Language>& Languages();
+  /// Whether `code` is one of Languages().
+  static bool IsSupported(std::string_view code);
+
+  /// The text of the first entry of `entries` whose upper-cased code equals `code` (the code
+  /// is the part before the first ':' at or after index 2; an entry with nothing after it never
+  /// matches), or the empty text.
+  static std::string FindEntry(const std::vector<std::string>& entries, std::string_view code);
+
+  void SetTable(std::map<std::string, std::vector<std::string>> table);
+  /// The entries of one key, or null.
+  const std::vector<std::string>* Entries(const std::string& key) const;
+
+  /// Shows the interface in `code` (English for a code the game has no table for).
+  void SetLanguage(std::string_view code);
+  const std::string& language() const { return m_language; }
+  /// Counts the language changes, so that labels know to translate themselves again.
+  std::uint64_t revision() const { return m_revision; }
+
+  /// `key` in the shown language. A key without that language's entry reads in English, with
+  /// one log line per key and language.
+  std::string Get(const std::string& key) const;
+  /// Get, with every "{i}" replaced by args[i].
+  std::string Format(const std::string& key, std::initializer_list<std::string> args) const;
+
+  /// Get through the installed localizer; the key itself without one.
+  static std::string Tr(const std::string& key);
+  static std::string TrFormat(const std::string& key, std::initializer_list<std::string> args);
+  /// Replaces every "{i}" in `pattern` by args[i].
+  static std::string Substitute(std::string pattern, std::initializer_list<std::string> args);
+
+ private:
+  std::map<std::string, std::vector<std::string>> m_table;
+  std::string m_language{kEnglish};
+  std::uint64_t m_revision = 0;
+  mutable std::set<std::pair<std::string, std::string>> m_reportedMissing;
+};
+
+}  // namespace zv

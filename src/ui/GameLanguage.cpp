@@ -1,0 +1,49 @@
+#include "ui/GameLanguage.h"
+
+#include "platform/Device.h"
+#include "platform/Localizer.h"
+#include "platform/Platform.h"
+#include "platform/Scene.h"
+#include "progress/Stats.h"
+#include "ui/SimpleLocalization.h"
+#include "ui/UIProc.h"
+#include "ui/Window.h"
+
+namespace zv::GameLanguage {
+
+std::string Chosen() {
+  const std::string stored = Stats::Instance().GetParamStr(kPrefKey, "");
+  if (Localizer::IsSupported(stored)) return stored;
+  const Device* device = Platform::Services().device;
+  return SimpleLocalization::GameLanguageFor(device ? device->language : SystemLanguage::English);
+}
+
+void Apply(Scene& scene, const std::string& code) {
+  Localizer* localizer = Platform::Services().localizer;
+  if (!localizer || !Localizer::IsSupported(code)) return;
+  Stats::Instance().SetParam(kPrefKey, code);
+  localizer->SetLanguage(code);
+  for (SimpleLocalization* label : scene.FindObjectsOfType<SimpleLocalization>(true)) label->Relocalize();
+  if (const UIProc* ui = UIProc::Instance()) {
+    for (const auto& [name, window] : ui->Windows()) window->OnLanguageChanged();
+  }
+}
+
+std::string Next(const std::string& code) {
+  const auto& all = Localizer::Languages();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i].code == code) return std::string(all[(i + 1) % all.size()].code);
+  }
+  return std::string(all.front().code);
+}
+
+std::string CurrentName() {
+  const Localizer* localizer = Platform::Services().localizer;
+  const std::string code = localizer ? localizer->language() : std::string(Localizer::kEnglish);
+  for (const Localizer::Language& l : Localizer::Languages()) {
+    if (l.code == code) return std::string(l.name);
+  }
+  return "English";
+}
+
+}  // namespace zv::GameLanguage
