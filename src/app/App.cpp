@@ -32,6 +32,8 @@ int RunApp(int argc, char** argv) {
                  "Move the trusted clock forward by this many seconds");
   cli.add_option("--size", size, "Screen size WxH (default 540x960)");
   cli.add_flag("-v,--verbose", options.verbose, "Debug log lines");
+  cli.add_option("--locale", options.locale,
+                 "The device's locale, e.g. ru_RU.UTF-8 or zh_CN (default: from LC_ALL or LANG)");
   cli.add_option("--consent", options.consent,
                  "Answer the first-launch consent question: ask (the dialog), accept or decline")
       ->check(CLI::IsMember({"ask", "accept", "decline"}));

@@ -18,6 +18,9 @@ struct AppOptions {
   int width = 540;
   int height = 960;
   bool verbose = false;
+  /// The device's locale as the environment names it ("ru_RU.UTF-8", "de", "zh_CN"); empty:
+  /// read from LC_ALL, LC_MESSAGES and LANG.
+  std::string locale;
   /// How the consent question is answered: "ask" (the dialog), "accept" or "decline".
   std::string consent = "ask";
   /// Rewarded-video failure injection: "normal", "fail-load" or "none".

@@ -106,7 +106,8 @@ Application::Application(const AppOptions& options) : m_options(options) {
   m_device = std::make_unique<Device>();
   m_device->screenWidth = m_options.width;
   m_device->screenHeight = m_options.height;
-  m_device->language = Device::LanguageFromEnvironment();
+  m_device->language = m_options.locale.empty() ? Device::LanguageFromEnvironment()
+                                                : Device::LanguageFromLocale(m_options.locale);
   m_device->developmentBuild = m_options.dev;
   m_device->headless = m_options.headless;
   m_device->launchOpener = !m_options.headless;

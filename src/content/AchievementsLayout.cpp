@@ -103,7 +103,7 @@ std::vector<Ladder> Ladders() {
        P::coin,
        {{5, 150}, {10, 400}, {20, 1000}, {30, 2000}, {50, 4000}},
        {0.55f, 0.4f, 0.9f, 1.0f},
-       "Zz",
+       "◑",
        ""},
       {"BtnTotalCoins",
        A::totalCoins,

@@ -115,8 +115,10 @@ WndMainMenu::UpgradeView UpgradeButton(WndMainMenu& menu, Object& row, const std
   Bold(ad.object(), "TxtAd", kCentre, {0.0f, 0.0f}, {80.0f, 56.0f}, "AD", 34.0f);
   ad.object().SetActive(false);
   view.m_adIcon = Ref<Object>(&ad.object());
-  view.m_txtPrice = Ref<Text>(&Bold(bar.object(), "TxtPrice", kCentre, {28.0f, 0.0f}, {150.0f, 80.0f},
-                                    "", 46.0f));
+  Text& price = Bold(bar.object(), "TxtPrice", kCentre, {28.0f, 0.0f}, {150.0f, 80.0f}, "", 46.0f);
+  // Room for a long "locked" word in the narrow bar.
+  price.minFontSize = 24.0f;
+  view.m_txtPrice = Ref<Text>(&price);
   return view;
 }
 

@@ -63,10 +63,18 @@ void BuildLoading(UIProc& proc, Object& root) {
 void BuildSettings(UIProc& proc, Object& root) {
   auto& w = ui::MakeWindow<wndSettings>(root, "wndSettings", true);
   Object& o = w.object();
-  ui::Panel(o, "Panel", kCentre, {0.0f, 0.0f}, {900.0f, 1180.0f}, colors::kPanel, 48.0f);
-  Title(o, "Settings", 470.0f);
-  Toggle& sound = ui::MakeToggle(o, "ToggleSound", kCentre, {0.0f, 300.0f}, "Sound off");
-  Toggle& vibro = ui::MakeToggle(o, "ToggleVibro", kCentre, {0.0f, 140.0f}, "Vibration off");
+  ui::Panel(o, "Panel", kCentre, {0.0f, 0.0f}, {900.0f, 1340.0f}, colors::kPanel, 48.0f);
+  Title(o, "Settings", 560.0f);
+  // The language row: its caption, and a button that names the shown language and steps on.
+  RectTransform& language = ui::Element(o, "RowLanguage", kCentre, {0.0f, 400.0f}, {760.0f, 140.0f});
+  ui::Label(language.object(), "Caption", {0.0f, 0.5f}, {170.0f, 0.0f}, {340.0f, 120.0f}, "Language", 60.0f)
+      .alignment = Text::Alignment::MiddleLeft;
+  Button& next = ui::MakeButton(language.object(), "BtnLanguage", {1.0f, 0.5f}, {-200.0f, 0.0f},
+                                {400.0f, 120.0f}, "", colors::kButtonAlt, 52.0f);
+  ui::Bind(next, w, &wndSettings::onClickLanguage);
+  w.m_txtLanguage = Ref<Text>(next.object().Find("Text")->GetComponent<Text>());
+  Toggle& sound = ui::MakeToggle(o, "ToggleSound", kCentre, {0.0f, 250.0f}, "Sound off");
+  Toggle& vibro = ui::MakeToggle(o, "ToggleVibro", kCentre, {0.0f, 100.0f}, "Vibration off");
   w.m_sfxMute = Ref<Toggle>(&sound);
   w.m_vibroMute = Ref<Toggle>(&vibro);
   Ref<wndSettings> ref(&w);
@@ -76,16 +84,16 @@ void BuildSettings(UIProc& proc, Object& root) {
   vibro.onValueChanged.AddListener([ref](bool) {
     if (ref) ref->onClickVibro();
   });
-  ui::Bind(ui::MakeButton(o, "BtnRateUs", kCentre, {0.0f, -30.0f}, {640.0f, 130.0f}, "Rate us"), w,
+  ui::Bind(ui::MakeButton(o, "BtnRateUs", kCentre, {0.0f, -60.0f}, {640.0f, 130.0f}, "Rate us"), w,
        &wndSettings::onClickRateUS);
-  ui::Bind(ui::MakeButton(o, "BtnPrivacy", kCentre, {0.0f, -190.0f}, {640.0f, 130.0f}, "Privacy",
+  ui::Bind(ui::MakeButton(o, "BtnPrivacy", kCentre, {0.0f, -210.0f}, {640.0f, 130.0f}, "Privacy",
                       colors::kButtonAlt),
        w, &wndSettings::onClickGDPR);
-  Button& consent = ui::MakeButton(o, "BtnConsent", kCentre, {0.0f, -350.0f}, {640.0f, 130.0f},
+  Button& consent = ui::MakeButton(o, "BtnConsent", kCentre, {0.0f, -360.0f}, {640.0f, 130.0f},
                                    "Consent", colors::kButtonAlt);
   ui::Bind(consent, w, &wndSettings::onClickCMP);
   w.m_btnConsentCMP = Ref<Object>(&consent.object());
-  Button& ok = ui::MakeButton(o, "BtnOk", kCentre, {0.0f, -500.0f}, {400.0f, 130.0f}, "OK",
+  Button& ok = ui::MakeButton(o, "BtnOk", kCentre, {0.0f, -530.0f}, {400.0f, 130.0f}, "OK",
                               colors::kGood);
   ok.onClick.AddListener([ref] {
     if (ref) ref->Hide();

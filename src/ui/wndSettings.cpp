@@ -4,12 +4,14 @@
 #include "platform/Localizer.h"
 #include "platform/Object.h"
 #include "platform/Platform.h"
+#include "platform/Text.h"
 #include "platform/Toggle.h"
 #include "progress/Stats.h"
 #include "services/ADs.h"
 #include "services/Analytics.h"
 #include "services/SoundsMan.h"
 #include "services/Vibro.h"
+#include "ui/GameLanguage.h"
 #include "ui/UIProc.h"
 #include "ui/UiConfig.h"
 
@@ -25,6 +27,17 @@ void wndSettings::onShowWnd() {
     const ConsentFlow* consent = Platform::Services().consent;
     button->SetActive(consent && consent->IsConsentFormRequired());
   }
+  OnLanguageChanged();
+}
+
+void wndSettings::OnLanguageChanged() {
+  if (Text* label = m_txtLanguage.get()) label->text = GameLanguage::CurrentName();
+}
+
+void wndSettings::onClickLanguage() {
+  const Localizer* localizer = Platform::Services().localizer;
+  if (!localizer) return;
+  GameLanguage::Apply(object().scene(), GameLanguage::Next(localizer->language()));
 }
 
 void wndSettings::onClickMute() {

@@ -6,10 +6,11 @@
 namespace zv {
 
 class Object;
+class Text;
 class Toggle;
 
-/// The settings window: sound and vibration switches, the rating request and the privacy
-/// buttons, and a hidden developer gesture counted over taps of the switches.
+/// The settings window: the language, sound and vibration switches, the rating request and the
+/// privacy buttons, and a hidden developer gesture counted over taps of the switches.
 class wndSettings : public Window {
  public:
   /// Game time after start-up within which the developer gesture is honoured.
@@ -20,12 +21,17 @@ class wndSettings : public Window {
   /// On: vibration off.
   Ref<Toggle> m_vibroMute;
   Ref<Object> m_btnConsentCMP;
+  /// The language button's label: the shown language's own name.
+  Ref<Text> m_txtLanguage;
   /// +250 per opening, +10 per sound tap, +1 per vibration tap; never reset.
   int m_summMaxDebug = 0;
 
   void onShowWnd() override;
   void onHideWnd() override {}
+  void OnLanguageChanged() override;
 
+  /// Shows the interface in the next language of the list and keeps the choice.
+  void onClickLanguage();
   void onClickMute();
   void onClickVibro();
   void onClickRateUS();
