@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Takes the README's pictures with SDL's offscreen video driver (no display needed) and writes
 # them to docs/: a flight, the main menu, the result screen, the shop, the achievements and the
-# offline earnings window.
+# offline earnings window; and in English and in Russian (files ending in -ru) the first
+# launch's consent question, a message, the settings with the language row, the result screen of
+# a record and the achievements.
 # Needs a release build (scripts/build.sh release).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -10,7 +12,7 @@ out="$root/docs"
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-run() { "$game" --consent accept --data-dir "$data" --script - "$@" 2>>"$data/log.txt"; }
+run() { "$game" --locale en_US.UTF-8 --consent accept --data-dir "$data" --script - "$@" 2>>"$data/log.txt"; }
 
 # A first run: the flight, then the result screen once its count-up has ended. The tutorial is
 # marked as done, so that the next start's menu offers every upgrade.
@@ -64,4 +66,39 @@ wait 4
 screenshot $out/offline.png
 quit
 EOF
+# The screens whose texts change most between languages, on a fresh device of each language.
+for lang in en ru; do
+  suffix=""
+  locale=en_US.UTF-8
+  if [ "$lang" = ru ]; then suffix="-ru"; locale=ru_RU.UTF-8; fi
+  fresh="$(mktemp -d)"
+  "$game" --locale "$locale" --autoplay --data-dir "$fresh" --script - 2>>"$data/log.txt" <<EOF
+wait 1
+screenshot $out/consent$suffix.png
+click ConsentDialog/BtnAccept
+set isTutorialPassed 2
+wait 1
+click UIProc/WndMainMenu/BottomMenu/BtnUpgradeParachute
+wait 1
+screenshot $out/message$suffix.png
+click UIProc/wndMessage/BtnOk
+show wndSettings
+wait 1.5
+screenshot $out/settings$suffix.png
+hide wndSettings
+wait 0.5
+tap
+until data.s_isGameOver true 60
+autoplay off
+wait 5
+screenshot $out/record$suffix.png
+click UIProc/WndGameOver/BtnGet
+wait 1
+show WndAchievements
+wait 1.5
+screenshot $out/achievements$suffix.png
+quit
+EOF
+  rm -rf "$fresh"
+done
 echo "pictures written to $out" >&2

@@ -144,9 +144,11 @@ void BuildGameOver(UIProc& proc, Object& root) {
       Ref<Text>(&Bold(o, "TxtLabel", {0.0f, 130.0f}, {820.0f, 130.0f}, "", 100.0f, kGold));
   w.m_txtScore = Ref<Text>(&Bold(o, "TxtScore", {0.0f, -10.0f}, {900.0f, 200.0f}, "", 190.0f));
   Deco(o, "BestPill", {0.0f, -150.0f}, {480.0f, 92.0f}, {0.0f, 0.0f, 0.0f, 0.28f}, 46.0f);
-  ui::Label(o, "TxtBestCaption", kCentre, {-120.0f, -150.0f}, {200.0f, 80.0f}, "BEST", 46.0f, kGold)
-      .bold = true;
-  Text& best = ui::Label(o, "TxtBest", kCentre, {80.0f, -150.0f}, {260.0f, 80.0f}, "", 52.0f);
+  // The caption ends and the distance begins at the pill's middle, whatever their lengths.
+  Text& caption = ui::Label(o, "TxtBestCaption", kCentre, {-120.0f, -150.0f}, {210.0f, 80.0f}, "BEST", 46.0f, kGold);
+  caption.bold = true;
+  caption.alignment = Text::Alignment::MiddleRight;
+  Text& best = ui::Label(o, "TxtBest", kCentre, {135.0f, -150.0f}, {240.0f, 80.0f}, "", 52.0f);
   best.bold = true;
   best.alignment = Text::Alignment::MiddleLeft;
   w.m_txtBest = Ref<Text>(&best);
@@ -228,7 +230,7 @@ void BuildOfflineMoney(UIProc& proc, Object& root) {
   w.m_txtMultiplier = Ref<Text>(&MultiplierBadge(x2Face, {330.0f, 92.0f}));
   // Over the video button while no video is ready.
   Image& waiting = ui::Panel(x2Face, "ImgWaiting", kCentre, {0.0f, 0.0f}, {760.0f, 200.0f},
-                             {0.08f, 0.1f, 0.16f, 0.82f}, 60.0f);
+                             {0.17f, 0.2f, 0.3f, 1.0f}, 60.0f);
   ui::Label(waiting.object(), "Text", kCentre, {0.0f, 0.0f}, {700.0f, 120.0f}, "Video loading...",
             56.0f, kSoftText);
   w.m_imgWaiting = Ref<Object>(&waiting.object());

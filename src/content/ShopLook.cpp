@@ -62,9 +62,9 @@ Object& Header(Window& window, UIProc& proc, const std::string& title, float tit
   return h;
 }
 
-Object& ItemPanel(Object& windowObject) {
-  RectTransform& panelRect = ui::Element(windowObject, "ItemPanel", kBottom, {0.0f, 0.0f}, {1080.0f, kPanelHeight});
-  panelRect.Place(kBottom, {0.0f, -40.0f}, {1080.0f, kPanelHeight + 40.0f}, {0.5f, 0.0f});
+Object& ItemPanel(Object& windowObject, float height) {
+  RectTransform& panelRect = ui::Element(windowObject, "ItemPanel", kBottom, {0.0f, 0.0f}, {1080.0f, height});
+  panelRect.Place(kBottom, {0.0f, -40.0f}, {1080.0f, height + 40.0f}, {0.5f, 0.0f});
   Object& panel = panelRect.object();
   Image& panelImage = panel.AddComponent<Image>();
   panelImage.color = kPanel;

@@ -43,7 +43,7 @@ inline constexpr float kCardGap = 24.0f;
 /// window and shows the main menu again. Returns the header.
 Object& Header(Window& window, UIProc& proc, const std::string& title, float titleWidth, float titleSize);
 /// The rounded panel along the bottom edge that holds the item pages.
-Object& ItemPanel(Object& windowObject);
+Object& ItemPanel(Object& windowObject, float height = kPanelHeight);
 /// A scrolling page of `count` cards under `panel`, its view `viewTop` below the panel's top and
 /// `viewSize` large; `card(i, position)` builds card i at its place in the page's content.
 Object& CardPage(Object& panel, const std::string& name, float viewTop, glm::vec2 viewSize, std::size_t count,

@@ -28,7 +28,9 @@ constexpr vec4 kPackCard{0.47f, 0.30f, 0.72f, 1.0f};
 constexpr vec4 kPackRibbon{0.62f, 0.36f, 0.92f, 1.0f};
 
 constexpr float kViewTop = -110.0f;
-constexpr vec2 kView{1040.0f, 660.0f};
+/// Two rows of cards: the whole pack in sight at once.
+constexpr vec2 kView{1040.0f, 2.0f * (shoplook::kCard.y + shoplook::kCardGap) + shoplook::kCardGap};
+constexpr float kPanelHeight = -kViewTop + kView.y + 20.0f;
 
 /// The pack's scrolling grid of cards, three to a row. Every skin of the pack is the player's:
 /// its card shows no price or lock, and a tap wears it.
@@ -57,7 +59,7 @@ void BuildSpecialSkins(UIProc& proc, Object& root) {
 
   shoplook::Header(skins, proc, "SPECIAL SKINS", 560.0f, 76.0f);
 
-  Object& panel = shoplook::ItemPanel(o);
+  Object& panel = shoplook::ItemPanel(o, kPanelHeight);
   // A ribbon over the panel's top edge names the pack as the player's own.
   Image& ribbon = Decor(panel, "Ribbon", kTop, {0.0f, -8.0f}, {620.0f, 76.0f}, kPackRibbon, 38.0f);
   Bold(ribbon.object(), "TxtPack", kCentre, {0.0f, 0.0f}, {600.0f, 70.0f}, "YOUR PACK: TAP TO WEAR", 40.0f);
