@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/UiAutomation.h"
+#include "platform/Button.h"
 #include "platform/ConsentFlow.h"
 #include "platform/Localizer.h"
 #include "platform/Object.h"
@@ -161,6 +162,18 @@ std::vector<Screen> Screens() {
       {"wndGameWin", [](Application&, UIProc& ui) { ui.ShowWin(12); },
        [](Application&, UIProc& ui) { HideWindow(ui.m_wndGameWin.get()); }},
       {"WndShopMenu", [](Application&, UIProc& ui) { ShowWindow(ui.m_wndShop.get()); },
+       [](Application&, UIProc& ui) { HideWindow(ui.m_wndShop.get()); }},
+      {"WndShopMenu",
+       [](Application&, UIProc& ui) {
+         ShowWindow(ui.m_wndShop.get());
+         if (Button* tab = ui.m_wndShop->m_btnTab2.get()) tab->OnPointerClick();
+       },
+       [](Application&, UIProc& ui) { HideWindow(ui.m_wndShop.get()); }},
+      {"WndShopMenu",
+       [](Application&, UIProc& ui) {
+         ShowWindow(ui.m_wndShop.get());
+         if (Button* tab = ui.m_wndShop->m_btnTab3.get()) tab->OnPointerClick();
+       },
        [](Application&, UIProc& ui) { HideWindow(ui.m_wndShop.get()); }},
       {"WndShopNewSkins", [](Application&, UIProc& ui) { ShowWindow(ui.m_wndShopNewSkins.get()); },
        [](Application&, UIProc& ui) { HideWindow(ui.m_wndShopNewSkins.get()); }},
