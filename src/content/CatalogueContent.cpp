@@ -144,6 +144,7 @@ void ThrottleFlame(ParticleEmitter& e) {
   e.endSize = 0.04f;
   e.startColor = {1.0f, 0.92f, 0.35f, 1.0f};
   e.endColor = {1.0f, 0.35f, 0.05f, 0.0f};
+  e.additive = true;
 }
 
 /// The short hot flash of the ignition, then a small flame.
@@ -160,6 +161,7 @@ void IgnitionFlame(ParticleEmitter& e) {
   e.endSize = 0.05f;
   e.startColor = {1.0f, 0.85f, 0.4f, 1.0f};
   e.endColor = {1.0f, 0.3f, 0.05f, 0.0f};
+  e.additive = true;
 }
 
 /// A jetpack model: its body, and the two flames below its nozzle that its effect controller
@@ -246,8 +248,9 @@ void DropSmoke(ParticleEmitter& e) {
   e.spreadDegrees = 70.0f;
   e.startRadius = 0.2f;
   e.gravityFactor = -0.03f;  // dust drifts up a little
-  e.startSize = 0.35f;
-  e.endSize = 0.9f;
+  // No puff grows past the rider's torso.
+  e.startSize = 0.3f;
+  e.endSize = 0.55f;
   e.startColor = {0.62f, 0.60f, 0.57f, 0.8f};
   e.endColor = {0.75f, 0.74f, 0.72f, 0.0f};
 }

@@ -120,13 +120,16 @@ void main() {}
 constexpr const char* kUnlitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aDot;
 uniform mat4 uViewProjection;
 out vec4 vColor;
 out vec3 vWorld;
+out vec2 vDot;
 void main() {
   vec3 world = Bend(aPosition);
   vColor = aColor;
   vWorld = world;
+  vDot = aDot;
   gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -134,10 +137,14 @@ void main() {
 constexpr const char* kUnlitFragment = R"(
 in vec4 vColor;
 in vec3 vWorld;
+in vec2 vDot;
 out vec4 fragColor;
 void main() {
   vec3 color = vColor.rgb;
-  fragColor = vec4(Fogged(color, vWorld), vColor.a);
+  // Particles carry their place in a unit disc (shapes carry its centre): a round, soft edge.
+  float soft = 1.0 - smoothstep(0.25, 1.0, length(vDot));
+  if (soft <= 0.0) discard;
+  fragColor = vec4(Fogged(color, vWorld), vColor.a * soft);
 }
 )";
 
@@ -274,7 +281,7 @@ GlRenderer::GlRenderer() {
   glGenVertexArrays(1, &m_skyVao);
   m_unlit = std::make_unique<GlShader>(std::string(kBendFunction) + kUnlitVertex,
                                        std::string(kFogFunction) + kUnlitFragment);
-  MakeVertexArray(m_blendVao, m_blendVbo, {3, 4});
+  MakeVertexArray(m_blendVao, m_blendVbo, {3, 4, 2});
   glBindVertexArray(0);
 }
 
@@ -358,18 +365,18 @@ void GlRenderer::Queue(const TriangleMesh& mesh, const glm::mat4& placement, glm
 
 void GlRenderer::QueueTranslucent(const TriangleMesh& mesh, const glm::mat4& placement, glm::vec4 color) {
   const glm::mat4 model = m_base * placement;
-  m_blended.reserve(m_blended.size() + mesh.positions.size() * 7);
+  m_blended.reserve(m_blended.size() + mesh.positions.size() * 9);
   for (const glm::vec3& p : mesh.positions) {
     const glm::vec3 w = glm::vec3(model * glm::vec4(p, 1.0f));
-    m_blended.insert(m_blended.end(), {w.x, w.y, w.z, color.r, color.g, color.b, color.a});
+    m_blended.insert(m_blended.end(), {w.x, w.y, w.z, color.r, color.g, color.b, color.a, 0.0f, 0.0f});
   }
 }
 
-void GlRenderer::QueueParticle(glm::vec3 center, float size, glm::vec4 color, glm::vec3 streak) {
+void GlRenderer::QueueParticle(glm::vec3 center, float size, glm::vec4 color, glm::vec3 streak, bool additive) {
   if (m_particles.size() >= kMaxParticles || !(size > 0.0f) || color.a <= 0.0f) return;
   const float scale = glm::length(glm::vec3(m_base[0]));
   m_particles.push_back({glm::vec3(m_base * glm::vec4(center, 1.0f)), size * scale, color,
-                         glm::mat3(m_base) * streak});
+                         glm::mat3(m_base) * streak, additive});
 }
 
 void GlRenderer::FlushBlended(const View& view) {
@@ -389,21 +396,21 @@ void GlRenderer::FlushBlended(const View& view) {
       b = across * half;
     }
     const glm::vec3 c[4] = {p.center - a - b, p.center + a - b, p.center + a + b, p.center - a + b};
+    constexpr glm::vec2 kDot[4] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+    std::vector<float>& out = p.additive ? m_additive : m_blended;
     for (int k : {0, 1, 2, 0, 2, 3}) {
       const glm::vec3& v = c[k];
-      m_blended.insert(m_blended.end(), {v.x, v.y, v.z, p.color.r, p.color.g, p.color.b, p.color.a});
+      out.insert(out.end(), {v.x, v.y, v.z, p.color.r, p.color.g, p.color.b, p.color.a, kDot[k].x, kDot[k].y});
     }
   }
   m_particles.clear();
-  const std::size_t count = m_blended.size() / 7;
-  if (count == 0 || !m_unlit->valid()) {
+  if ((m_blended.empty() && m_additive.empty()) || !m_unlit->valid()) {
     m_blended.clear();
+    m_additive.clear();
     return;
   }
   glBindVertexArray(m_blendVao);
   glBindBuffer(GL_ARRAY_BUFFER, m_blendVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_blended.size() * sizeof(float)), m_blended.data(),
-               GL_STREAM_DRAW);
   glDisable(GL_CULL_FACE);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -418,11 +425,21 @@ void GlRenderer::FlushBlended(const View& view) {
   m_unlit->Set("uFogColor", view.fogColor);
   m_unlit->Set("uFogRange", glm::vec2(view.fogStart, view.fogEnd));
   m_unlit->Set("uBend", glm::vec2(view.bendStart, view.bendPerSquareMetre));
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+  const auto draw = [](const std::vector<float>& vertices) {
+    if (vertices.empty()) return;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / 9));
+  };
+  draw(m_blended);
+  // Flames over smoke: light adds up where additive particles overlap.
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  draw(m_additive);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   m_blended.clear();
+  m_additive.clear();
 }
 
 void GlRenderer::Flush(const View& view) {
@@ -567,7 +584,8 @@ void GlRenderer::QueueObject(Object& object) {
     for (const ParticleEmitter::Particle& p : emitter->particles()) {
       const glm::vec3 streak = emitter->stretch > 0.0f ? emitter->WorldVelocity(p) * emitter->stretch
                                                         : glm::vec3(0.0f);
-      QueueParticle(emitter->WorldPosition(p), emitter->SizeOf(p), emitter->ColorOf(p), streak);
+      QueueParticle(emitter->WorldPosition(p), emitter->SizeOf(p), emitter->ColorOf(p), streak,
+                    emitter->additive);
     }
   }
   if (auto* renderer = object.GetComponent<MeshRenderer>(); renderer && renderer->enabled()) {

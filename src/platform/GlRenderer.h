@@ -74,9 +74,11 @@ class GlRenderer {
   void Queue(const TriangleMesh& mesh, const glm::mat4& model, glm::vec4 color);
   /// Queues a mesh drawn unlit and blended by its colour's alpha, after the opaque batch.
   void QueueTranslucent(const TriangleMesh& mesh, const glm::mat4& model, glm::vec4 color);
-  /// Queues one particle: a camera-facing square of side `size` at `center`, or, when `streak` is
-  /// not zero, a quad `size` wide stretched over `streak` (a world vector through the centre).
-  void QueueParticle(glm::vec3 center, float size, glm::vec4 color, glm::vec3 streak = glm::vec3(0.0f));
+  /// Queues one particle: a camera-facing round dot `size` across at `center`, soft towards its
+  /// edge, or, when `streak` is not zero, a soft streak `size` wide stretched over `streak` (a
+  /// world vector through the centre). Additive particles add their light to what is behind.
+  void QueueParticle(glm::vec3 center, float size, glm::vec4 color, glm::vec3 streak = glm::vec3(0.0f),
+                     bool additive = false);
   /// Draws what was queued and empties the queue.
   void Flush(const View& view);
 
@@ -120,6 +122,7 @@ class GlRenderer {
     float size;
     glm::vec4 color;
     glm::vec3 streak;
+    bool additive;
   };
 
   std::unique_ptr<GlShader> m_lit;
@@ -154,7 +157,8 @@ class GlRenderer {
   std::vector<float> m_vertices;  // position, normal, colour: 10 floats a vertex
   std::size_t m_lastTriangles = 0;
   std::vector<QueuedParticle> m_particles;
-  std::vector<float> m_blended;  // position, colour: 7 floats a vertex
+  std::vector<float> m_blended;   // position, colour, dot coordinate: 9 floats a vertex
+  std::vector<float> m_additive;  // the same, for additive particles
   std::size_t m_lastParticles = 0;
 };
 

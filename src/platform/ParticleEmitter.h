@@ -50,8 +50,11 @@ class ParticleEmitter : public Component {
   /// When not empty, each particle is born in one of these colours instead of `startColor`, and
   /// fades to that colour with the alpha of `endColor`.
   std::vector<glm::vec4> palette;
-  /// Quads stretch along the flight by this many seconds of travel (streaks); 0 draws squares.
+  /// Quads stretch along the flight by this many seconds of travel (streaks); 0 draws round
+  /// soft dots.
   float stretch = 0.0f;
+  /// Light that adds to what is behind it (flames, sparks) instead of covering it (smoke, dust).
+  bool additive = false;
   /// World-space particles stay where they were born; local ones move with the object.
   bool worldSpace = true;
   bool playOnEnable = true;
