@@ -12,6 +12,7 @@
 #include "flow/Data.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
+#include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/Material.h"
 #include "platform/ParticleEmitter.h"
@@ -19,6 +20,7 @@
 #include "platform/SpriteRenderer.h"
 #include "services/AutoQuality.h"
 #include "services/DeviceAnalyticsActivation.h"
+#include "services/MusicPlayer.h"
 #include "services/NativeRateInApp.h"
 #include "services/QualitySwitcher.h"
 #include "services/SoundsMan.h"
@@ -60,6 +62,10 @@ void BuildBootScene(Scene& scene) {
   scene.Instantiate(Template{"SoundsMan", [](Object& root) {
                                BuildSounds(root);
                                root.AddComponent<SoundsMan>();
+                               if (Object* music = root.Find(MusicPlayer::kClipName)) {
+                                 root.AddComponent<MusicPlayer>().m_music =
+                                     Ref<AudioSource>(music->GetComponent<AudioSource>());
+                               }
                              }});
 
   // The camera rig follows the rider, tilted down at the track; the camera hangs under it at

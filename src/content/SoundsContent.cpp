@@ -121,6 +121,8 @@ const std::vector<SoundSettings>& BuiltInSounds() {
       {"button_click", 0.15, false, 0.7f, 1.0f},
       {"jewel_fly", 0.3, false, 0.6f, 1.0f},
       {"jewel_shot", 0.4, false, 0.8f, 1.0f},
+      // Under the menu and the run, quiet enough for every sound to cut through.
+      {"music", 16.0, true, 0.3f, 1.0f},
   };
   return sounds;
 }

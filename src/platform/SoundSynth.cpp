@@ -350,6 +350,31 @@ void JewelShot(Canvas& c) {
   c.Tone(0.075, Midi(88) * 1.004, {{1.0, 0.3}}, 0.6, 0.002, 0.16);
 }
 
+/// A light loop under the menu and the run: eight bars of four chords at 120 beats a minute, a
+/// plucked bass on the beats, a soft arpeggio on the eighths and a brush on the offbeats. Every
+/// note ends on its own, so the loop closes without a seam.
+void Music(Canvas& c) {
+  const double beat = c.Seconds() / 32.0;
+  // C, G, A minor and F, twice: roots, then the arpeggio's notes.
+  const double roots[4] = {48, 43, 45, 41};
+  const double chords[4][4] = {{60, 64, 67, 72}, {59, 62, 67, 71}, {60, 64, 69, 72}, {60, 65, 69, 72}};
+  const std::initializer_list<Partial> pluck = {{1.0, 1.0}, {2.0, 0.35}, {3.0, 0.12}};
+  const std::initializer_list<Partial> bell = {{1.0, 1.0}, {2.0, 0.08}, {4.0, 0.03}};
+  for (int bar = 0; bar < 8; ++bar) {
+    const int chord = bar % 4;
+    for (int b = 0; b < 4; ++b) {
+      const double at = (bar * 4 + b) * beat;
+      c.Tone(at, Midi(roots[chord]), pluck, b == 0 ? 0.5 : 0.36, 0.005, 0.35, beat * 0.9, 0.03);
+      c.Knock(at + beat * 0.5, 5200.0, 0.05, 0.02);
+      for (int e = 0; e < 2; ++e) {
+        const int step = b * 2 + e;
+        const double note = chords[chord][(step % 4 + (step / 4)) % 4] + (bar % 2 == 1 && step > 5 ? 12 : 0);
+        c.Tone(at + e * beat * 0.5, Midi(note), bell, 0.16, 0.004, 0.28, beat * 0.45, 0.04);
+      }
+    }
+  }
+}
+
 using Recipe = void (*)(Canvas&);
 
 const std::map<std::string, Recipe>& Recipes() {
@@ -368,6 +393,7 @@ const std::map<std::string, Recipe>& Recipes() {
       {"button_click", ButtonClick},
       {"jewel_fly", JewelFly},
       {"jewel_shot", JewelShot},
+      {"music", Music},
   };
   return recipes;
 }

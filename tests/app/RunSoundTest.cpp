@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/UiAutomation.h"
 #include "platform/MixerAudioBackend.h"
 #include "support/GameApp.h"
 
@@ -44,6 +45,39 @@ TEST(RunSound, ARunPlaysStopsAndTurnsItsSoundsThroughTheMixer) {
   EXPECT_GE(count("jetpack_start").plays, 1);
   EXPECT_GE(count("fall").plays, 1);
   EXPECT_EQ(mixer->driver(), std::getenv("SDL_AUDIODRIVER"));
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST(RunSound, TheMusicLoopsUnderTheMenuAndFollowsTheSoundSwitch) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  test::GameApp game;
+  game.options.mixerWhenHeadless = true;
+  Application& app = game.Launch();
+  MixerAudioBackend* mixer = app.mixer();
+  ASSERT_NE(mixer, nullptr);
+  if (!mixer->isOpen()) GTEST_SKIP() << "SDL's audio did not open, not even the dummy driver";
+  const auto music = [&] {
+    const auto it = mixer->calls().find("music");
+    return it == mixer->calls().end() ? MixerAudioBackend::ClipCalls{} : it->second;
+  };
+  app.RunFor(1.0);
+  EXPECT_EQ(music().plays, 1) << "one loop, started once";
+  EXPECT_EQ(music().stops, 0);
+
+  std::string error;
+  ASSERT_TRUE(UiAutomation::SetWindowVisible("wndSettings", true, error)) << error;
+  app.RunFrames(1);
+  ASSERT_TRUE(UiAutomation::Click(app.scene(), "UIProc/wndSettings/ToggleSound", error)) << error;
+  app.RunFor(0.5);
+  EXPECT_EQ(music().stops, 1) << "muted with the sounds";
+  ASSERT_TRUE(UiAutomation::Click(app.scene(), "UIProc/wndSettings/ToggleSound", error)) << error;
+  app.RunFor(0.5);
+  EXPECT_EQ(music().plays, 2) << "back with the sounds";
 }
 
 }  // namespace

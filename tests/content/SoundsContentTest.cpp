@@ -14,7 +14,8 @@
 namespace zv {
 namespace {
 
-const std::set<std::string> kGameSounds = {"jetpack",
+const std::set<std::string> kGameSounds = {"music",
+                                           "jetpack",
                                            "jetpack_start",
                                            "start_jetpack_fx",
                                            "bike_moving",
@@ -57,7 +58,7 @@ TEST_F(SoundsContentTest, TheDesignersFileGivesEverySoundOfTheGame) {
     EXPECT_GE(s.volume, 0.0f) << s.key;
     EXPECT_LE(s.volume, 1.0f) << s.key;
     EXPECT_GT(s.pitch, 0.0f) << s.key;
-    EXPECT_EQ(s.loop, s.key == "jetpack" || s.key == "bike_moving") << s.key;
+    EXPECT_EQ(s.loop, s.key == "jetpack" || s.key == "bike_moving" || s.key == "music") << s.key;
   }
   EXPECT_EQ(keys, kGameSounds);
 }
