@@ -179,11 +179,18 @@ void UiRenderer::Draw(Scene& scene, glm::ivec2 size) {
   m_shader->Use();
   m_shader->Set("uScreen", m_screen);
   m_shader->Set("uTexture", 0);
+  // Vertices are laid down in screen units: one scale for the whole frame.
+  m_shader->Set("uScale", 1.0f);
+  m_batch.clear();
+  m_commands.clear();
+  m_scale = 1.0f;
   DrawWorldLabels(scene);
   for (const Canvas* canvas : roots) {
-    m_shader->Set("uScale", canvas->scaleFactor());
+    m_scale = canvas->scaleFactor();
     DrawTree(canvas->object(), *canvas);
   }
+  Execute();
+  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
 
@@ -238,22 +245,20 @@ void UiRenderer::PushClip(const glm::mat3& m, const Rect& local, const Canvas& c
   clip = glm::ivec4(std::max(clip.x, outer.x), std::max(clip.y, outer.y), std::min(clip.z, outer.z),
                     std::min(clip.w, outer.w));
   m_clips.push_back(clip);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(clip.x, clip.y, std::max(0, clip.z - clip.x), std::max(0, clip.w - clip.y));
 }
 
-void UiRenderer::PopClip() {
-  m_clips.pop_back();
-  if (m_clips.empty()) {
-    glDisable(GL_SCISSOR_TEST);
-  } else {
-    const glm::ivec4& c = m_clips.back();
-    glScissor(c.x, c.y, std::max(0, c.z - c.x), std::max(0, c.w - c.y));
-  }
-}
+void UiRenderer::PopClip() { m_clips.pop_back(); }
 
 void UiRenderer::DrawModel(Object& model, const Canvas& canvas) {
   if (!m_models || !model.activeSelf() || model.destroying()) return;
+  Command command;
+  command.model = &model;
+  command.canvas = &canvas;
+  command.clip = CurrentClip();
+  m_commands.push_back(command);
+}
+
+void UiRenderer::ExecuteModel(Object& model, const Canvas& canvas) {
   const auto* rect = model.parent()->GetComponent<RectTransform>();
   const glm::mat3 m = rect->canvasMatrix();
   // The element's 2D placement, with depth scaled like its width.
@@ -270,11 +275,6 @@ void UiRenderer::DrawModel(Object& model, const Canvas& canvas) {
   toClip[2][2] = 1.0f / kModelDepth;
   toClip[3] = glm::vec4(-1.0f, -1.0f, 0.0f, 1.0f);
   m_models->DrawInterfaceModel(model, toCanvas, toClip);
-  // Back to the interface's own state.
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  m_shader->Use();
 }
 
 void UiRenderer::DrawWorldLabels(Scene& scene) {
@@ -290,7 +290,6 @@ void UiRenderer::DrawWorldLabels(Scene& scene) {
     if (clip.w < camera->nearClipPlane) return std::nullopt;
     return (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * m_screen;
   };
-  m_shader->Set("uScale", 1.0f);
   for (const Text* text : scene.FindObjectsOfType<Text>()) {
     const Object& o = text->object();
     if (!text->enabled() || text->text.empty() || o.GetComponent<RectTransform>()) continue;
@@ -432,33 +431,91 @@ const UiRenderer::CachedText* UiRenderer::TextTexture(const std::string& line, i
 
 void UiRenderer::DrawFan(const std::vector<glm::vec2>& canvasPoints, glm::vec4 color) {
   if (canvasPoints.size() < 3) return;
-  std::vector<float> v;
-  v.reserve(canvasPoints.size() * 8);
-  for (const glm::vec2& p : canvasPoints) {
-    v.insert(v.end(), {p.x, p.y, 0.0f, 0.0f, color.r, color.g, color.b, color.a});
+  Batch(0, (canvasPoints.size() - 2) * 3);
+  const auto put = [&](glm::vec2 p) {
+    p *= m_scale;
+    m_batch.insert(m_batch.end(), {p.x, p.y, 0.0f, 0.0f, color.r, color.g, color.b, color.a});
+  };
+  for (std::size_t i = 1; i + 1 < canvasPoints.size(); ++i) {
+    put(canvasPoints[0]);
+    put(canvasPoints[i]);
+    put(canvasPoints[i + 1]);
   }
-  Submit(v, GL_TRIANGLE_FAN, false);
 }
 
 void UiRenderer::DrawTextured(unsigned texture, const glm::vec2 (&canvasCorners)[4], glm::vec4 color) {
   static constexpr glm::vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  std::vector<float> v;
+  Batch(texture, 6);
   for (int i : {0, 1, 2, 0, 2, 3}) {
-    const glm::vec2 p = canvasCorners[i];
-    v.insert(v.end(), {p.x, p.y, kUv[i].x, kUv[i].y, color.r, color.g, color.b, color.a});
+    const glm::vec2 p = canvasCorners[i] * m_scale;
+    m_batch.insert(m_batch.end(), {p.x, p.y, kUv[i].x, kUv[i].y, color.r, color.g, color.b, color.a});
   }
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  Submit(v, GL_TRIANGLES, true);
 }
 
-void UiRenderer::Submit(const std::vector<float>& vertices, unsigned mode, bool textured) {
-  m_shader->Set("uTextured", textured ? 1 : 0);
+glm::ivec4 UiRenderer::CurrentClip() const {
+  return m_clips.empty() ? glm::ivec4(-1) : m_clips.back();
+}
+
+UiRenderer::Command& UiRenderer::Batch(unsigned texture, std::size_t vertices) {
+  const glm::ivec4 clip = CurrentClip();
+  if (m_commands.empty() || m_commands.back().model || m_commands.back().texture != texture ||
+      m_commands.back().clip != clip) {
+    Command command;
+    command.texture = texture;
+    command.clip = clip;
+    command.first = m_batch.size() / kFloatsPerVertex;
+    m_commands.push_back(command);
+  }
+  Command& command = m_commands.back();
+  command.count += vertices;
+  return command;
+}
+
+void UiRenderer::Execute() {
+  if (m_commands.empty()) return;
   glBindVertexArray(m_vao);
   glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_batch.size() * sizeof(float)), m_batch.data(),
                GL_STREAM_DRAW);
-  glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size() / 8));
+  glActiveTexture(GL_TEXTURE0);
+  int textured = -1;
+  glm::ivec4 scissor(-2);
+  const auto setClip = [&](const glm::ivec4& clip) {
+    if (clip == scissor) return;
+    scissor = clip;
+    if (clip.x < 0 && clip.z < 0) {
+      glDisable(GL_SCISSOR_TEST);
+    } else {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(clip.x, clip.y, std::max(0, clip.z - clip.x), std::max(0, clip.w - clip.y));
+    }
+  };
+  for (const Command& command : m_commands) {
+    setClip(command.clip);
+    if (command.model) {
+      ExecuteModel(*command.model, *command.canvas);
+      // Back to the interface's own state.
+      glDisable(GL_CULL_FACE);
+      glDisable(GL_DEPTH_TEST);
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      m_shader->Use();
+      glBindVertexArray(m_vao);
+      glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+      glActiveTexture(GL_TEXTURE0);
+      textured = -1;
+      continue;
+    }
+    const int wantTextured = command.texture != 0 ? 1 : 0;
+    if (wantTextured != textured) {
+      textured = wantTextured;
+      m_shader->Set("uTextured", textured);
+    }
+    if (command.texture != 0) glBindTexture(GL_TEXTURE_2D, command.texture);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(command.first), static_cast<GLsizei>(command.count));
+  }
+  m_commands.clear();
+  m_batch.clear();
 }
 
 }  // namespace zv

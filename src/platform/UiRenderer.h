@@ -64,8 +64,27 @@ class UiRenderer {
   void DrawTextured(unsigned texture, const glm::vec2 (&canvasCorners)[4], glm::vec4 color);
   const CachedText* TextTexture(const std::string& line, int pixelSize, bool bold);
   void ClearTexts();
+  /// Queues the model's drawing in its place among the interface's draws.
   void DrawModel(Object& model, const Canvas& canvas);
-  void Submit(const std::vector<float>& vertices, unsigned mode, bool textured);
+  void ExecuteModel(Object& model, const Canvas& canvas);
+
+  /// A run of the frame's one vertex buffer drawn with one texture (0: none) and one clip, or a
+  /// model drawn between runs.
+  struct Command {
+    unsigned texture = 0;
+    glm::ivec4 clip{-1};  // scissor box, or all -1 for none
+    std::size_t first = 0;
+    std::size_t count = 0;
+    Object* model = nullptr;
+    const Canvas* canvas = nullptr;
+  };
+  static constexpr std::size_t kFloatsPerVertex = 8;
+  /// The command that `vertices` more vertices with this texture join: the last one when it
+  /// matches, else a new one.
+  Command& Batch(unsigned texture, std::size_t vertices);
+  glm::ivec4 CurrentClip() const;
+  /// Uploads the frame's vertices once and runs its commands in order.
+  void Execute();
 
   GlRenderer* m_models = nullptr;
   std::unique_ptr<GlShader> m_shader;
@@ -75,6 +94,9 @@ class UiRenderer {
   glm::vec2 m_screen{1.0f};
   glm::vec2 m_viewport{1.0f};
   std::vector<glm::ivec4> m_clips;  // scissor boxes (x0, y0, x1, y1) of the viewports drawn in
+  float m_scale = 1.0f;             // screen units per canvas unit of what is being queued
+  std::vector<float> m_batch;       // position, texture coordinate, colour: 8 floats a vertex
+  std::vector<Command> m_commands;
   std::uint64_t m_frame = 0;
   std::uint64_t m_settingsChange = 0;
   std::map<TextKey, CachedText> m_texts;
