@@ -58,8 +58,8 @@ void TextRasterizer::Open(std::string path) {
 }
 
 TextRasterizer::~TextRasterizer() {
-  for (auto& [key, font] : m_fonts) {
-    if (font) TTF_CloseFont(static_cast<TTF_Font*>(font));
+  for (auto& [key, open] : m_fonts) {
+    if (open.font) TTF_CloseFont(static_cast<TTF_Font*>(open.font));
   }
   if (m_ttfStarted) TTF_Quit();
 }
@@ -68,10 +68,23 @@ void* TextRasterizer::FontFor(int pixelSize, bool bold) {
   if (m_fontPath.empty()) return nullptr;
   pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
   const auto key = std::make_pair(pixelSize, bold);
-  if (auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;
+  ++m_uses;
+  if (auto it = m_fonts.find(key); it != m_fonts.end()) {
+    it->second.lastUse = m_uses;
+    return it->second.font;
+  }
+  // Effects that scale a label pass through many sizes: only the recent ones stay open.
+  if (m_fonts.size() >= kMaxOpenFonts) {
+    auto oldest = m_fonts.begin();
+    for (auto it = m_fonts.begin(); it != m_fonts.end(); ++it) {
+      if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+    }
+    if (oldest->second.font) TTF_CloseFont(static_cast<TTF_Font*>(oldest->second.font));
+    m_fonts.erase(oldest);
+  }
   TTF_Font* font = TTF_OpenFont(m_fontPath.c_str(), pixelSize);
   if (font && bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-  m_fonts[key] = font;
+  m_fonts[key] = OpenFont{font, m_uses};
   return font;
 }
 

@@ -48,7 +48,14 @@ class TextRasterizer : public TextMeasure {
 
   std::string m_fontPath;
   bool m_ttfStarted = false;
-  std::map<std::pair<int, bool>, void*> m_fonts;
+  struct OpenFont {
+    void* font = nullptr;  // TTF_Font
+    std::uint64_t lastUse = 0;
+  };
+  /// Fonts by (pixel size, bold); the least recently used is closed beyond kMaxOpenFonts.
+  std::map<std::pair<int, bool>, OpenFont> m_fonts;
+  std::uint64_t m_uses = 0;
+  static constexpr std::size_t kMaxOpenFonts = 24;
 };
 
 }  // namespace zv

@@ -92,6 +92,10 @@ TEST(TextLayoutFont, TheRealFontMeasuresWhatItDraws) {
     SCOPED_TRACE(line);
     EXPECT_EQ(font.LineWidth(line, 40, true), font.Render(line, 40, true).width);
   }
+  // Many sizes, as a label scaled by an effect asks for: old fonts close, sizes stay right.
+  const int first = font.LineWidth("Settings", 20, false);
+  for (int px = 21; px < 120; ++px) EXPECT_GT(font.LineWidth("Settings", px, px % 2 == 0), first);
+  EXPECT_EQ(font.LineWidth("Settings", 20, false), first);
   const TextLayout layout = LayOutText(
       "We and our partners would like to use data from this device to show you personalised ads.",
       TextStyle{.fontSize = 50.0f}, {820.0f, 520.0f}, 0.5f, font);
