@@ -134,7 +134,11 @@ DateTime DateTime::AddSeconds(double seconds) const {
   const double delta = std::round(seconds * static_cast<double>(kTicksPerSecond));
   constexpr double kLimit = static_cast<double>(std::numeric_limits<std::int64_t>::max() / 2);
   if (!(delta > -kLimit && delta < kLimit)) return *this;  // NaN or beyond any calendar
-  return DateTime{ticks + static_cast<std::int64_t>(delta)};
+  // Saturates at the calendar's ends, so repeated additions never wrap.
+  const std::int64_t d = static_cast<std::int64_t>(delta);
+  if (d > 0 && ticks > kMaxTicks - d) return DateTime{kMaxTicks};
+  if (d < 0 && ticks < -d) return DateTime{0};
+  return DateTime{ticks + d};
 }
 
 double DateTime::SecondsSince(DateTime other) const {

@@ -22,6 +22,8 @@ struct DateTime {
   static constexpr std::int64_t kTicksPerDay = kTicksPerSecond * 86'400;
   /// Ticks of 1970-01-01 00:00:00.
   static constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
+  /// The last tick of the year 9999, where every sum of date-times stops.
+  static constexpr std::int64_t kMaxTicks = 3'155'378'975'999'999'999;
 
   std::int64_t ticks = 0;
 

@@ -34,9 +34,11 @@ class NullAudioBackend : public AudioBackend {
   void Tick(double dt);
 
   double now() const { return m_now; }
+  /// The latest plays, oldest first: at most kMaxPlayRecords, so a long session stays small.
   const std::vector<PlayRecord>& plays() const { return m_plays; }
   void ClearPlays() { m_plays.clear(); }
-  /// Plays of the clip named `name` so far.
+  static constexpr std::size_t kMaxPlayRecords = 4096;
+  /// Plays of the clip named `name` among the latest plays.
   int PlayCount(const std::string& name) const;
   /// Voices that are playing now (waiting out their delay included).
   int playingCount() const { return static_cast<int>(m_voices.size()); }

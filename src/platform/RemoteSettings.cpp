@@ -7,6 +7,7 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/JsonLimits.h"
 #include "platform/Log.h"
 
 namespace zv {
@@ -15,7 +16,7 @@ namespace {
 /// Seconds of real time between two looks at the file.
 constexpr double kPollInterval = 1.0;
 /// A settings file larger than this is refused rather than read into memory.
-constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
+constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
 /// Values quoted in log lines are cut to this many characters.
 constexpr std::size_t kLogValueChars = 48;
 
@@ -149,21 +150,19 @@ void RemoteSettings::Load() {
     } else {
       const std::string text((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
-      try {
-        nlohmann::json parsed = nlohmann::json::parse(text);
-        if (parsed.is_object()) {
-          next = std::move(parsed);
-        } else {
-          failure = std::string("its top level is ") + Describe(parsed) + ", not an object";
-        }
-      } catch (const nlohmann::json::exception& e) {
-        failure = std::string("it is not valid JSON: ") + e.what();
+      nlohmann::json parsed = ParseBoundedJson(text, failure);
+      if (parsed.is_object()) {
+        next = std::move(parsed);
+      } else if (failure.empty()) {
+        failure = std::string("its top level is ") + Describe(parsed) + ", not an object";
       }
     }
   }
   if (!failure.empty()) {
-    response = kResponseBroken;
-    Log::Error("Remote settings file {}: {}; every setting uses its default", m_path, failure);
+    // A broken file changes nothing: the settings last read stay (none at the first read).
+    Log::Error("Remote settings file {}: {}; the settings read before stay", m_path, failure);
+    RaiseCompleted(false, false, kResponseBroken);
+    return;
   }
 
   const bool changed = next != m_values;
@@ -179,6 +178,10 @@ void RemoteSettings::Poll(double realTime) {
 }
 
 void RemoteSettings::Set(const std::string& key, const nlohmann::json& value) {
+  if (JsonDepth(value) > kMaxJsonDepth) {
+    Log::Error("Remote setting '{}': the value nests deeper than {} levels; refused", key, kMaxJsonDepth);
+    return;
+  }
   const nlohmann::json* old = Find(key);
   const bool changed = old == nullptr || *old != value;
   m_values[key] = value;

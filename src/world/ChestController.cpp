@@ -59,7 +59,9 @@ void ChestController::ShowDiamond(int diamonds, Object* target, int addedDiamond
 }
 
 Routine ChestController::DiamondShot(float time, int diamonds, float delay) {
-  const int count = std::max(diamonds, 0);
+  // Each diamond shot is a body: a large prize shoots a fountain of at most kMaxShotDiamonds,
+  // and the counter still counts up to the whole prize.
+  const int count = std::clamp(diamonds, 0, kMaxShotDiamonds);
   m_spawnedDiamonds.assign(static_cast<std::size_t>(count), Ref<Object>());
   co_await WaitSeconds(delay);
   if (count == 0 || !m_diamondMoved) co_return;

@@ -20,6 +20,8 @@ class ChestController : public Component {
   /// Seconds over which the diamonds leave the chest, and the pause before the first.
   static constexpr float kShotTime = 0.4f;
   static constexpr float kShotDelay = 0.5f;
+  /// No more diamonds than this leave the chest, whatever the prize.
+  static constexpr int kMaxShotDiamonds = 50;
   /// When the diamonds set off for the counter, and when the counter starts counting.
   static constexpr double kFlyAfter = 1.85;
   static constexpr float kCountAfter = 2.2f;

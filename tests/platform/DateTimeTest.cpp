@@ -94,6 +94,11 @@ TEST(DateTimeTest, ArithmeticAndDate) {
   EXPECT_TRUE(SameCivil(t.Date().ToCivil(), {2024, 12, 31, 0, 0, 0, 0}));
   EXPECT_EQ(t.Date().Date(), t.Date());
   EXPECT_EQ(t.AddSeconds(std::nan("")), t);
+  // Far moves stop at the calendar's ends instead of wrapping round.
+  DateTime far = t;
+  for (int i = 0; i < 3; ++i) far = far.AddSeconds(4e11);
+  EXPECT_EQ(far.ticks, DateTime::kMaxTicks);
+  EXPECT_EQ(t.AddSeconds(-4e11).ticks, 0);
 }
 
 TEST(DateTimeTest, InvariantText) {

@@ -122,11 +122,14 @@ TEST_F(RemoteSettingsTest, EachGetterTakesOnlyItsOwnTypeAndLogsAMismatchOncePerL
   EXPECT_EQ(log.Lines().size(), 1u);
 }
 
-TEST_F(RemoteSettingsTest, MalformedFileGivesEveryDefaultWithOneLogLine) {
-  const char* const files[] = {"{\"a\": 1", "{not json}", "",     "[{\"a\": 1}]",
-                               "42",        "\"a\"",      "null", "{\"a\": 1} trailing"};
-  for (const char* text : files) {
-    SCOPED_TRACE(text);
+TEST_F(RemoteSettingsTest, AMalformedOrHostileFileKeepsTheSettingsReadBeforeWithOneLogLine) {
+  const std::string deep = "{\"unused\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+  const std::string huge = "{\"a\": \"" + std::string(2u << 20, 'x') + "\"}";
+  const std::string files[] = {"{\"a\": 1", "{not json}", "",     "[{\"a\": 1}]",
+                               "42",        "\"a\"",      "null", "{\"a\": 1} trailing",
+                               deep,        huge};
+  for (const std::string& text : files) {
+    SCOPED_TRACE(text.substr(0, 40));
     Write(R"({"a": 5})");
     m_settings.Load();
     ASSERT_EQ(m_settings.GetInt("a", 0), 5);
@@ -134,10 +137,22 @@ TEST_F(RemoteSettingsTest, MalformedFileGivesEveryDefaultWithOneLogLine) {
     Write(text);
     LogCapture log;
     m_settings.Load();
-    EXPECT_EQ(Last(), Event(false, true, 500));
-    EXPECT_EQ(m_settings.GetInt("a", 0), 0);
-    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(Last(), Event(false, false, 500));
+    EXPECT_EQ(m_settings.GetInt("a", 0), 5) << "the last good settings stay";
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_LT(log.Lines().front().size(), 400u) << "no log line quotes the file";
   }
+}
+
+TEST_F(RemoteSettingsTest, ADeliveredValueNestedTooDeepIsRefused) {
+  nlohmann::json deep = 1;
+  for (int i = 0; i < 200; ++i) deep = nlohmann::json::array({deep});
+  LogCapture log;
+  m_settings.Set("a", deep);
+  EXPECT_EQ(m_settings.GetInt("a", 3), 3);
+  EXPECT_EQ(log.Lines().size(), 1u);
+  m_settings.Set("a", nlohmann::json::array({nlohmann::json::array({1})}));
+  EXPECT_EQ(m_settings.GetInt("a", 3), 3) << "a shallow array is kept, and reads as the default";
 }
 
 TEST_F(RemoteSettingsTest, PollReloadsAChangedFileAtMostOncePerSecond) {

@@ -78,6 +78,16 @@ TEST_F(ChestTest, TwentyDiamondsLeaveTwoHundredthsOfASecondApart) {
   EXPECT_EQ(Shot(), 20) << "all within 0.4 s of the first";
 }
 
+TEST_F(ChestTest, AHugePrizeShootsABoundedFountainAndCountsItWhole) {
+  Stats::Instance().Diamonds(1'000'000);
+  chest->ShowDiamond(999'990, display().m_diamonds.get(), 999'990);
+  EXPECT_EQ(chest->m_txtDiamonds->text, "+ 999990");
+  app->RunFor(1.0);
+  EXPECT_EQ(Shot(), ChestController::kMaxShotDiamonds);
+  app->RunFor(3.0);
+  EXPECT_EQ(display().m_txtDiamonds->text, "1000000");
+}
+
 TEST_F(ChestTest, AHatShowLeavesTheLabelEmptyAndAnUnknownHatIsReported) {
   chest->ShowHat(0);
   EXPECT_NE(chest->m_hat.get(), nullptr);
