@@ -90,8 +90,9 @@ void Jetpack(Object& root, glm::vec4 tanks, glm::vec4 accent) {
 std::optional<Template> Model(const std::string& kind, const std::string& name,
                               void (*build)(Object&, glm::vec4, glm::vec4)) {
   if (name.empty()) return std::nullopt;
-  const auto [main, accent] = Colours(name);
-  return Template{kind + "_" + name, [build, main, accent](Object& root) { build(root, main, accent); }};
+  const std::pair<glm::vec4, glm::vec4> colours = Colours(name);
+  return Template{kind + "_" + name,
+                  [build, colours](Object& root) { build(root, colours.first, colours.second); }};
 }
 
 }  // namespace

@@ -94,7 +94,8 @@ std::vector<SoundSettings> Parsed(const nlohmann::json& root, const std::string&
       complete = false;
     }
   }
-  for (const auto& [key, value] : list->items()) {
+  for (const auto& item : list->items()) {
+    const std::string& key = item.key();
     const bool known = std::any_of(sounds.begin(), sounds.end(),
                                    [&key](const SoundSettings& s) { return s.key == key; });
     if (!known) Log::Warn("Sounds {}: \"{}\" is not a sound of the game; ignored", path, key);
