@@ -111,6 +111,11 @@ Object& Limb(Object& parent, Rigidbody& parentBody, const std::string& name, con
 
 // ---- animation ------------------------------------------------------------------------------
 
+/// The start clip outlasts the camera's start blend (1 s), which runs only while this state plays:
+/// the ride plays it for 0.2 s at speed 3 (0.6 s of clip), then at a speed rising from 0 to 1
+/// over 0.8 s (0.4 s of clip), so 1.1 s of clip last 1.1 s of the ride.
+constexpr float kStartClipLength = 1.1f;
+
 struct Pose {
   float spine = 25.0f;
   float upperArmL = -75.0f, upperArmR = -75.0f;
@@ -153,11 +158,12 @@ std::shared_ptr<const AnimatorController> CharacterController() {
     c->AddInt("JumpState", 3);
     auto idle = std::make_shared<AnimationClip>("Idle", 1.0f, true);
     Key(*idle, 0.0f, Pose{});
-    auto start = std::make_shared<AnimationClip>("StartBike", 0.6f, false);
+    auto start = std::make_shared<AnimationClip>("StartBike", kStartClipLength, false);
     Key(*start, 0.0f, Pose{});
     Pose push = Pedal(1.0f);
     push.spine = 35.0f;
     Key(*start, 0.6f, push);
+    Key(*start, kStartClipLength, Pedal(1.0f));
     auto pedal = std::make_shared<AnimationClip>("StartBike2", 0.6f, true);
     Key(*pedal, 0.0f, Pedal(1.0f));
     Key(*pedal, 0.3f, Pedal(-1.0f));

@@ -401,9 +401,11 @@ void PlayerController::EarlyJumpToRagdoll() {
   DestroyRiderBody();
   if (m_bikeSecondCollider) m_bikeSecondCollider->SetTrigger(false);
   if (VibroProc::Instance) VibroProc::Instance->StartVibro(kEarlyJumpPattern, 1, false);
-  // The rider falls off as a ragdoll: the animation lets go of the bones and the bodies drop.
+  // The rider falls off as a ragdoll: the animation lets go of the bones, the bodies drop and
+  // their colliders, off since the set-up, come on so that they land on the ramp or the ground.
   if (m_charAnimator) m_charAnimator->SetEnabled(false);
   EnableRagdoll();
+  CharColliderEnable(true);
   Log::Info("EarlyJumpToRagdoll");
 }
 

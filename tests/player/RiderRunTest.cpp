@@ -59,6 +59,13 @@ TEST_F(RiderRunTest, EarlyTapCrashesAtOnceAndFallsToRagdollLater) {
   app->RunFor(0.25);
   EXPECT_FALSE(rider().m_PlayerRigidbody);
   EXPECT_FALSE(rider().m_ragdollPelvis->isKinematic());
+  // The ragdoll falls off the bicycle and comes to rest on the ramp's deck or the ground.
+  const float before = rider().m_ragdollPelvis->position().y;
+  app->RunFor(3.0);
+  const Rigidbody& pelvis = *rider().m_ragdollPelvis;
+  EXPECT_LT(pelvis.position().y, before - 0.5f) << "the pelvis fell";
+  EXPECT_GT(pelvis.position().y, 0.0f) << "onto the deck or the ground, not through it";
+  EXPECT_LT(glm::length(pelvis.velocity()), 0.5f) << "and rests";
 }
 
 TEST_F(RiderRunTest, TapsBeforeTheEarlyJumpWindowAreIgnored) {
