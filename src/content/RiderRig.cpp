@@ -536,6 +536,8 @@ RiderSettings LoadRiderSettings(const std::string& path) {
     ReadFloat(*g, path, "GameManager", "m_upgradeJetFlyForwardTime", f.m_upgradeJetFlyForwardTime, 0.0f);
     ReadFloat(*g, path, "GameManager", "m_maxHeight", f.m_maxHeight, 10.0f);
     ReadFloat(*g, path, "GameManager", "m_jetFlyAngle", f.m_jetFlyAngle, 0.0f);
+    ReadFloat(*g, path, "GameManager", "m_baseParachuteTime", f.m_baseParachuteTime, 0.0f);
+    ReadFloat(*g, path, "GameManager", "m_upgradeParachuteTime", f.m_upgradeParachuteTime, 0.0f);
   }
   if (const nlohmann::json* r = Section(*root, path, "Rider")) {
     const struct {
@@ -564,6 +566,8 @@ void ApplyFlightTuning(GameManager& gm, const FlightTuning& f) {
   gm.m_upgradeJetFlyForwardTime = f.m_upgradeJetFlyForwardTime;
   gm.m_maxHeight = f.m_maxHeight;
   gm.m_jetFlyAngle = f.m_jetFlyAngle;
+  gm.m_baseParachuteTime = f.m_baseParachuteTime;
+  gm.m_upgradeParachuteTime = f.m_upgradeParachuteTime;
 }
 
 Template RiderTemplate() {

@@ -75,6 +75,8 @@ constexpr float kParachuteEndHeight = 4.0f;
 constexpr float kParachuteMass = 50.0f;
 constexpr float kParachuteAngularDrag = 1000000.0f;
 constexpr float kCanopyMass = 25.0f;
+/// The parachute level from which the parachute flies: the first one bought.
+constexpr int kFirstParachuteLevel = 2;
 constexpr double kSplashLifetime = 1.0;
 
 const glm::vec3 kAxisX{1.0f, 0.0f, 0.0f};
@@ -129,6 +131,7 @@ void PlayerController::Start() {
   SetJumpState(3);
   GameManager* gm = GameManager::Instance;
   if (gm) gm->GetUpgrade();
+  OfferParachute();
   if (LevelController::Instance) LevelController::Instance->SetLevelStart();
   if (CameraController::Instance) CameraController::Instance->ResetCam();
   if (m_trailFx) m_trailFx->SetActive(false);
@@ -148,10 +151,7 @@ void PlayerController::Start() {
     m_parachuteRigidbody->SetKinematic(true);
     m_parachuteRigidbody->SetMass(0.01f);
   }
-  const bool canParachute = gm && gm->m_isCanParachute;
-  for (const Ref<Object>& pack : m_parachuteBackpack) {
-    if (pack) pack->SetActive(canParachute);
-  }
+  ShowParachutePacks();
   SoundsMan::Play("jetpack");
   SoundsMan::Volume("jetpack", 0.0f);
 }
@@ -189,6 +189,8 @@ void PlayerController::StartRide() {
   SetJumpState(2);
   SetAnimatorsSpeed(kStartAnimationSpeed);
   if (GameManager::Instance) GameManager::Instance->GetUpgrade();
+  OfferParachute();
+  ShowParachutePacks();
   SoundsMan::Play("bike_moving");
   StartRoutine(SoundsMan::VolumeFade("bike_moving", 0.0f, 0.75f, 1.0f));
 }
@@ -633,6 +635,20 @@ void PlayerController::JetPackDetachPROC() {
   SoundsMan::Play("detouch");
 }
 
+void PlayerController::OfferParachute() {
+  GameManager* gm = GameManager::Instance;
+  if (!gm) return;
+  // Every player starts at level 1; the parachute flies from the first level bought.
+  gm->m_isCanParachute = Stats::Instance().parachuteLevel() >= kFirstParachuteLevel;
+}
+
+void PlayerController::ShowParachutePacks() {
+  const bool canParachute = GameManager::Instance && GameManager::Instance->m_isCanParachute;
+  for (const Ref<Object>& pack : m_parachuteBackpack) {
+    if (pack) pack->SetActive(canParachute);
+  }
+}
+
 void PlayerController::CheckParachute() {
   const GameManager* gm = GameManager::Instance;
   if (!m_ragdollPelvis || !gm || m_isParachuteUsed || gm->m_fuelBarFactor > 0.0f) return;
@@ -662,9 +678,13 @@ Routine PlayerController::Parachute() {
   glm::vec3 glide = m_ragdollPelvis->velocity();
   glide.y = 0.0f;
   SetRagdollVelocity(glide);
-  while (Data::s_playerPosition.y > kParachuteEndHeight) {
+  // The glide holds for the run's parachute time, or until the rider is down near the ground.
+  const float holdFor = GameManager::Instance ? GameManager::Instance->m_parachuteFlyTime : 0.0f;
+  float held = 0.0f;
+  while (Data::s_playerPosition.y > kParachuteEndHeight && held < holdFor) {
     if (m_parachuteRigidbody) m_parachuteRigidbody->SetVelocity(glide);
     co_await WaitFrames(1);
+    held += time().deltaTime();
   }
   if (m_parachuteObj) {
     if (auto* canopy = m_parachuteObj->GetComponent<Animator>()) canopy->SetBool("isEnd", true);

@@ -160,6 +160,11 @@ class PlayerController : public Component {
   void JetPackDetachPROC();
   /// Whether the parachute may open now; opens it when it may.
   void CheckParachute();
+  /// The parachute is available in flight once its upgrade is bought (from level 2). Called
+  /// after every flight-value computation, which clears the flag.
+  void OfferParachute();
+  /// The parachute packs show exactly while the parachute is available.
+  void ShowParachutePacks();
 
   // Contacts and landing.
   /// The decision routine for every contact of the rig; `Main` is the rig part that touched.
