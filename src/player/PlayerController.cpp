@@ -78,6 +78,9 @@ constexpr float kCanopyMass = 25.0f;
 /// The parachute level from which the parachute flies: the first one bought.
 constexpr int kFirstParachuteLevel = 2;
 constexpr double kSplashLifetime = 1.0;
+/// The verdicts of a lost ride, English text keys of the in-run display.
+constexpr const char* kTooEarly = "TOO EARLY!";
+constexpr const char* kMissed = "MISSED!";
 
 const glm::vec3 kAxisX{1.0f, 0.0f, 0.0f};
 const RigidbodyConstraints kOnlyAboutX =
@@ -211,23 +214,23 @@ void PlayerController::Ride(float f) {
     body->AddTorque({kTipTorque, 0.0f, 0.0f});
     body->SetAngularDrag(kTipAngularDrag);
   }
-  if (m_roadState == 3 && !m_isCrashed) {
+  if (m_roadState == 3 && !IsLost()) {
     m_isOnUpFly = false;
-    // The routine runs up to its first wait before the crash flag is raised.
+    // The routine runs up to its first wait before the run is lost.
     StartRoutine(BikeDetach(0.1f, false));
-    m_isCrashed = true;
+    StartRoutine(LoseRun(kMissed));
   }
 }
 
 void PlayerController::TapDecision() {
   const GameManager* gm = GameManager::Instance;
   const bool tutorial = gm && gm->m_isTutorial;
-  if (Data::s_firstJumpFactor == 0.0f && m_jumpState == 2 && !m_isWaiting && !m_isCrashed &&
+  if (Data::s_firstJumpFactor == 0.0f && m_jumpState == 2 && !m_isWaiting && !IsLost() &&
       m_readyForJumpTimer > kEarlyJumpAfter && !tutorial) {
     EarlyJump();
     SoundsMan::Stop("bike_moving");
   }
-  if (Data::s_isButtonPressed && m_jumpState == 1 && !m_isWaiting && !m_isCrashed &&
+  if (Data::s_isButtonPressed && m_jumpState == 1 && !m_isWaiting && !IsLost() &&
       m_readyForJumpTimer < kLaunchBefore) {
     RocketLaunch(Data::s_firstJumpFactor);
     SoundsMan::Stop("bike_moving");
@@ -246,7 +249,7 @@ void PlayerController::SelfPlay() {
   }
   Game* game = Game::Instance();
   if (game && !m_isOnBike && Data::s_discanceInAir > kFlightStartDistance && !m_tapIsBlocked &&
-      !m_isCrashed && m_isRocketLaunchUsed && !m_isOnUpFly && !game->m_isPressed) {
+      !IsLost() && m_isRocketLaunchUsed && !m_isOnUpFly && !game->m_isPressed) {
     game->m_isPressed = true;
   }
 }
@@ -385,7 +388,7 @@ void PlayerController::EarlyJump() {
   }
   Data::s_isButtonPressed = false;
   m_isOnBike = false;
-  m_isCrashed = true;
+  StartRoutine(LoseRun(kTooEarly));
   SetJumpState(-1);
   Invoke(&PlayerController::EarlyJumpToRagdoll, kEarlyJumpRagdollDelay);
   SoundsMan::Play("stick");
@@ -432,7 +435,7 @@ void PlayerController::RocketLaunch(float jumpFactor) {
 
 void PlayerController::RocketLaunchThrottle(float jetTime, const glm::vec3& velocity,
                                             float jumpFactor) {
-  if (m_isCrashed) return;
+  if (IsLost()) return;
   if (m_rltFirstRun) {
     m_rltFirstRun = false;
     Log::Info("PREWARM / FRAME = {}", m_frame);
@@ -481,6 +484,18 @@ void PlayerController::RocketLaunchThrottle(float jetTime, const glm::vec3& velo
   }
 }
 
+Routine PlayerController::LoseRun(const char* verdict) {
+  if (IsLost()) co_return;
+  m_isLosing = true;
+  if (GameUI* display = UIProc::InRunDisplay()) display->ShowVerdict(verdict);
+  GameTime& clock = scene().time();
+  // A pause meanwhile keeps its own time scale; only the slow motion is undone.
+  clock.timeScale = kVerdictTimeScale;
+  co_await WaitRealSeconds(kVerdictSeconds);
+  if (clock.timeScale == kVerdictTimeScale) clock.timeScale = 1.0;
+  m_isCrashed = true;
+}
+
 Routine PlayerController::TapBlock(float waitTime) {
   m_tapIsBlocked = true;
   co_await WaitSeconds(waitTime);
@@ -488,7 +503,7 @@ Routine PlayerController::TapBlock(float waitTime) {
 }
 
 Routine PlayerController::BikeDetach(float time, bool isAddVelocity) {
-  if (m_isOnUpFly || Data::s_isGrounded || m_isCrashed) co_return;
+  if (m_isOnUpFly || Data::s_isGrounded || IsLost()) co_return;
   if (m_charAnimator) m_charAnimator->SetEnabled(false);
   SetThrottleFx(false);
   SetIgnitionFx(false);
@@ -537,7 +552,7 @@ Routine PlayerController::RagdollVelocity(glm::vec3 velocity, float jetTime) {
 
 void PlayerController::Flight() {
   if (Data::s_isGrounded || m_isOnBike || !(Data::s_discanceInAir > kFlightStartDistance) ||
-      m_tapIsBlocked || m_isCrashed || !m_isRocketLaunchUsed) {
+      m_tapIsBlocked || IsLost() || !m_isRocketLaunchUsed) {
     return;
   }
   GameManager* gm = GameManager::Instance;
@@ -758,7 +773,7 @@ void PlayerController::OnGround() {
   }
   if (m_skins) m_skins->HatDetach(false, 0.0f);
   Data::s_isGrounded = true;
-  if (!m_isCrashed && VibroProc::Instance) VibroProc::Instance->StartVibro(kLandingPattern, 1, true);
+  if (!IsLost() && VibroProc::Instance) VibroProc::Instance->StartVibro(kLandingPattern, 1, true);
 }
 
 void PlayerController::SetRagdollVelocityStab(float factor, float speedFactor) {
