@@ -1,5 +1,6 @@
 // Self-played runs of the whole game, headless, with the real rider rig: the distance figures
-// per upgrade level over seeds 1 to 20 (printed before the benchmarks), then the cost of one
+// per upgrade level over seeds 1 to 20 and by parachute level over seeds 1 to 5 (printed before
+// the benchmarks), then the cost of one
 // physics step of a live run and of a whole level-1 run.
 #include <unistd.h>
 
@@ -68,9 +69,10 @@ class Game {
   }
 
   /// Starts a self-played run at the given levels: one tap starts the ride.
-  void Start(int level) {
+  void Start(int level, int parachuteLevel = 1) {
     zv::Stats::Instance().firstJumpLevel(level);
     zv::Stats::Instance().forwardLevel(level);
+    zv::Stats::Instance().parachuteLevel(parachuteLevel);
     zv::Game::Instance()->Restart();
     m_app->RunFrames(2);
     zv::Game::Instance()->onClick(true);
@@ -78,8 +80,8 @@ class Game {
     zv::Game::Instance()->onClick(false);
   }
 
-  RunResult Play(int level) {
-    Start(level);
+  RunResult Play(int level, int parachuteLevel = 1) {
+    Start(level, parachuteLevel);
     RunResult r;
     const int limit = 130 * 60;
     for (int frame = 0; frame < limit && !zv::Data::s_isGameOver; ++frame) {
@@ -143,6 +145,26 @@ void PrintFigures() {
   }
 }
 
+/// The distance flown by parachute level, at one springboard and rocket level: level 1 has no
+/// parachute, each level bought holds the glide longer.
+void PrintParachuteFigures() {
+  constexpr int kLevel = 10;
+  for (const int parachute : {1, 2, 4, 6, 10}) {
+    std::vector<float> distances;
+    double longest = 0.0;
+    for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+      Game game(seed);
+      const RunResult r = game.Play(kLevel, parachute);
+      distances.push_back(r.distance);
+      longest = std::max(longest, r.seconds);
+    }
+    std::sort(distances.begin(), distances.end());
+    std::printf("springboard and rocket %d, parachute %2d: median %.1f m, min %.1f m, max %.1f m, "
+                "longest run %.1f s\n",
+                kLevel, parachute, distances[2], distances.front(), distances.back(), longest);
+  }
+}
+
 void BM_LivePhysicsStep(benchmark::State& state) {
   Game game(1);
   game.Start(1);
@@ -186,6 +208,7 @@ BENCHMARK(BM_WholeLevel1Run)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
   PrintFigures();
+  PrintParachuteFigures();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

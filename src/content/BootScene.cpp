@@ -1,5 +1,6 @@
 #include "content/BootScene.h"
 
+#include "content/CameraRigContent.h"
 #include "content/CatalogueContent.h"
 #include "content/LevelContent.h"
 #include "content/MarkerContent.h"
@@ -94,6 +95,7 @@ void BuildBootScene(Scene& scene) {
     e.maxParticles = 80;
   });
   wind.SetActive(false);
+  AddCameraRigAnimation(rig, camera.name());
   auto& follow = rig.AddComponentWith<CameraController>([&](CameraController& c) {
     c.m_camera = Ref<Camera>(&lens);
     c.m_windFx = Ref<Object>(&wind);

@@ -454,6 +454,10 @@ Template SpringboardTemplate() {
                     root.SetTag("Jumper");
                     Object& ramp = AddSolid(root, "BoxRamp", {0.0f, 0.6f, 0.0f}, {3.0f, 0.3f, 4.0f});
                     ramp.transform().SetLocalEulerAngles({-15.0f, 0.0f, 0.0f});
+                    // The board is what the rider touches: it carries the jumper's tag and its
+                    // controller. It keeps its collider when touched, so the rider bounces off it.
+                    ramp.SetTag("Jumper");
+                    ramp.AddComponent<StaticObjectContoller>();
                     AddObstacleZone(root, 4.0f);
                     Object& confetti =
                         AddShape(root, "Confetti", {0.0f, 2.0f, 0.0f}, glm::vec3(0.3f));

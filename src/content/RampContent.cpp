@@ -10,6 +10,7 @@
 #include "content/CatalogueContent.h"
 #include "platform/BoxCollider.h"
 #include "platform/Log.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "player/RoadStateTrigger.h"
@@ -29,6 +30,14 @@ constexpr float kZoneBelowRoad = 0.5f;
 constexpr float kZoneHeight = 3.0f;
 /// Volumes are this much wider than the road on each side, so a wobbling bicycle stays inside.
 constexpr float kVolumeMargin = 1.0f;
+/// The zones painted on the deck: a film this thick on the road's top, across this much of its
+/// width; the perfect zone gets a white edge of this depth at both ends.
+constexpr float kPaintThickness = 0.02f;
+constexpr float kPaintWidthShare = 0.9f;
+constexpr float kPerfectEdge = 0.15f;
+constexpr glm::vec4 kReadyPaint{1.0f, 0.68f, 0.1f, 1.0f};
+constexpr glm::vec4 kPerfectPaint{0.15f, 0.8f, 0.25f, 1.0f};
+constexpr glm::vec4 kEdgePaint{1.0f, 1.0f, 1.0f, 1.0f};
 /// Distance between two pairs of supports under the road.
 constexpr float kSupportSpacing = 4.0f;
 constexpr float kSupportSize = 0.3f;
@@ -135,6 +144,36 @@ void AddRoad(Object& root, const std::string& name, const RampSettings& s, float
   road.SetTag("Road");
 }
 
+/// A painted stretch of deck from `from` to `to` (z along the track) at the road's height there.
+void AddPaint(Object& root, const std::string& name, const RampSettings& s, float line, float from,
+              float to, const glm::vec4& color) {
+  const float z = (from + to) * 0.5f;
+  Object& paint = AddMesh(root, name, MeshRenderer::Shape::Box,
+                          {0.0f, RoadTop(s, line, z) + kPaintThickness * 0.5f, z},
+                          {s.width * kPaintWidthShare, kPaintThickness, to - from}, Paint(color));
+  const float slope = std::atan2(s.startHeight - s.endHeight, line);
+  if (z > 0.0f && z <= line) paint.transform().SetLocalEulerAngles({glm::degrees(slope), 0.0f, 0.0f});
+}
+
+/// The start zones painted where they are: ready amber, the perfect zone (factor exactly 1) green
+/// with a white edge, so that the player sees where to tap.
+void PaintStartZones(Object& root, const RampSettings& s, float line) {
+  for (std::size_t i = 0; i < s.startZones.size(); ++i) {
+    const StartZoneVolume& v = s.startZones[i];
+    const float from = line + v.from;
+    const float to = line + v.to;
+    const std::string name = "PaintZone" + std::to_string(i);
+    if (v.m_jumpFactor != 1.0f) {
+      AddPaint(root, name, s, line, from, to, kReadyPaint);
+      continue;
+    }
+    const float edge = std::min(kPerfectEdge, (to - from) * 0.25f);
+    AddPaint(root, name + "EdgeNear", s, line, from, from + edge, kEdgePaint);
+    AddPaint(root, name, s, line, from + edge, to - edge, kPerfectPaint);
+    AddPaint(root, name + "EdgeFar", s, line, to - edge, to, kEdgePaint);
+  }
+}
+
 void AddSupports(Object& root, const RampSettings& s, float line) {
   const float end = line + s.runOut;
   int n = 0;
@@ -215,6 +254,7 @@ void BuildRamp(Object& root, const RampSettings& s, float jumpLineZ) {
     AddRoad(root, "BoxRoadRunOut", s, line, s.endHeight, line + s.runOut, s.endHeight);
   }
   AddSupports(root, s, line);
+  PaintStartZones(root, s, line);
 
   const float volumeWidth = s.width + 2.0f * kVolumeMargin;
   for (std::size_t i = 0; i < s.roadStates.size(); ++i) {

@@ -111,6 +111,11 @@ Object& Limb(Object& parent, Rigidbody& parentBody, const std::string& name, con
 
 // ---- animation ------------------------------------------------------------------------------
 
+/// The start clip outlasts the camera's start blend (1 s), which runs only while this state plays:
+/// the ride plays it for 0.2 s at speed 3 (0.6 s of clip), then at a speed rising from 0 to 1
+/// over 0.8 s (0.4 s of clip), so 1.1 s of clip last 1.1 s of the ride.
+constexpr float kStartClipLength = 1.1f;
+
 struct Pose {
   float spine = 25.0f;
   float upperArmL = -75.0f, upperArmR = -75.0f;
@@ -153,11 +158,12 @@ std::shared_ptr<const AnimatorController> CharacterController() {
     c->AddInt("JumpState", 3);
     auto idle = std::make_shared<AnimationClip>("Idle", 1.0f, true);
     Key(*idle, 0.0f, Pose{});
-    auto start = std::make_shared<AnimationClip>("StartBike", 0.6f, false);
+    auto start = std::make_shared<AnimationClip>("StartBike", kStartClipLength, false);
     Key(*start, 0.0f, Pose{});
     Pose push = Pedal(1.0f);
     push.spine = 35.0f;
     Key(*start, 0.6f, push);
+    Key(*start, kStartClipLength, Pedal(1.0f));
     auto pedal = std::make_shared<AnimationClip>("StartBike2", 0.6f, true);
     Key(*pedal, 0.0f, Pedal(1.0f));
     Key(*pedal, 0.3f, Pedal(-1.0f));
@@ -530,6 +536,8 @@ RiderSettings LoadRiderSettings(const std::string& path) {
     ReadFloat(*g, path, "GameManager", "m_upgradeJetFlyForwardTime", f.m_upgradeJetFlyForwardTime, 0.0f);
     ReadFloat(*g, path, "GameManager", "m_maxHeight", f.m_maxHeight, 10.0f);
     ReadFloat(*g, path, "GameManager", "m_jetFlyAngle", f.m_jetFlyAngle, 0.0f);
+    ReadFloat(*g, path, "GameManager", "m_baseParachuteTime", f.m_baseParachuteTime, 0.0f);
+    ReadFloat(*g, path, "GameManager", "m_upgradeParachuteTime", f.m_upgradeParachuteTime, 0.0f);
   }
   if (const nlohmann::json* r = Section(*root, path, "Rider")) {
     const struct {
@@ -558,6 +566,8 @@ void ApplyFlightTuning(GameManager& gm, const FlightTuning& f) {
   gm.m_upgradeJetFlyForwardTime = f.m_upgradeJetFlyForwardTime;
   gm.m_maxHeight = f.m_maxHeight;
   gm.m_jetFlyAngle = f.m_jetFlyAngle;
+  gm.m_baseParachuteTime = f.m_baseParachuteTime;
+  gm.m_upgradeParachuteTime = f.m_upgradeParachuteTime;
 }
 
 Template RiderTemplate() {

@@ -23,6 +23,9 @@ struct FlightTuning {
   float m_upgradeJetFlyForwardTime = 0.35f;
   float m_maxHeight = 100.0f;
   float m_jetFlyAngle = 30.0f;
+  /// Seconds the parachute's glide holds at parachute level 1, and what each further level adds.
+  float m_baseParachuteTime = 2.0f;
+  float m_upgradeParachuteTime = 0.5f;
 };
 
 /// The designers' values of the rider rig: masses and drags, and where the rig stands.

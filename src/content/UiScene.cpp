@@ -1,5 +1,6 @@
 #include "content/UiScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "content/LocalizationContent.h"
 #include "content/MainMenuLayout.h"
 #include "content/OfferLayout.h"
+#include "content/RampContent.h"
 #include "content/ResultLayouts.h"
 #include "content/ShopLayout.h"
 #include "content/SpecialSkinsLayout.h"
@@ -187,6 +189,37 @@ Object& Finger(Object& parent, const std::string& name, const std::string& text,
   return badge.object();
 }
 
+/// The timing cue over the rider: a bar that fills toward the perfect zone of the designers'
+/// ramp, with a white mark at its full end where the perfect zone begins.
+void BuildTimingCue(GameUI& ui, Object& o) {
+  RectTransform& cue = ui::Element(o, "TimingCue", kCentre, {0.0f, 200.0f}, {640.0f, 64.0f});
+  ui::Panel(cue.object(), "Back", kCentre, {0.0f, 0.0f}, {640.0f, 64.0f}, {0.0f, 0.0f, 0.0f, 0.55f}, 32.0f)
+      .raycastTarget = false;
+  Image& fill = ui::Panel(cue.object(), "Fill", kCentre, {0.0f, 0.0f}, {620.0f, 44.0f},
+                          {1.0f, 0.68f, 0.1f, 1.0f}, 22.0f);
+  fill.raycastTarget = false;
+  fill.fillMethod = Image::FillMethod::Horizontal;
+  fill.SetFillAmount(0.0f);
+  ui::Panel(cue.object(), "PerfectMark", kCentre, {300.0f, 0.0f}, {12.0f, 80.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 0.0f)
+      .raycastTarget = false;
+  cue.object().SetActive(false);
+  ui.m_timingCue = Ref<Object>(&cue.object());
+  ui.m_timingCueFill = Ref<Image>(&fill);
+
+  const RampSettings ramp = LoadRamp(RampPath());
+  if (ramp.startZones.empty()) return;
+  ui.m_cueReadyFrom = ramp.startZones.front().from;
+  ui.m_cueReadyTo = ramp.startZones.front().to;
+  for (const StartZoneVolume& zone : ramp.startZones) {
+    ui.m_cueReadyFrom = std::min(ui.m_cueReadyFrom, zone.from);
+    ui.m_cueReadyTo = std::max(ui.m_cueReadyTo, zone.to);
+    if (zone.m_jumpFactor == 1.0f) {
+      ui.m_cuePerfectFrom = zone.from;
+      ui.m_cuePerfectTo = zone.to;
+    }
+  }
+}
+
 void BuildGameUI(UIProc& proc, Object& root) {
   auto& ui = ui::MakeWindow<GameUI>(root, "GameUI", false);
   Object& o = ui.object();
@@ -228,6 +261,8 @@ void BuildGameUI(UIProc& proc, Object& root) {
                           64.0f);
   ui.m_txtDiamonds = Ref<Text>(&count);
   ui.m_diamonds = Ref<Object>(&diamonds.object());
+
+  BuildTimingCue(ui, o);
 
   ui.m_finger1 = Ref<Object>(&Finger(o, "Finger1", "TAP!", -300.0f));
   ui.m_finger2 = Ref<Object>(&Finger(o, "Finger2", "HOLD TO FLY!", -300.0f));

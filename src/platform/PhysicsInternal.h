@@ -52,6 +52,8 @@ struct PhysicsColliderState {
   // The shape, in world units (the object's scale is baked in). The mesh outlives its shape.
   std::unique_ptr<btTriangleMesh> mesh;
   std::unique_ptr<btCollisionShape> shape;
+  /// The one box that a large box is tiled with; `shape` is then the compound of its copies.
+  std::unique_ptr<btCollisionShape> piece;
   float volume = 0.0f;
   float radius = 0.0f;  ///< a rough size, for continuous collision detection
   /// Pose of the shape relative to its object (world units), then relative to the body's

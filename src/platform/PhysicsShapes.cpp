@@ -62,10 +62,34 @@ void BuildMesh(PhysicsColliderState& state, const MeshCollider& mesh, const glm:
   state.mesh = std::move(triangles);
 }
 
+/// A box of half extents `half` as a compound of equal tiles no longer than kMaxBoxPiece, or null
+/// when one box is short enough on every side.
+std::unique_ptr<btCompoundShape> TiledBox(const glm::vec3& half, PhysicsColliderState& state) {
+  glm::ivec3 count{1};
+  for (int axis = 0; axis < 3; ++axis) {
+    count[axis] = std::max(1, static_cast<int>(std::ceil(2.0f * half[axis] / kMaxBoxPiece)));
+  }
+  if (count == glm::ivec3(1)) return nullptr;
+  const glm::vec3 pieceHalf = half / glm::vec3(count);
+  state.piece = std::make_unique<btBoxShape>(ToBt(pieceHalf));
+  state.piece->setUserPointer(&state);
+  auto compound = std::make_unique<btCompoundShape>(true, count.x * count.y * count.z);
+  for (int x = 0; x < count.x; ++x) {
+    for (int y = 0; y < count.y; ++y) {
+      for (int z = 0; z < count.z; ++z) {
+        const glm::vec3 at = -half + pieceHalf * (2.0f * glm::vec3(x, y, z) + 1.0f);
+        compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(at)), state.piece.get());
+      }
+    }
+  }
+  return compound;
+}
+
 }  // namespace
 
 void BuildPhysicsShape(PhysicsColliderState& state, bool needConvex) {
   state.shape.reset();
+  state.piece.reset();
   state.mesh.reset();
   state.volume = 0.0f;
   state.radius = 0.0f;
@@ -75,10 +99,14 @@ void BuildPhysicsShape(PhysicsColliderState& state, bool needConvex) {
 
   if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
     const glm::vec3 half = 0.5f * box->size() * scale;
-    auto shape = std::make_unique<btBoxShape>(ToBt(half));
     state.volume = 8.0f * half.x * half.y * half.z;
     state.radius = std::max(0.005f, std::min({half.x, half.y, half.z}));
-    state.shape = std::move(shape);
+    std::unique_ptr<btCompoundShape> tiles = needConvex ? nullptr : TiledBox(half, state);
+    if (tiles) {
+      state.shape = std::move(tiles);
+    } else {
+      state.shape = std::make_unique<btBoxShape>(ToBt(half));
+    }
   } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
     const float r = sphere->radius() * std::max({scale.x, scale.y, scale.z});
     state.shape = std::make_unique<btSphereShape>(r);

@@ -75,7 +75,12 @@ constexpr float kParachuteEndHeight = 4.0f;
 constexpr float kParachuteMass = 50.0f;
 constexpr float kParachuteAngularDrag = 1000000.0f;
 constexpr float kCanopyMass = 25.0f;
+/// The parachute level from which the parachute flies: the first one bought.
+constexpr int kFirstParachuteLevel = 2;
 constexpr double kSplashLifetime = 1.0;
+/// The verdicts of a lost ride, English text keys of the in-run display.
+constexpr const char* kTooEarly = "TOO EARLY!";
+constexpr const char* kMissed = "MISSED!";
 
 const glm::vec3 kAxisX{1.0f, 0.0f, 0.0f};
 const RigidbodyConstraints kOnlyAboutX =
@@ -129,6 +134,7 @@ void PlayerController::Start() {
   SetJumpState(3);
   GameManager* gm = GameManager::Instance;
   if (gm) gm->GetUpgrade();
+  OfferParachute();
   if (LevelController::Instance) LevelController::Instance->SetLevelStart();
   if (CameraController::Instance) CameraController::Instance->ResetCam();
   if (m_trailFx) m_trailFx->SetActive(false);
@@ -148,10 +154,7 @@ void PlayerController::Start() {
     m_parachuteRigidbody->SetKinematic(true);
     m_parachuteRigidbody->SetMass(0.01f);
   }
-  const bool canParachute = gm && gm->m_isCanParachute;
-  for (const Ref<Object>& pack : m_parachuteBackpack) {
-    if (pack) pack->SetActive(canParachute);
-  }
+  ShowParachutePacks();
   SoundsMan::Play("jetpack");
   SoundsMan::Volume("jetpack", 0.0f);
 }
@@ -189,6 +192,8 @@ void PlayerController::StartRide() {
   SetJumpState(2);
   SetAnimatorsSpeed(kStartAnimationSpeed);
   if (GameManager::Instance) GameManager::Instance->GetUpgrade();
+  OfferParachute();
+  ShowParachutePacks();
   SoundsMan::Play("bike_moving");
   StartRoutine(SoundsMan::VolumeFade("bike_moving", 0.0f, 0.75f, 1.0f));
 }
@@ -209,23 +214,23 @@ void PlayerController::Ride(float f) {
     body->AddTorque({kTipTorque, 0.0f, 0.0f});
     body->SetAngularDrag(kTipAngularDrag);
   }
-  if (m_roadState == 3 && !m_isCrashed) {
+  if (m_roadState == 3 && !IsLost()) {
     m_isOnUpFly = false;
-    // The routine runs up to its first wait before the crash flag is raised.
+    // The routine runs up to its first wait before the run is lost.
     StartRoutine(BikeDetach(0.1f, false));
-    m_isCrashed = true;
+    StartRoutine(LoseRun(kMissed));
   }
 }
 
 void PlayerController::TapDecision() {
   const GameManager* gm = GameManager::Instance;
   const bool tutorial = gm && gm->m_isTutorial;
-  if (Data::s_firstJumpFactor == 0.0f && m_jumpState == 2 && !m_isWaiting && !m_isCrashed &&
+  if (Data::s_firstJumpFactor == 0.0f && m_jumpState == 2 && !m_isWaiting && !IsLost() &&
       m_readyForJumpTimer > kEarlyJumpAfter && !tutorial) {
     EarlyJump();
     SoundsMan::Stop("bike_moving");
   }
-  if (Data::s_isButtonPressed && m_jumpState == 1 && !m_isWaiting && !m_isCrashed &&
+  if (Data::s_isButtonPressed && m_jumpState == 1 && !m_isWaiting && !IsLost() &&
       m_readyForJumpTimer < kLaunchBefore) {
     RocketLaunch(Data::s_firstJumpFactor);
     SoundsMan::Stop("bike_moving");
@@ -244,7 +249,7 @@ void PlayerController::SelfPlay() {
   }
   Game* game = Game::Instance();
   if (game && !m_isOnBike && Data::s_discanceInAir > kFlightStartDistance && !m_tapIsBlocked &&
-      !m_isCrashed && m_isRocketLaunchUsed && !m_isOnUpFly && !game->m_isPressed) {
+      !IsLost() && m_isRocketLaunchUsed && !m_isOnUpFly && !game->m_isPressed) {
     game->m_isPressed = true;
   }
 }
@@ -383,7 +388,7 @@ void PlayerController::EarlyJump() {
   }
   Data::s_isButtonPressed = false;
   m_isOnBike = false;
-  m_isCrashed = true;
+  StartRoutine(LoseRun(kTooEarly));
   SetJumpState(-1);
   Invoke(&PlayerController::EarlyJumpToRagdoll, kEarlyJumpRagdollDelay);
   SoundsMan::Play("stick");
@@ -401,9 +406,11 @@ void PlayerController::EarlyJumpToRagdoll() {
   DestroyRiderBody();
   if (m_bikeSecondCollider) m_bikeSecondCollider->SetTrigger(false);
   if (VibroProc::Instance) VibroProc::Instance->StartVibro(kEarlyJumpPattern, 1, false);
-  // The rider falls off as a ragdoll: the animation lets go of the bones and the bodies drop.
+  // The rider falls off as a ragdoll: the animation lets go of the bones, the bodies drop and
+  // their colliders, off since the set-up, come on so that they land on the ramp or the ground.
   if (m_charAnimator) m_charAnimator->SetEnabled(false);
   EnableRagdoll();
+  CharColliderEnable(true);
   Log::Info("EarlyJumpToRagdoll");
 }
 
@@ -428,7 +435,7 @@ void PlayerController::RocketLaunch(float jumpFactor) {
 
 void PlayerController::RocketLaunchThrottle(float jetTime, const glm::vec3& velocity,
                                             float jumpFactor) {
-  if (m_isCrashed) return;
+  if (IsLost()) return;
   if (m_rltFirstRun) {
     m_rltFirstRun = false;
     Log::Info("PREWARM / FRAME = {}", m_frame);
@@ -477,6 +484,18 @@ void PlayerController::RocketLaunchThrottle(float jetTime, const glm::vec3& velo
   }
 }
 
+Routine PlayerController::LoseRun(const char* verdict) {
+  if (IsLost()) co_return;
+  m_isLosing = true;
+  if (GameUI* display = UIProc::InRunDisplay()) display->ShowVerdict(verdict);
+  GameTime& clock = scene().time();
+  // A pause meanwhile keeps its own time scale; only the slow motion is undone.
+  clock.timeScale = kVerdictTimeScale;
+  co_await WaitRealSeconds(kVerdictSeconds);
+  if (clock.timeScale == kVerdictTimeScale) clock.timeScale = 1.0;
+  m_isCrashed = true;
+}
+
 Routine PlayerController::TapBlock(float waitTime) {
   m_tapIsBlocked = true;
   co_await WaitSeconds(waitTime);
@@ -484,7 +503,7 @@ Routine PlayerController::TapBlock(float waitTime) {
 }
 
 Routine PlayerController::BikeDetach(float time, bool isAddVelocity) {
-  if (m_isOnUpFly || Data::s_isGrounded || m_isCrashed) co_return;
+  if (m_isOnUpFly || Data::s_isGrounded || IsLost()) co_return;
   if (m_charAnimator) m_charAnimator->SetEnabled(false);
   SetThrottleFx(false);
   SetIgnitionFx(false);
@@ -533,7 +552,7 @@ Routine PlayerController::RagdollVelocity(glm::vec3 velocity, float jetTime) {
 
 void PlayerController::Flight() {
   if (Data::s_isGrounded || m_isOnBike || !(Data::s_discanceInAir > kFlightStartDistance) ||
-      m_tapIsBlocked || m_isCrashed || !m_isRocketLaunchUsed) {
+      m_tapIsBlocked || IsLost() || !m_isRocketLaunchUsed) {
     return;
   }
   GameManager* gm = GameManager::Instance;
@@ -631,6 +650,20 @@ void PlayerController::JetPackDetachPROC() {
   SoundsMan::Play("detouch");
 }
 
+void PlayerController::OfferParachute() {
+  GameManager* gm = GameManager::Instance;
+  if (!gm) return;
+  // Every player starts at level 1; the parachute flies from the first level bought.
+  gm->m_isCanParachute = Stats::Instance().parachuteLevel() >= kFirstParachuteLevel;
+}
+
+void PlayerController::ShowParachutePacks() {
+  const bool canParachute = GameManager::Instance && GameManager::Instance->m_isCanParachute;
+  for (const Ref<Object>& pack : m_parachuteBackpack) {
+    if (pack) pack->SetActive(canParachute);
+  }
+}
+
 void PlayerController::CheckParachute() {
   const GameManager* gm = GameManager::Instance;
   if (!m_ragdollPelvis || !gm || m_isParachuteUsed || gm->m_fuelBarFactor > 0.0f) return;
@@ -660,9 +693,13 @@ Routine PlayerController::Parachute() {
   glm::vec3 glide = m_ragdollPelvis->velocity();
   glide.y = 0.0f;
   SetRagdollVelocity(glide);
-  while (Data::s_playerPosition.y > kParachuteEndHeight) {
+  // The glide holds for the run's parachute time, or until the rider is down near the ground.
+  const float holdFor = GameManager::Instance ? GameManager::Instance->m_parachuteFlyTime : 0.0f;
+  float held = 0.0f;
+  while (Data::s_playerPosition.y > kParachuteEndHeight && held < holdFor) {
     if (m_parachuteRigidbody) m_parachuteRigidbody->SetVelocity(glide);
     co_await WaitFrames(1);
+    held += time().deltaTime();
   }
   if (m_parachuteObj) {
     if (auto* canopy = m_parachuteObj->GetComponent<Animator>()) canopy->SetBool("isEnd", true);
@@ -736,7 +773,7 @@ void PlayerController::OnGround() {
   }
   if (m_skins) m_skins->HatDetach(false, 0.0f);
   Data::s_isGrounded = true;
-  if (!m_isCrashed && VibroProc::Instance) VibroProc::Instance->StartVibro(kLandingPattern, 1, true);
+  if (!IsLost() && VibroProc::Instance) VibroProc::Instance->StartVibro(kLandingPattern, 1, true);
 }
 
 void PlayerController::SetRagdollVelocityStab(float factor, float speedFactor) {

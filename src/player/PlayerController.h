@@ -88,6 +88,9 @@ class PlayerController : public Component {
   bool m_isOnBike = true;
   /// The run is lost.
   bool m_isCrashed = false;
+  /// The run is lost and its verdict shows in slow motion; the loss is reported (`m_isCrashed`)
+  /// when the verdict ends.
+  bool m_isLosing = false;
   /// Seconds spent in the start animation ("StartBike" or "StartBike2").
   float m_readyForJumpTimer = 0.0f;
   /// The finger is ignored for the flight (the first second after the launch).
@@ -160,6 +163,18 @@ class PlayerController : public Component {
   void JetPackDetachPROC();
   /// Whether the parachute may open now; opens it when it may.
   void CheckParachute();
+  /// The parachute is available in flight once its upgrade is bought (from level 2). Called
+  /// after every flight-value computation, which clears the flag.
+  void OfferParachute();
+  /// The parachute packs show exactly while the parachute is available.
+  void ShowParachutePacks();
+  /// Lost, or losing with the verdict on screen.
+  bool IsLost() const { return m_isCrashed || m_isLosing; }
+
+  /// How long a lost run's verdict shows before the run ends, in seconds of real time, and the
+  /// time scale of the slow motion meanwhile.
+  static constexpr double kVerdictSeconds = 1.0;
+  static constexpr double kVerdictTimeScale = 0.3;
 
   // Contacts and landing.
   /// The decision routine for every contact of the rig; `Main` is the rig part that touched.
@@ -195,6 +210,8 @@ class PlayerController : public Component {
   Routine TapBlock(float waitTime);
   Routine Bike(float waitTime);
   Routine Parachute();
+  /// Shows `verdict` (an English text key) in slow motion, then reports the loss.
+  Routine LoseRun(const char* verdict);
 };
 
 }  // namespace zv

@@ -1,5 +1,6 @@
 #include "ui/GameUI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -7,9 +8,11 @@
 #include "flow/GameManager.h"
 #include "platform/Animation.h"
 #include "platform/Image.h"
+#include "platform/Localizer.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
+#include "player/PlayerController.h"
 #include "progress/Stats.h"
 #include "services/SoundsMan.h"
 #include "ui/Effect.h"
@@ -25,6 +28,12 @@ namespace {
 constexpr float kMinShownDistance = 5.0f;
 /// ...and is higher than this.
 constexpr float kMinShownHeight = 9.0f;
+/// The cue's fill colours: amber toward the perfect zone and after it, green in it.
+constexpr glm::vec4 kCueReady{1.0f, 0.68f, 0.1f, 1.0f};
+constexpr glm::vec4 kCuePerfect{0.15f, 0.8f, 0.25f, 1.0f};
+/// The cue ticks at each quarter of its fill and on entering the perfect zone.
+constexpr int kCueQuarters = 4;
+constexpr const char* kCueTick = "button_click";
 }  // namespace
 
 void GameUI::Start() {
@@ -65,6 +74,50 @@ void GameUI::Update() {
     }
   }
   if (Data::s_isGameOver) ShowFuelBar(false);
+  UpdateTimingCue();
+}
+
+float GameUI::CueFill(float d, float factor) const {
+  if (factor == 1.0f) return 1.0f;
+  if (d < m_cuePerfectFrom) {
+    const float span = m_cuePerfectFrom - m_cueReadyFrom;
+    return span > 0.0f ? std::clamp((d - m_cueReadyFrom) / span, 0.0f, 1.0f) : 1.0f;
+  }
+  const float span = m_cueReadyTo - m_cuePerfectTo;
+  return span > 0.0f ? std::clamp(1.0f - (d - m_cuePerfectTo) / span, 0.0f, 1.0f) : 0.0f;
+}
+
+void GameUI::UpdateTimingCue() {
+  Object* cue = m_timingCue.get();
+  if (!cue) return;
+  const PlayerController* rider = PlayerController::Instance;
+  const bool riding = rider && rider->m_isOnBike && !rider->m_isWaiting && !rider->IsLost() &&
+                      !rider->m_isRocketLaunchUsed && !Data::s_isGameOver;
+  const bool shown = riding && Data::s_firstJumpFactor != 0.0f;
+  if (!riding) m_cueTicks = 0;
+  if (cue->activeSelf() != shown) cue->SetActive(shown);
+  if (!shown) return;
+  const float d = Data::s_playerPosition.z - Data::s_jumpLinePositionZ + m_cueLead;
+  const float fill = CueFill(d, Data::s_firstJumpFactor);
+  const bool perfect = Data::s_firstJumpFactor == 1.0f;
+  if (Image* image = m_timingCueFill.get()) {
+    image->SetFillAmount(fill);
+    image->color = perfect ? kCuePerfect : kCueReady;
+  }
+  // Ticks while filling toward the perfect zone: one per quarter, the last on entering it.
+  const int quarters = perfect ? kCueQuarters
+                               : (d < m_cuePerfectFrom ? static_cast<int>(fill * kCueQuarters) : m_cueTicks);
+  if (quarters > m_cueTicks) {
+    m_cueTicks = quarters;
+    SoundsMan::Play(kCueTick, 0.0f);
+  }
+}
+
+void GameUI::ShowVerdict(const std::string& key) {
+  Object* text = m_fxFail.get();
+  if (!text) return;
+  if (auto* label = text->GetComponent<Text>()) label->text = Localizer::Tr(key);
+  StartFxFail();
 }
 
 void GameUI::ShowDiamonds(bool isShow, int diamonds) {

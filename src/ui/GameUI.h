@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/Ref.h"
 #include "ui/Window.h"
 
@@ -34,6 +36,20 @@ class GameUI : public Window {
   Ref<Object> m_fuelBar;
   Ref<Object> m_txtOutOfFuel;
 
+  // The timing cue shown while the rider rides through the start zones: a bar that fills toward
+  // the perfect zone, turns green in it and drains after it, ticking as it goes.
+  Ref<Object> m_timingCue;
+  Ref<Image> m_timingCueFill;
+  /// The start zones' span and the perfect zone's, in metres from the jump line (content).
+  float m_cueReadyFrom = -6.0f;
+  float m_cuePerfectFrom = -3.5f;
+  float m_cuePerfectTo = -2.3f;
+  float m_cueReadyTo = 0.0f;
+  /// How far ahead of the pelvis the bicycle meets the zones, in metres (content).
+  float m_cueLead = 0.25f;
+  /// Quarters of the fill already ticked on this ride.
+  int m_cueTicks = 0;
+
   void Start() override;
   void Update() override;
 
@@ -47,6 +63,14 @@ class GameUI : public Window {
   void ShowButtonNext(int finger, bool isShow);
   void onClickNextTutorial(int finger);
   void ShowFuelBar(bool isShow);
+  /// Shows why the ride was lost: `key` is the English text, shown in the player's language.
+  void ShowVerdict(const std::string& key);
+  /// The cue's fill for a rider `d` metres from the jump line (the bicycle's probe), with the
+  /// launch factor `factor`: 0 to 1 toward the perfect zone, 1 in it, back to 0 after it.
+  float CueFill(float d, float factor) const;
+
+ private:
+  void UpdateTimingCue();
 };
 
 }  // namespace zv

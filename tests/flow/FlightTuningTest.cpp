@@ -100,6 +100,9 @@ TEST_F(FlightTuningTest, UpgradeLevelsScaleTheFlightValues) {
 
 TEST_F(FlightTuningTest, ParachuteValuesComeFromItsLevelAndTheRemoteSettings) {
   GameManager& g = gm();
+  // The construction values; the designers' file gives the scene its own.
+  g.m_baseParachuteTime = 2.0f;
+  g.m_upgradeParachuteTime = 0.1f;
   stats().parachuteLevel(3);
   g.m_isCanParachute = true;
   g.GetUpgrade();

@@ -178,16 +178,17 @@ TEST_F(RiderContactTest, TheReadyZoneAcceptsTheLaunchTapOnlyWithALaunchFactor) {
 
 /// The rider's rig part that touches the track's obstacles: a relay on a kinematic trigger that
 /// is tagged neither "Player" nor "Bike", so that only the rider's own rules can knock an obstacle
-/// over.
+/// over. The springboards stand among the jumpers and answer the same way.
 TEST_F(RiderContactTest, EveryObstacleOfTheCatalogueAnswersARelayedTouchFromTheAir) {
   std::vector<std::string> names = ObstacleNames().dynamic;
   for (const auto* list : {&ObstacleNames().staticBounce, &ObstacleNames().staticDeath}) {
     names.insert(names.end(), list->begin(), list->end());
   }
+  names.emplace_back("Springboard");
   for (const bool grounded : {false, true}) {
     for (const std::string& name : names) {
-      Object& o = scene.Instantiate(*ObstacleTemplate(name), nullptr, {0.0f, 0.0f, 10.0f},
-                                    glm::quat(1, 0, 0, 0));
+      const Template recipe = name == "Springboard" ? SpringboardTemplate() : *ObstacleTemplate(name);
+      Object& o = scene.Instantiate(recipe, nullptr, {0.0f, 0.0f, 10.0f}, glm::quat(1, 0, 0, 0));
       Object& part = Mover("Limb", "Untagged", {0.0f, 1.0f, 5.0f});
       part.AddComponent<CollosionController>();
       Data::s_isGrounded = grounded;
@@ -196,8 +197,8 @@ TEST_F(RiderContactTest, EveryObstacleOfTheCatalogueAnswersARelayedTouchFromTheA
         part.transform().SetPosition({0.0f, 1.0f, 5.0f + 0.2f * static_cast<float>(i)});
         Steps(1);
       }
-      const auto* driver = o.GetComponent<DynamicTargetController>();
-      const auto* jumper = o.GetComponent<StaticObjectContoller>();
+      const auto* driver = o.GetComponentInChildren<DynamicTargetController>();
+      const auto* jumper = o.GetComponentInChildren<StaticObjectContoller>();
       ASSERT_TRUE(driver || jumper) << name;
       EXPECT_EQ(driver ? driver->m_isTouched : jumper->m_isCrashed, !grounded)
           << name << (grounded ? " grounded" : " airborne");

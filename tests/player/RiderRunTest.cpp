@@ -7,6 +7,10 @@
 #include "player/RoadStateTrigger.h"
 #include "player/StartZoneJumpFactor.h"
 #include "platform/Rigidbody.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+#include "ui/GameUI.h"
+#include "ui/UIProc.h"
 
 namespace zv::test {
 namespace {
@@ -43,22 +47,36 @@ TEST_F(RiderRunTest, ScriptedRunLaunchesFliesLandsAndScoresWholeMetres) {
   EXPECT_FALSE(rider().m_isCrashed);
 }
 
-TEST_F(RiderRunTest, EarlyTapCrashesAtOnceAndFallsToRagdollLater) {
+TEST_F(RiderRunTest, EarlyTapShowsItsVerdictThenLosesTheRunAndFallsToRest) {
   NewRun();
   Tap();
   ASSERT_TRUE(RunUntil([&] { return rider().m_readyForJumpTimer > 1.82f; }, 4.0));
   ASSERT_EQ(Data::s_firstJumpFactor, 0.0f) << "no start zone before the early-jump window";
   Tap();
-  ASSERT_TRUE(RunUntil([&] { return rider().m_isCrashed; }, 0.05)) << "the next step reads the tap";
+  ASSERT_TRUE(RunUntil([&] { return rider().m_isLosing; }, 0.05)) << "the next step reads the tap";
   EXPECT_EQ(rider().m_jumpState, -1);
-  ASSERT_TRUE(RunUntil([&] { return Data::s_isGameOver; }, 0.05)) << "the run ends at once";
+  // The verdict shows for a second of real time in slow motion, then the run ends.
+  const Object* verdict = UIProc::InRunDisplay()->m_fxFail.get();
+  EXPECT_TRUE(verdict->activeSelf());
+  EXPECT_EQ(verdict->GetComponent<Text>()->text, "TOO EARLY!");
+  EXPECT_DOUBLE_EQ(app->scene().time().timeScale, PlayerController::kVerdictTimeScale);
+  app->RunFor(0.9);
+  EXPECT_FALSE(Data::s_isGameOver);
+  ASSERT_TRUE(RunUntil([&] { return Data::s_isGameOver; }, 0.2)) << "the run ends after the verdict";
+  EXPECT_TRUE(rider().m_isCrashed);
+  EXPECT_DOUBLE_EQ(app->scene().time().timeScale, 1.0);
   EXPECT_EQ(Stats::Instance().scores(), 0);
   ASSERT_TRUE(rider().m_PlayerRigidbody) << "the ragdoll follows later";
   app->RunFor(0.5);
-  EXPECT_TRUE(rider().m_PlayerRigidbody);
-  app->RunFor(0.25);
   EXPECT_FALSE(rider().m_PlayerRigidbody);
   EXPECT_FALSE(rider().m_ragdollPelvis->isKinematic());
+  // The ragdoll falls off the bicycle and comes to rest on the ramp's deck or the ground.
+  const float before = rider().m_ragdollPelvis->position().y;
+  app->RunFor(3.0);
+  const Rigidbody& pelvis = *rider().m_ragdollPelvis;
+  EXPECT_LT(pelvis.position().y, before - 0.5f) << "the pelvis fell";
+  EXPECT_GT(pelvis.position().y, 0.0f) << "onto the deck or the ground, not through it";
+  EXPECT_LT(glm::length(pelvis.velocity()), 0.5f) << "and rests";
 }
 
 TEST_F(RiderRunTest, TapsBeforeTheEarlyJumpWindowAreIgnored) {
@@ -73,7 +91,9 @@ TEST_F(RiderRunTest, TapsBeforeTheEarlyJumpWindowAreIgnored) {
 TEST_F(RiderRunTest, NeverTappingLosesTheBicycleAtTheEndOfTheRamp) {
   NewRun();
   Tap();
-  ASSERT_TRUE(RunUntil([&] { return rider().m_isCrashed; }, 10.0));
+  ASSERT_TRUE(RunUntil([&] { return rider().m_isLosing; }, 10.0));
+  EXPECT_EQ(UIProc::InRunDisplay()->m_fxFail->GetComponent<Text>()->text, "MISSED!");
+  ASSERT_TRUE(RunUntil([&] { return rider().m_isCrashed; }, 1.2));
   EXPECT_EQ(rider().m_roadState, 3);
   EXPECT_FALSE(rider().m_isRocketLaunchUsed);
   app->RunFrames(2);
