@@ -5,6 +5,7 @@
 #include <string>
 
 #include "flow/Data.h"
+#include "flow/Game.h"
 #include "flow/GameManager.h"
 #include "platform/Animation.h"
 #include "platform/Image.h"
@@ -66,15 +67,34 @@ void GameUI::Update() {
     }
   }
 
-  if (Text* distance = m_txtDistance.get()) {
-    if (Data::s_discanceInAir > kMinShownDistance && Data::s_playerPosition.y > kMinShownHeight) {
-      distance->text = std::to_string(static_cast<int>(std::lround(Data::s_discanceInAir))) + " m";
-    } else {
-      distance->text.clear();
-    }
-  }
+  if (Text* distance = m_txtDistance.get()) UpdateDistance(*distance);
   if (Data::s_isGameOver) ShowFuelBar(false);
   UpdateTimingCue();
+}
+
+void GameUI::UpdateDistance(Text& label) {
+  const float d = Data::s_discanceInAir;
+  if (d <= kMinShownDistance) {
+    // A new run (the distance starts again below the first shown metres).
+    m_distanceShown = false;
+    m_distancePopped = false;
+  } else if (Data::s_playerPosition.y > kMinShownHeight) {
+    m_distanceShown = true;
+  }
+  // Once shown high in the air, the counter stays through the touchdown, in whole metres as the
+  // result screen counts them, and pops when the run ends on its final value.
+  if (!m_distanceShown) {
+    label.text.clear();
+    return;
+  }
+  label.text = Localizer::TrFormat("{0} m", {std::to_string(Game::ScoreOf(d))});
+  if (Data::s_isGameOver && !m_distancePopped) {
+    m_distancePopped = true;
+    EffectProc& proc = EffectProc::GetProc(label.object());
+    proc.ClearEffects();
+    proc.AddEffect(std::make_unique<FxScale>(1.0f, 1.35f, 0.12f, false));
+    proc.AddEffect(std::make_unique<FxScale>(1.35f, 1.0f, 0.16f, false));
+  }
 }
 
 float GameUI::CueFill(float d, float factor) const {

@@ -71,6 +71,10 @@ class GameUI : public Window {
 
  private:
   void UpdateTimingCue();
+  /// The distance counter of the run, from high in the flight through the touchdown.
+  void UpdateDistance(Text& label);
+  bool m_distanceShown = false;
+  bool m_distancePopped = false;
 };
 
 }  // namespace zv
