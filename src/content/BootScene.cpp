@@ -16,9 +16,12 @@
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/Material.h"
+#include "platform/Platform.h"
+#include "platform/RemoteSettings.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
+#include "progress/RemoteRanges.h"
 #include "services/AutoQuality.h"
 #include "services/DeviceAnalyticsActivation.h"
 #include "services/MusicPlayer.h"
@@ -52,6 +55,8 @@ constexpr glm::vec4 kSkyHorizon{0.80f, 0.90f, 0.98f, 1.0f};
 }  // namespace
 
 void BuildBootScene(Scene& scene) {
+  // Tuning values from outside are held to their designed ranges before anything reads them.
+  if (RemoteSettings* remote = Platform::Services().remote) remote->SetRanges(RemoteRanges());
   Object& services = scene.CreateObject("Services");
   services.AddComponent<TimerCall>();
   services.AddComponent<NativeRateInApp>();

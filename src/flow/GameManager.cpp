@@ -111,6 +111,7 @@ void GameManager::Restart() {
   Log::Info("RESTART");
   // A record's pending result screen belongs to the run that is being thrown away.
   CancelInvoke(&GameManager::GameOver);
+  m_runSeconds = 0.0f;
 
   Data::s_isGameOver = false;
   Data::s_playerPosition = glm::vec3(0.0f);
@@ -164,6 +165,15 @@ void GameManager::MeasureRun() {
   if (!rider || rider->m_isWaiting) return;
   if (!Data::s_isGameOver) {
     Data::s_discanceInAir = Data::s_playerPosition.z - Data::s_jumpLinePositionZ;
+    // Whatever the settings and the save say, a run ends: one that never comes to rest stops
+    // where it is.
+    m_runSeconds += time().fixedDeltaTime();
+    if (m_runSeconds > kMaxRunSeconds) {
+      Log::Warn("the run has lasted {} s without coming to rest; it ends at {} m", kMaxRunSeconds,
+                Data::s_discanceInAir);
+      RunEnd();
+      return;
+    }
   }
   // The pelvis is the rider's body; a rig without one is read through what it last published.
   const Rigidbody* pelvis = rider->m_ragdollPelvis.get();
@@ -259,9 +269,11 @@ void GameManager::GetUpgrade() {
   const float pU = stats.GetRemoteFloat("parachute_fly_time_upgrade", m_upgradeParachuteTime);
   const float pD = stats.GetRemoteFloat("parachute_unlock_distance", m_parachuteEnableDistance);
 
-  const float stepsJ = static_cast<float>(stats.firstJumpLevel() - 1);
-  const float stepsR = static_cast<float>(stats.forwardLevel() - 1);
-  const float stepsP = static_cast<float>(stats.parachuteLevel() - 1);
+  // Levels beyond what a player can buy (a damaged save) fly as the highest that flies sanely.
+  const auto steps = [](int level) { return static_cast<float>(std::clamp(level, 1, kMaxFlightLevel) - 1); };
+  const float stepsJ = steps(stats.firstJumpLevel());
+  const float stepsR = steps(stats.forwardLevel());
+  const float stepsP = steps(stats.parachuteLevel());
 
   m_parachuteEnableDistance = pD;
   m_jetFlyUpVector = bJ * m_baseJetFlyUpVector + cJ * stepsJ * m_upgradeFlyUpVector;

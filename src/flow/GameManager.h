@@ -35,6 +35,11 @@ class GameManager : public Component {
   bool m_isTutorialOpen = false;
   /// A landing ends the run only beyond this distance, in metres.
   float m_saveDistance = 1.0f;
+  /// Game seconds of the run since the ride began; a run this long ends where it is.
+  float m_runSeconds = 0.0f;
+  static constexpr float kMaxRunSeconds = 120.0f;
+  /// Upgrade levels above this fly as this one.
+  static constexpr int kMaxFlightLevel = 200;
   /// Development step counter; only written into log lines.
   int m_frame = 0;
   /// Fuel left as a fraction of the full tank, refreshed every physics step.

@@ -68,16 +68,28 @@ void RemoteSettings::ReportWrongType(const std::string& key, const char* wanted,
             Describe(got), Quote(got), Quote(def));
 }
 
+bool RemoteSettings::InRange(const std::string& key, double value, const nlohmann::json& got,
+                             const nlohmann::json& def) const {
+  const auto range = m_ranges.find(key);
+  if (range == m_ranges.end() || (value >= range->second.min && value <= range->second.max)) return true;
+  if (m_reportedKeys.insert(key).second) {
+    Log::Warn("Remote setting '{}': {} is outside {} .. {}; using the default {}", key, Quote(got),
+              range->second.min, range->second.max, Quote(def));
+  }
+  return false;
+}
+
 int RemoteSettings::GetInt(const std::string& key, int def) const {
   const nlohmann::json* value = Find(key);
   if (value == nullptr) return def;
   if (value->is_number_unsigned()) {
     if (const auto u = value->get<std::uint64_t>(); u <= static_cast<std::uint64_t>(INT_MAX)) {
-      return static_cast<int>(u);
+      return InRange(key, static_cast<double>(u), *value, def) ? static_cast<int>(u) : def;
     }
   } else if (value->is_number_integer()) {
-    if (const auto i = value->get<std::int64_t>(); i >= INT_MIN && i <= INT_MAX)
-      return static_cast<int>(i);
+    if (const auto i = value->get<std::int64_t>(); i >= INT_MIN && i <= INT_MAX) {
+      return InRange(key, static_cast<double>(i), *value, def) ? static_cast<int>(i) : def;
+    }
   }
   ReportWrongType(key, "an integer within int range", *value, def);
   return def;
@@ -87,7 +99,9 @@ float RemoteSettings::GetFloat(const std::string& key, float def) const {
   const nlohmann::json* value = Find(key);
   if (value == nullptr) return def;
   if (value->is_number()) {
-    if (const auto f = static_cast<float>(value->get<double>()); std::isfinite(f)) return f;
+    if (const auto f = static_cast<float>(value->get<double>()); std::isfinite(f)) {
+      return InRange(key, static_cast<double>(f), *value, def) ? f : def;
+    }
   }
   ReportWrongType(key, "a number within float range", *value, def);
   return def;

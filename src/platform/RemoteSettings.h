@@ -37,6 +37,15 @@ class RemoteSettings {
   /// Delivers one value as the server would (the driver's `remote` command); raises Completed.
   void Set(const std::string& key, const nlohmann::json& value);
 
+  /// The range a numeric value must lie in, both ends included.
+  struct Range {
+    double min;
+    double max;
+  };
+  /// Numeric values outside their key's range read as the caller's default (logged once per key
+  /// and load), as a value of the wrong type does. Keys without a range take any value.
+  void SetRanges(std::map<std::string, Range> ranges) { m_ranges = std::move(ranges); }
+
   /// Subscribes a handler; returns an id for Unsubscribe.
   int SubscribeCompleted(CompletedHandler handler);
   void Unsubscribe(int id);
@@ -54,6 +63,8 @@ class RemoteSettings {
   /// Logs, once per key and load, that `key` holds `got` where `wanted` was expected.
   void ReportWrongType(const std::string& key, const char* wanted, const nlohmann::json& got,
                        const nlohmann::json& def) const;
+  /// Whether `value` lies in the range of `key` (or `key` has none); logs once when it does not.
+  bool InRange(const std::string& key, double value, const nlohmann::json& got, const nlohmann::json& def) const;
   /// The file's stamp, or nothing when there is no file at m_path.
   std::optional<FileStamp> ReadStamp() const;
   void RaiseCompleted(bool fromServer, bool changed, int response);
@@ -65,6 +76,7 @@ class RemoteSettings {
   std::optional<double> m_lastPoll;
   mutable std::set<std::string> m_reportedKeys;
   std::map<int, CompletedHandler> m_handlers;
+  std::map<std::string, Range> m_ranges;
   int m_nextHandlerId = 1;
 };
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/RemoteSettings.h"
+
+namespace zv {
+
+/// The range a designer may set each numeric tuning value to, beside its default; a value
+/// outside reads as the default at its point of use. The item prices (families such as
+/// "jewels_rocket_1") keep any price from 0 up.
+const std::map<std::string, RemoteSettings::Range>& RemoteRanges();
+
+}  // namespace zv
