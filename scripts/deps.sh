@@ -8,7 +8,7 @@ ZORVANE_PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libepoxy-dev libglm-dev libbullet-dev
   libsqlite3-dev sqlite3 nlohmann-json3-dev libspdlog-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev strace
   fonts-wqy-microhei xvfb xauth mesa-utils libgl1-mesa-dri libegl-mesa0
 )
 

@@ -61,7 +61,7 @@ quit
 EOF
 
 # An hour away: the offline earnings window at start-up.
-run --clock-offset 3600 <<EOF
+run --debug-save --clock-offset 3600 <<EOF
 wait 4
 screenshot $out/offline.png
 quit

@@ -27,9 +27,14 @@ int RunApp(int argc, char** argv) {
                  "Where the save and data files live (default $XDG_DATA_HOME/zorvane)");
   cli.add_option("--remote-config", options.remoteConfig,
                  "JSON file of remote settings (default remote-config.json in the data dir)");
-  cli.add_flag("--dev", options.dev, "Development build: debug console and developer tools");
-  cli.add_option("--clock-offset", options.clockOffset,
-                 "Move the trusted clock forward by this many seconds");
+  cli.add_flag("--debug-save", options.debugSave,
+               "Allow the developer options below; marks the save as a debug save for good");
+  auto* devOption =
+      cli.add_flag("--dev", options.dev,
+                   "Development build: debug console and developer tools (needs --debug-save)");
+  auto* offsetOption = cli.add_option("--clock-offset", options.clockOffset,
+                                      "Move the trusted clock forward by this many seconds "
+                                      "(needs --debug-save)");
   cli.add_option("--size", size, "Screen size WxH (default 540x960)");
   cli.add_flag("-v,--verbose", options.verbose, "Debug log lines");
   cli.add_option("--locale", options.locale,
@@ -47,6 +52,12 @@ int RunApp(int argc, char** argv) {
     return cli.exit(e);
   }
   Log::Init(options.verbose);
+  // A player's binary takes no developer option by accident: each needs the explicit switch.
+  if (!options.debugSave && (devOption->count() > 0 || offsetOption->count() > 0)) {
+    std::cerr << "--dev and --clock-offset are developer options: add --debug-save (the save is "
+                 "then marked as a debug save)\n";
+    return 2;
+  }
   if (seedOption->count() > 0) options.seed = seed;
   if (!size.empty()) {
     std::smatch m;

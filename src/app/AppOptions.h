@@ -13,8 +13,11 @@ struct AppOptions {
   std::optional<std::uint64_t> seed;
   std::string dataDir;       ///< empty: $XDG_DATA_HOME/zorvane
   std::string remoteConfig;  ///< empty: remote-config.json in the data directory
+  /// Developer options: reachable from the command line only with debugSave, and any of them
+  /// marks the save as a debug save for good.
   bool dev = false;
   double clockOffset = 0.0;
+  bool debugSave = false;
   int width = 540;
   int height = 960;
   bool verbose = false;

@@ -61,6 +61,8 @@ namespace zv {
 
 namespace {
 std::atomic<bool> g_stopRequested{false};
+/// Present (1) in a save that developer options have touched.
+constexpr const char* kDebugSaveKey = "debug_save";
 
 extern "C" void OnStopSignal(int) { g_stopRequested = true; }
 
@@ -94,10 +96,23 @@ Application::Application(const AppOptions& options) : m_options(options) {
 
   const std::filesystem::path dataDir(m_options.dataDir);
   std::error_code ec;
+  // The player's own: made private when created here, and the default one made private if an
+  // older version left it open (a directory named on the command line is left as it is).
+  const bool created = !std::filesystem::exists(dataDir, ec);
   std::filesystem::create_directories(dataDir, ec);
-  if (ec) Log::Error("cannot create the data directory {}: {}", dataDir.string(), ec.message());
+  if (ec) {
+    Log::Error("cannot create the data directory {}: {}", dataDir.string(), ec.message());
+  } else if (created || m_options.dataDir == DefaultDataDir()) {
+    std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all, ec);
+  }
 
   m_prefs = std::make_unique<SqlitePrefStore>(dataDir / SqlitePrefStore::kFileName);
+  if (m_options.debugSave || m_options.dev || m_options.clockOffset != 0.0) {
+    // Balances and times of a save touched by developer options mean nothing: it says so.
+    if (!m_prefs->HasKey(kDebugSaveKey)) Log::Warn("the save is marked as a debug save from now on");
+    m_prefs->SetInt(kDebugSaveKey, 1);
+    m_prefs->Save();
+  }
   const std::string remotePath = m_options.remoteConfig.empty()
                                      ? (dataDir / "remote-config.json").string()
                                      : m_options.remoteConfig;
@@ -168,6 +183,10 @@ Application::Application(const AppOptions& options) : m_options(options) {
   m_productAnalytics = std::make_unique<ProductAnalyticsSdk>(dataDir);
   m_deviceAnalytics = std::make_unique<DeviceAnalyticsSdk>(dataDir);
   m_social = std::make_unique<SocialSdk>(dataDir);
+  // Nothing of the player's play leaves before the consent answer: until it, events wait.
+  m_attribution->HoldUntilConsent();
+  m_productAnalytics->HoldUntilConsent();
+  m_deviceAnalytics->HoldUntilConsent();
 
   Platform::Install(PlatformServices{.prefs = m_prefs.get(),
                                      .remote = m_remote.get(),
@@ -275,6 +294,7 @@ bool Application::Boot() {
 void Application::RunFrame(double delta) {
   if (m_window) PumpWindow();
   m_loop->RunFrame(delta);
+  WarnIfUnsaved();
   const double now = m_scene->time().realtimeSinceStartup;
   m_audio->Tick(m_scene->time().unscaledFrameDelta);
   if (m_mixer) m_mixer->Tick(m_scene->time().unscaledFrameDelta);
@@ -287,6 +307,16 @@ void Application::RunFrame(double delta) {
     DrawFrame();
     m_window->Swap();
   }
+}
+
+void Application::WarnIfUnsaved() {
+  // Told once a launch; the store keeps the progress in memory and tries again at every save.
+  if (m_unsavedWarned || !m_prefs->SaveFailing()) return;
+  UIProc* ui = UIProc::Instance();
+  if (!ui) return;
+  m_unsavedWarned = true;
+  Log::Error("the save cannot be written; the player is told, and every later save tries again");
+  ui->ShowMessage(Localizer::Tr("Your progress cannot be saved right now. Check that the device has free space; the game keeps trying."));
 }
 
 void Application::PumpWindow() {

@@ -107,6 +107,8 @@ class Application {
 
  private:
   void Shutdown();
+  /// Shows the player once that progress cannot be saved, while the store cannot write.
+  void WarnIfUnsaved();
   /// Hands the window's events to the input and the application events.
   void PumpWindow();
   /// The 3D world, then the interface over it.
@@ -143,6 +145,7 @@ class Application {
   bool m_paused = false;
   bool m_quit = false;
   bool m_shutDown = false;
+  bool m_unsavedWarned = false;
 };
 
 }  // namespace zv

@@ -90,6 +90,9 @@ int Game::ScoreOf(float distance) {
 
 void Game::OnGameOver() {
   Stats& stats = Stats::Instance();
+  // The record, the level and the result screen's unpaid coins are one change, so a closed
+  // game keeps the coins of the level it counted.
+  Stats::Transaction tx;
   const float best = stats.MaxFlyDistance();
   const float d = Data::s_discanceInAir;
   Log::Info("{} / {}", best, d);

@@ -25,6 +25,7 @@
 #include "ui/OutTo.h"
 #include "ui/UIProc.h"
 #include "ui/WndMainMenu.h"
+#include "ui/WndOfflineMoney.h"
 #include "world/AssetsContainer.h"
 #include "world/ChestController.h"
 #include "world/CameraController.h"
@@ -206,6 +207,8 @@ void GameManager::RunEnd() {
     const int hats = assets ? static_cast<int>(assets->m_hatSkins.size()) : 0;
     // A timer that reads exactly 0 has not run out.
     if (opened >= 1 && opened < hats && stats.GetTimer(hatTimerName) < 0.0f) {
+      // The hat and its timer are one prize.
+      Stats::Transaction tx;
       stats.SetTimer(hatTimerName, m_hatsInterval);
       if (HatMenu::Instance) HatMenu::Instance->UnlockNewHat();
       SpawnChest(0, false, 0);
@@ -363,7 +366,14 @@ int GameManager::OfflineMoney(float seconds, int cashLevel) {
 
 bool GameManager::CheckOfflineMoney() {
   Stats& stats = Stats::Instance();
-  bool opened = false;
+  // The time paid for and the offer that pays it are one change: a closed game loses neither.
+  Stats::Transaction tx;
+  // An offer the last session left unpaid comes back, with whatever has been earned since.
+  const std::int64_t pending =
+      stats.HasParam(WndOfflineMoney::kPendingKey)
+          ? std::max(0, stats.GetParamInt(WndOfflineMoney::kPendingKey, 0))
+          : 0;
+  int money = 0;
   // Nothing is paid on the very first start, nor for a text that cannot be read back (after a
   // change of the device's region, say): the clock simply restarts below.
   if (stats.HasParam(kLastSessionKey)) {
@@ -376,16 +386,20 @@ bool GameManager::CheckOfflineMoney() {
           kLastSessionKey, text.substr(0, 40));
     } else {
       const float seconds = static_cast<float>(stats.TimeNow().SecondsSince(left));
-      const int money = OfflineMoney(seconds, stats.cashLevel());
-      if (money >= kMinOfflinePayout) {
-        Log::Info("sec offline = {} / Money = {}", seconds, money);
-        if (UIProc* ui = UIProc::Instance()) {
-          ui->OnOfflineMoney(money);
-          opened = true;
-        } else {
-          Log::Error("no window manager: {} offline coins are not offered", money);
-        }
-      }
+      money = OfflineMoney(seconds, stats.cashLevel());
+      if (money >= kMinOfflinePayout) Log::Info("sec offline = {} / Money = {}", seconds, money);
+      if (money < kMinOfflinePayout) money = 0;
+    }
+  }
+  bool opened = false;
+  const int offer = static_cast<int>(
+      std::min<std::int64_t>(pending + money, std::numeric_limits<int>::max()));
+  if (offer > 0) {
+    if (UIProc* ui = UIProc::Instance()) {
+      ui->OnOfflineMoney(offer);
+      opened = true;
+    } else {
+      Log::Error("no window manager: {} offline coins are not offered", offer);
     }
   }
   SaveLastSession();

@@ -52,6 +52,11 @@ class AttributionSdk {
   /// How many times InitSdk configured the SDK (at most once).
   int initCount() const { return m_initCount; }
   int revenueCount() const { return m_revenueCount; }
+  /// Events wait in memory until SetConsent, as the SDK does before the player's answer.
+  void HoldUntilConsent() { m_log.Hold(); }
+  /// The player's answer: the waiting events go out after a yes and are dropped after a no, and
+  /// so are the later ones. May change at any time (the settings' consent form).
+  void SetConsent(bool consent) { m_log.Release(consent); }
   const std::filesystem::path& path() const { return m_log.path(); }
 
  private:

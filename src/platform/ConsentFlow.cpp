@@ -4,7 +4,11 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/AttributionSdk.h"
 #include "platform/Button.h"
+#include "platform/DeviceAnalyticsSdk.h"
+#include "platform/ProductAnalyticsSdk.h"
+#include "platform/RewardedVideoSdk.h"
 #include "platform/Canvas.h"
 #include "platform/Image.h"
 #include "platform/Localizer.h"
@@ -127,6 +131,7 @@ void ConsentFlow::Start(std::function<void()> onComplete) {
   if (const std::optional<bool> stored = StoredAnswer()) {
     m_consent = *stored;
     m_answered = true;
+    Inform(m_consent);
     if (onComplete) onComplete();
     return;
   }
@@ -195,6 +200,7 @@ void ConsentFlow::Answer(bool consent) {
   m_consent = consent;
   m_answered = true;
   Remember(consent);
+  Inform(consent);
   if (Object* open = m_dialog.get()) {
     m_dialog.reset();
     open->scene().Destroy(*open);
@@ -206,6 +212,16 @@ void ConsentFlow::Answer(bool consent) {
     if (p.complete) p.complete();
     if (p.form) p.form(true);
   }
+}
+
+void ConsentFlow::Inform(bool consent) {
+  // Each SDK hears every answer at once, as from the publisher's consent flow itself: the
+  // settings' consent form takes effect without waiting for the next launch.
+  const PlatformServices& services = Platform::Services();
+  if (services.ads) services.ads->SetHasUserConsent(consent);
+  if (services.attribution) services.attribution->SetConsent(consent);
+  if (services.productAnalytics) services.productAnalytics->SetConsent(consent);
+  if (services.deviceAnalytics) services.deviceAnalytics->SetConsent(consent);
 }
 
 void ConsentFlow::Remember(bool consent) {

@@ -81,6 +81,8 @@ class ConsentFlow {
   bool OpenDialog(const std::string& name, const std::string& question);
   void Answer(bool consent);
   void Remember(bool consent);
+  /// Passes the answer to the ad and analytics SDKs.
+  void Inform(bool consent);
   std::optional<bool> StoredAnswer() const;
   std::optional<bool> AutomaticAnswer() const;
 

@@ -10,7 +10,8 @@ namespace zv {
 
 /// Stand-in for the device-analytics SDK: gameplay and reward events, each written as one line
 /// of device-analytics.jsonl in the data directory as it is reported. The SDK buffers and sends
-/// on its own, so events are recorded whether or not it has been started with its key yet.
+/// on its own, so events are recorded whether or not it has been started with its key yet; none
+/// is written while it holds them for the player's consent.
 class DeviceAnalyticsSdk {
  public:
   static constexpr const char* kFileName = "device-analytics.jsonl";
@@ -26,6 +27,11 @@ class DeviceAnalyticsSdk {
   void ReportEvent(const std::string& eventName, const AnalyticsParams& params);
 
   int eventCount() const { return m_eventCount; }
+  /// Events wait in memory until SetConsent, as the SDK does before the player's answer.
+  void HoldUntilConsent() { m_log.Hold(); }
+  /// The player's answer: the waiting events go out after a yes and are dropped after a no, and
+  /// so are the later ones. May change at any time (the settings' consent form).
+  void SetConsent(bool consent) { m_log.Release(consent); }
   const std::filesystem::path& path() const { return m_log.path(); }
 
  private:

@@ -1,5 +1,9 @@
 #include "platform/JsonLinesLog.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <ctime>
 #include <utility>
@@ -11,6 +15,12 @@
 namespace zv {
 
 JsonLinesLog::JsonLinesLog(std::filesystem::path path) : m_path(std::move(path)) {
+  // What players do is theirs: the file is readable by them only.
+  if (const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+      fd >= 0) {
+    ::fchmod(fd, 0600);
+    ::close(fd);
+  }
   m_out.open(m_path, std::ios::out | std::ios::app | std::ios::binary);
   m_open = m_out.is_open();
   if (!m_open) {
@@ -34,7 +44,44 @@ void JsonLinesLog::AppendEvent(const std::string& event, const AnalyticsParams& 
   Append({{"event", event}, {"params", AnalyticsParamsToJson(params)}, {"time", TimeStamp()}});
 }
 
+void JsonLinesLog::Hold() {
+  if (m_gate == Gate::kOpen) m_gate = Gate::kHeld;
+}
+
+void JsonLinesLog::Release(bool write) {
+  std::vector<nlohmann::json> held = std::move(m_held);
+  m_held.clear();
+  m_gate = write ? Gate::kOpen : Gate::kClosed;
+  if (!write) {
+    m_dropped += static_cast<int>(held.size());
+    return;
+  }
+  for (const nlohmann::json& line : held) Write(line);
+}
+
 void JsonLinesLog::Append(const nlohmann::json& line) {
+  switch (m_gate) {
+    case Gate::kOpen:
+      Write(line);
+      return;
+    case Gate::kHeld:
+      if (m_held.size() < kMaxHeld) {
+        m_held.push_back(line);
+      } else {
+        if (m_dropped == 0) {
+          Log::Warn("Event file {}: too many events wait for the consent answer; later ones are dropped",
+                    m_path.string());
+        }
+        ++m_dropped;
+      }
+      return;
+    case Gate::kClosed:
+      ++m_dropped;
+      return;
+  }
+}
+
+void JsonLinesLog::Write(const nlohmann::json& line) {
   if (!m_open) {
     ++m_dropped;
     return;

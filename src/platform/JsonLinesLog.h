@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,7 +20,8 @@ namespace zv {
 /// ("2024-03-10T10:00:00.123Z").
 class JsonLinesLog {
  public:
-  /// Opens `path` for appending; an existing file keeps its lines.
+  /// Opens `path` for appending; an existing file keeps its lines. The file is private to the
+  /// user (0600).
   explicit JsonLinesLog(std::filesystem::path path);
   JsonLinesLog(const JsonLinesLog&) = delete;
   JsonLinesLog& operator=(const JsonLinesLog&) = delete;
@@ -33,6 +35,14 @@ class JsonLinesLog {
   /// Appends `line` as it is (compact, on one line).
   void Append(const nlohmann::json& line);
 
+  /// From now on lines wait in memory (up to kMaxHeld) instead of reaching the file.
+  void Hold();
+  /// Ends a hold: with `write` the waiting lines go out in order and later ones are written;
+  /// without, they are dropped, and so is every later line until Release(true).
+  void Release(bool write);
+  bool held() const { return m_gate == Gate::kHeld; }
+  static constexpr std::size_t kMaxHeld = 1000;
+
   int writtenCount() const { return m_written; }
   int droppedCount() const { return m_dropped; }
 
@@ -40,6 +50,11 @@ class JsonLinesLog {
   static std::string TimeStamp();
 
  private:
+  enum class Gate { kOpen, kHeld, kClosed };
+  void Write(const nlohmann::json& line);
+
+  Gate m_gate = Gate::kOpen;
+  std::vector<nlohmann::json> m_held;
   std::filesystem::path m_path;
   std::ofstream m_out;
   bool m_open = false;

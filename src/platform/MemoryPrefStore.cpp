@@ -60,7 +60,7 @@ void MemoryPrefStore::DeleteAll() {
   m_unsaved = true;
 }
 
-bool MemoryPrefStore::Save() {
+bool MemoryPrefStore::Commit() {
   ++m_saveCount;
   m_unsaved = false;
   return true;

@@ -26,13 +26,15 @@ class MemoryPrefStore final : public PrefStore {
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;
 
-  /// Always succeeds; counts the call and marks every write so far as saved.
-  bool Save() override;
 
-  /// How many times Save() was called.
+  /// How many commits happened (a batch commits once).
   int SaveCount() const { return m_saveCount; }
   /// Whether a write or delete happened since the last Save().
   bool HasUnsavedChanges() const { return m_unsaved; }
+
+ protected:
+  /// Always succeeds; counts the commit and marks every write so far as saved.
+  bool Commit() override;
 
  private:
   std::map<std::string, std::variant<int, float, std::string>> m_values;

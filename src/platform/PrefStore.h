@@ -23,8 +23,46 @@ class PrefStore {
   virtual void DeleteKey(const std::string& key) = 0;
   virtual void DeleteAll() = 0;
 
-  /// Commits every write since the last save. Returns false (and logs) when the commit failed.
-  virtual bool Save() = 0;
+  /// Commits every write since the last commit. Returns false (and logs) when the commit
+  /// failed. Inside a batch nothing is committed yet: it returns true and the batch's end
+  /// commits.
+  bool Save() {
+    if (m_batchDepth > 0) return true;
+    return Commit();
+  }
+
+  /// Opens a batch: every write until the matching EndBatch() reaches the disk in one commit,
+  /// whatever saves are asked for in between, so a process killed at any moment leaves all of
+  /// the batch or none of it. Batches nest; only the outermost one commits.
+  void BeginBatch() { ++m_batchDepth; }
+  /// Closes a batch; the outermost commits and returns the commit's result.
+  bool EndBatch() {
+    if (m_batchDepth == 0 || --m_batchDepth > 0) return true;
+    return Commit();
+  }
+  bool InBatch() const { return m_batchDepth > 0; }
+
+  /// Whether the latest attempt to reach the disk failed: progress is held in memory only.
+  virtual bool SaveFailing() const { return false; }
+
+ protected:
+  /// Writes every staged change durably in one transaction.
+  virtual bool Commit() = 0;
+
+ private:
+  int m_batchDepth = 0;
+};
+
+/// A batch of the store for the scope's lifetime (see PrefStore::BeginBatch).
+class PrefBatch {
+ public:
+  explicit PrefBatch(PrefStore& store) : m_store(store) { m_store.BeginBatch(); }
+  ~PrefBatch() { m_store.EndBatch(); }
+  PrefBatch(const PrefBatch&) = delete;
+  PrefBatch& operator=(const PrefBatch&) = delete;
+
+ private:
+  PrefStore& m_store;
 };
 
 }  // namespace zv

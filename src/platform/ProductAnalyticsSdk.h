@@ -58,6 +58,11 @@ class ProductAnalyticsSdk {
   bool isAvailable() const { return !m_unavailable; }
   int checkCount() const { return m_checkCount; }
   int eventCount() const { return m_eventCount; }
+  /// Events wait in memory until SetConsent, as the SDK does before the player's answer.
+  void HoldUntilConsent() { m_log.Hold(); }
+  /// The player's answer: the waiting events go out after a yes and are dropped after a no, and
+  /// so are the later ones. May change at any time (the settings' consent form).
+  void SetConsent(bool consent) { m_log.Release(consent); }
   const std::filesystem::path& path() const { return m_log.path(); }
 
  private:

@@ -1,6 +1,8 @@
 #include "platform/SqlitePrefStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -110,26 +112,56 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, const char* 
 }  // namespace
 
 SqlitePrefStore::SqlitePrefStore(std::filesystem::path path) : m_path(std::move(path)) {
+  // Until a file is open for writing, every save has failed; the open logs why.
+  m_lastSaveFailed = true;
+  m_failureLogged = true;
   if (m_path.has_parent_path()) {
     std::error_code ec;
-    std::filesystem::create_directories(m_path.parent_path(), ec);
+    const std::filesystem::path dir = m_path.parent_path();
+    if (!Exists(dir)) {
+      std::filesystem::create_directories(dir, ec);
+      if (!ec) std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+    }
     if (ec) {
       Log::Error("Preference store: cannot create directory {}: {}; preferences will not be saved",
-                 m_path.parent_path().string(), ec.message());
+                 dir.string(), ec.message());
       return;
     }
   }
 
+  if (!Exists(m_path)) {
+    // Created private, so the logs SQLite keeps beside it are private too.
+    const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+  }
+
   std::string failure;
   OpenResult result = TryOpen(failure);
-  if (result == OpenResult::kOk) return;
+  if (result == OpenResult::kOk) {
+    m_rowsLoaded = true;
+    m_lastSaveFailed = false;
+    m_failureLogged = false;
+    MakePrivate();
+    DropBadRows();
+    return;
+  }
   Close();
   m_cache.clear();
 
   if (result == OpenResult::kUnusable) {
-    Log::Error(
-        "Preference store {}: {}; the file is left as it is and preferences will not be saved",
-        m_path.string(), failure);
+    std::string readFailure;
+    if (LoadReadOnly(readFailure)) {
+      m_rowsLoaded = true;
+      Log::Error(
+          "Preference store {}: {}; its progress is read but the file is left as it is, and "
+          "saving is tried again at every save",
+          m_path.string(), failure);
+    } else {
+      Log::Error(
+          "Preference store {}: {} ({}); the file is left as it is and saving is tried again at "
+          "every save",
+          m_path.string(), failure, readFailure);
+    }
     return;
   }
 
@@ -139,6 +171,8 @@ SqlitePrefStore::SqlitePrefStore(std::filesystem::path path) : m_path(std::move(
         "Preference store {} is damaged ({}) and could not be moved aside ({}); the file is "
         "left as it is and preferences will not be saved",
         m_path.string(), failure, moveFailure);
+    // Nothing in it can be read: a later save must not write over it.
+    m_damagedInPlace = true;
     return;
   }
   Log::Error("Preference store {} is damaged ({}); moved it aside to {} and started a fresh store",
@@ -149,9 +183,15 @@ SqlitePrefStore::SqlitePrefStore(std::filesystem::path path) : m_path(std::move(
     Close();
     m_cache.clear();
     Log::Error(
-        "Preference store {}: cannot create a fresh store: {}; preferences will not be saved",
+        "Preference store {}: cannot create a fresh store: {}; saving is tried again at every "
+        "save",
         m_path.string(), freshFailure);
+    return;
   }
+  m_rowsLoaded = true;
+  m_lastSaveFailed = false;
+  m_failureLogged = false;
+  MakePrivate();
 }
 
 SqlitePrefStore::~SqlitePrefStore() {
@@ -160,6 +200,110 @@ SqlitePrefStore::~SqlitePrefStore() {
               m_path.string());
   }
   Close();
+  for (sqlite3_value* key : m_badKeys) sqlite3_value_free(key);
+}
+
+void SqlitePrefStore::MakePrivate() const {
+  std::error_code ec;
+  constexpr auto kPrivate = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+  for (const std::string& file : {m_path.string(), m_path.string() + "-wal", m_path.string() + "-shm"}) {
+    if (Exists(file)) std::filesystem::permissions(file, kPrivate, ec);
+  }
+}
+
+bool SqlitePrefStore::LoadReadOnly(std::string& failure) {
+  if (!Exists(m_path)) {
+    failure = "there is no file to read";
+    return false;
+  }
+  // Read-only first (it sees a write-ahead log left by a killed process); a directory that does
+  // not even let SQLite share the log is read as an immutable file.
+  const std::string uri = "file:" + m_path.string();
+  for (const std::string& name : {uri + "?mode=ro", uri + "?immutable=1"}) {
+    const int rc = sqlite3_open_v2(name.c_str(), &m_db,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_extended_result_codes(m_db, 1);
+      if (Validate(failure) == OpenResult::kOk && LoadRows(failure) == OpenResult::kOk) {
+        Close();
+        // Rows found bad are dropped at the first open for writing.
+        return true;
+      }
+    } else {
+      failure = "cannot open read-only: " + ErrorText(m_db, rc);
+    }
+    Close();
+    m_cache.clear();
+    for (sqlite3_value* key : m_badKeys) sqlite3_value_free(key);
+    m_badKeys.clear();
+    m_droppedRows.clear();
+  }
+  return false;
+}
+
+bool SqlitePrefStore::Reopen(std::string& failure) {
+  if (m_damagedInPlace) {
+    failure = "the file is damaged and could not be moved aside";
+    return false;
+  }
+  std::map<std::string, Value> session = std::move(m_cache);
+  m_cache.clear();
+  for (sqlite3_value* key : m_badKeys) sqlite3_value_free(key);
+  m_badKeys.clear();
+  m_droppedRows.clear();
+  if (TryOpen(failure) != OpenResult::kOk) {
+    Close();
+    m_cache = std::move(session);
+    return false;
+  }
+  if (!m_rowsLoaded && !m_cache.empty()) {
+    // Nothing could be read at start, so this session's values were built on nothing: the
+    // saved progress wins over them.
+    Log::Error(
+        "Preference store {}: the file can be read again; its saved progress replaces this "
+        "session's unsaved changes",
+        m_path.string());
+    m_staged.clear();
+    m_clearAll = false;
+  }
+  // The file holds what was read at start: this session's changes go over it.
+  if (m_clearAll) m_cache.clear();
+  for (const auto& [key, value] : m_staged) {
+    if (value) {
+      m_cache.insert_or_assign(key, *value);
+    } else {
+      m_cache.erase(key);
+    }
+  }
+  m_rowsLoaded = true;
+  MakePrivate();
+  DropBadRows();
+  return true;
+}
+
+void SqlitePrefStore::DropBadRows() {
+  if (m_badKeys.empty() || m_db == nullptr) return;
+  sqlite3_stmt* drop = nullptr;
+  int rc = sqlite3_prepare_v2(m_db, "DELETE FROM prefs WHERE key IS ?1", -1, &drop, nullptr);
+  if (rc == SQLITE_OK) rc = StepOnce(m_begin);
+  if (rc == SQLITE_OK || rc == SQLITE_DONE) {
+    for (sqlite3_value* key : m_badKeys) {
+      sqlite3_bind_value(drop, 1, key);
+      rc = StepOnce(drop);
+      if (rc != SQLITE_DONE) break;
+    }
+    if (rc == SQLITE_DONE) rc = StepOnce(m_commit);
+    if (rc != SQLITE_DONE && sqlite3_get_autocommit(m_db) == 0) StepOnce(m_rollback);
+  }
+  sqlite3_finalize(drop);
+  if (rc != SQLITE_DONE) {
+    Log::Warn("Preference store {}: cannot remove the unreadable rows ({}); they are read as "
+              "absent again next time",
+              m_path.string(), ErrorText(m_db, rc));
+  }
+  for (sqlite3_value* key : m_badKeys) sqlite3_value_free(key);
+  m_badKeys.clear();
 }
 
 SqlitePrefStore::OpenResult SqlitePrefStore::TryOpen(std::string& failure) {
@@ -284,31 +428,45 @@ SqlitePrefStore::OpenResult SqlitePrefStore::LoadRows(std::string& failure) {
   while (rc == SQLITE_OK && (rc = sqlite3_step(rows.Get())) == SQLITE_ROW) {
     rc = SQLITE_OK;
     sqlite3_stmt* row = rows.Get();
-    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
-      failure =
-          std::string("a row has ") + StorageName(sqlite3_column_type(row, 0)) + " as its key";
-      return OpenResult::kDamaged;
-    }
-    std::string key = ColumnText(row, 0);
+    const bool textKey = sqlite3_column_type(row, 0) == SQLITE_TEXT;
+    std::string key = textKey ? ColumnText(row, 0) : std::string();
     const std::string kind = ColumnText(row, 1);
     const int type = sqlite3_column_type(row, 2);
-    const auto mismatch = [&](const char* what) {
-      failure = "row '" + LogKey(key) + "' of kind '" + kind + "' holds " + what;
-      return OpenResult::kDamaged;
+    // One bad row costs that row only: it reads as absent and is removed once the file is
+    // open for writing.
+    const auto drop = [&](const std::string& what) {
+      const std::string name = textKey ? "'" + LogKey(key) + "'" : "with " + std::string(StorageName(sqlite3_column_type(row, 0))) + " as its key";
+      Log::Warn("Preference store {}: row {} of kind '{}' holds {}; it reads as its default and is removed",
+                m_path.string(), name, LogKey(kind), what);
+      m_badKeys.push_back(sqlite3_value_dup(sqlite3_column_value(row, 0)));
+      m_droppedRows.push_back(textKey ? key : name);
+      m_cache.erase(key);
     };
-    if (kind == kKindInt) {
-      if (type != SQLITE_INTEGER) return mismatch(StorageName(type));
+    if (!textKey) {
+      drop("a value under a key that is not text");
+    } else if (kind == kKindInt) {
       const sqlite3_int64 value = sqlite3_column_int64(row, 2);
-      if (value < INT_MIN || value > INT_MAX) return mismatch("an integer out of int range");
-      m_cache[std::move(key)] = static_cast<int>(value);
+      if (type != SQLITE_INTEGER) {
+        drop(StorageName(type));
+      } else if (value < INT_MIN || value > INT_MAX) {
+        drop("an integer out of int range");
+      } else {
+        m_cache[std::move(key)] = static_cast<int>(value);
+      }
     } else if (kind == kKindFloat) {
-      if (type != SQLITE_FLOAT) return mismatch(StorageName(type));
-      m_cache[std::move(key)] = static_cast<float>(sqlite3_column_double(row, 2));
+      if (type != SQLITE_FLOAT) {
+        drop(StorageName(type));
+      } else {
+        m_cache[std::move(key)] = static_cast<float>(sqlite3_column_double(row, 2));
+      }
     } else if (kind == kKindString) {
-      if (type != SQLITE_TEXT) return mismatch(StorageName(type));
-      m_cache[std::move(key)] = ColumnText(row, 2);
+      if (type != SQLITE_TEXT) {
+        drop(StorageName(type));
+      } else {
+        m_cache[std::move(key)] = ColumnText(row, 2);
+      }
     } else {
-      return mismatch("an unknown kind");
+      drop("an unknown kind");
     }
   }
   if (rc != SQLITE_DONE) {
@@ -437,29 +595,31 @@ void SqlitePrefStore::Stage(const std::string& key, std::optional<Value> value) 
   m_staged.insert_or_assign(key, std::move(value));
 }
 
-bool SqlitePrefStore::Save() {
-  // Without a file the open has already said that nothing will be saved.
-  if (m_db == nullptr) return false;
-  if (m_staged.empty() && !m_clearAll) return true;
+bool SqlitePrefStore::Commit() {
+  if (m_staged.empty() && !m_clearAll && m_db != nullptr) return true;
   std::string failure;
-  if (Commit(failure)) {
+  bool ok = m_db != nullptr || Reopen(failure);
+  if (ok) ok = CommitStaged(failure);
+  if (ok) {
     m_staged.clear();
     m_clearAll = false;
-    if (m_lastSaveFailed) Log::Info("Preference store {}: saving works again", m_path.string());
+    if (m_lastSaveFailed) Log::Info("Preference store {}: saving works", m_path.string());
     m_lastSaveFailed = false;
+    m_failureLogged = false;
     return true;
   }
-  if (!m_lastSaveFailed) {
+  if (!m_failureLogged) {
     Log::Error(
         "Preference store {}: save failed: {}; changes are kept in memory and retried at the "
         "next save",
         m_path.string(), failure);
+    m_failureLogged = true;
   }
   m_lastSaveFailed = true;
   return false;
 }
 
-bool SqlitePrefStore::Commit(std::string& failure) {
+bool SqlitePrefStore::CommitStaged(std::string& failure) {
   const auto fail = [&](const char* step, int rc) {
     failure = std::string(step) + ": " + ErrorText(m_db, rc);
     if (sqlite3_get_autocommit(m_db) == 0) StepOnce(m_rollback);

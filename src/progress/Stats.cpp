@@ -114,6 +114,9 @@ Stats& Stats::Instance() {
 
 void Stats::ResetInstance() { s_instance.reset(); }
 
+Stats::Transaction::Transaction() { Platform::Prefs().BeginBatch(); }
+Stats::Transaction::~Transaction() { Platform::Prefs().EndBatch(); }
+
 void Stats::SetSpecialSkinsCount(int count) { s_specialSkinsCount = count < 0 ? 0 : count; }
 int Stats::SpecialSkinsCount() { return s_specialSkinsCount; }
 
@@ -163,12 +166,15 @@ void Stats::ReportOnce(const std::string& key, const std::string& message) const
 
 int Stats::coins() const { return ReadInt("num_coins", 0); }
 void Stats::coins(int v) {
+  // The total and the balance are one change: never the one without the other.
+  Transaction tx;
   const int old = coins();
   if (v > old) TotalCoins(ClampToInt(std::int64_t{TotalCoins()} + v - old));
   WriteInt("num_coins", v);
 }
 int Stats::Diamonds() const { return ReadInt("diamonds", 0); }
 void Stats::Diamonds(int v) {
+  Transaction tx;
   const int old = Diamonds();
   if (v > old) TotalDiamonds(ClampToInt(std::int64_t{TotalDiamonds()} + v - old));
   WriteInt("diamonds", v);
@@ -413,6 +419,12 @@ int Stats::ParamIncInt(const std::string& name, int addValue) {
 }
 
 bool Stats::HasParam(const std::string& name) const { return Platform::Prefs().HasKey(name); }
+
+void Stats::DeleteParam(const std::string& name) {
+  PrefStore& prefs = Platform::Prefs();
+  prefs.DeleteKey(name);
+  prefs.Save();
+}
 
 // --- remote settings ---
 

@@ -28,6 +28,17 @@ class Stats {
   static int SpecialSkinsCount();
   static constexpr int kDefaultSpecialSkinsCount = 6;
 
+  /// Every store write made while one exists reaches the disk in one commit when the outermost
+  /// ends: a payout, a purchase or a prize is wholly saved or not at all, whenever the process
+  /// dies.
+  class Transaction {
+   public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+  };
+
   ~Stats();
   Stats(const Stats&) = delete;
   Stats& operator=(const Stats&) = delete;
@@ -162,6 +173,8 @@ class Stats {
   /// Adds `addValue` to the integer key (default 0), saves and returns the sum.
   int ParamIncInt(const std::string& name, int addValue);
   bool HasParam(const std::string& name) const;
+  /// Removes the key and saves.
+  void DeleteParam(const std::string& name);
 
   // Remote settings, with the default applying while the service holds no value.
   int GetRemoteInt(const std::string& name, int defaultValue) const;

@@ -277,6 +277,8 @@ bool WndShopMenu::OnClickItem(Kind kind, int itemNum, int price) {
     return true;
   }
   const bool owned = SkinMask::IsOwned(Mask(kind), itemNum);
+  // The price, the item and wearing it are one purchase: a closed game keeps all or none.
+  Stats::Transaction tx;
   if (!owned) {
     if (price > stats.Diamonds()) return false;
     stats.Diamonds(stats.Diamonds() - price);

@@ -314,16 +314,19 @@ void BtnAchievements::OnClickGetPrize() {
   }
   const PrizeData d = GetPrizeData(false);
   const int rank = ClaimedSteps() + 1;
-  SetClaimedSteps(rank);
-
   Stats& stats = Stats::Instance();
   int balance = 0;
-  if (m_prize == AchievementPrize::diamond) {
-    balance = stats.Diamonds();
-    stats.Diamonds(ClampToInt(std::int64_t{balance} + d.prize));
-  } else {
-    balance = stats.coins();
-    stats.coins(ClampToInt(std::int64_t{balance} + d.prize));
+  {
+    // The step collected and its prize are one change: never one without the other.
+    Stats::Transaction tx;
+    SetClaimedSteps(rank);
+    if (m_prize == AchievementPrize::diamond) {
+      balance = stats.Diamonds();
+      stats.Diamonds(ClampToInt(std::int64_t{balance} + d.prize));
+    } else {
+      balance = stats.coins();
+      stats.coins(ClampToInt(std::int64_t{balance} + d.prize));
+    }
   }
 
   if (UIProc* ui = UIProc::Instance()) ui->UpdateData();

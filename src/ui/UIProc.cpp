@@ -111,7 +111,10 @@ void UIProc::OnConsentCompleted() {
   ProductAnalyticsMan::Instance().Init();
   SocialMan::Instance().InitSocial();
   if (m_wndLoading) {
-    m_wndLoading->Hide(0.6f, [] {
+    Ref<UIProc> self(this);
+    m_wndLoading->Hide(0.6f, [self] {
+      // What the last session left unpaid comes back first.
+      if (UIProc* ui = self.get(); ui && ui->m_wndGameOver) ui->m_wndGameOver->ShowPending();
       if (GameManager::Instance) GameManager::Instance->CheckOfflineMoney();
     });
   }

@@ -12,6 +12,7 @@
 #include "offers/WndAdditionalItemOffer.h"
 #include "platform/Button.h"
 #include "platform/Localizer.h"
+#include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Text.h"
 #include "platform/Transform.h"
@@ -77,10 +78,48 @@ void WndGameOver::Show(int distance, bool record) {
   m_paid = false;
   m_shownAt = time().time;
   m_autoPayoutDue = true;
+  m_shown = true;
   Present(distance, record);
 
+  Stats& stats = Stats::Instance();
+  Stats::Transaction tx;
+  ShowCoins(distance, stats.ParamIncInt(kSkippedKey, 1));
+  stats.SetParam(kPendingDistanceKey, distance);
+  stats.SetParam(kPendingRecordKey, record ? 1 : 0);
+}
+
+bool WndGameOver::ShowPending() {
+  Stats& stats = Stats::Instance();
+  // A result on screen is the pending one already.
+  if (IsVisible() || !stats.HasParam(kPendingDistanceKey)) return false;
+  const int distance = std::max(0, stats.GetParamInt(kPendingDistanceKey, 0));
+  const bool record = stats.GetParamInt(kPendingRecordKey, 0) != 0;
+  m_scores = distance;
+  m_record = record;
+  m_paid = false;
+  m_shownAt = time().time;
+  m_autoPayoutDue = true;
+  m_shown = true;
+  Present(distance, record);
+  // The window was counted as skipped when it first opened.
+  ShowCoins(distance, stats.GetParamInt(kSkippedKey, 0));
+  return true;
+}
+
+void WndGameOver::onHideWnd() {
+  // Closed unpaid without the game closing (the automation's restart): the result is given up.
+  if (!m_shown || m_paid) return;
+  m_shown = false;
+  Log::Info("the result of {} m is closed unpaid; its coins are given up", m_scores);
+  Stats& stats = Stats::Instance();
+  Stats::Transaction tx;
+  stats.DeleteParam(kPendingDistanceKey);
+  stats.DeleteParam(kPendingRecordKey);
+}
+
+void WndGameOver::ShowCoins(int distance, int skipped) {
   m_coins = CoinsOfRun(distance);
-  m_moneyFactor = MoneyFactor(Stats::Instance().ParamIncInt(kSkippedKey, 1));
+  m_moneyFactor = MoneyFactor(skipped);
   if (m_txtCoins) m_txtCoins->text = std::to_string(m_coins);
   if (m_txtCoinsX2) {
     m_txtCoinsX2->text = std::to_string(ClampToInt(std::int64_t{m_coins} * m_moneyFactor));
@@ -88,6 +127,14 @@ void WndGameOver::Show(int distance, bool record) {
   if (m_txtMultiplier) m_txtMultiplier->text = "×" + std::to_string(m_moneyFactor);
   // Checked once: the screen does not wait for a video to load.
   if (m_btnGetX2) m_btnGetX2->interactable = ADs::HasRewardedVideo();
+}
+
+void WndGameOver::Pay(std::int64_t amount) {
+  Stats& stats = Stats::Instance();
+  Stats::Transaction tx;
+  AddCoins(amount);
+  stats.DeleteParam(kPendingDistanceKey);
+  stats.DeleteParam(kPendingRecordKey);
 }
 
 void WndGameOver::Present(int distance, bool record) {
@@ -177,7 +224,7 @@ void WndGameOver::onClickCoinsGet() {
   m_autoPayoutDue = false;
   Stats& stats = Stats::Instance();
   Analytics::SendEvent("GET_COINS", "day", stats.DaysFromStart());
-  AddCoins(m_coins);
+  Pay(m_coins);
   if (WndAdditionalItemOffer* offer = _additionalOffer.get(); offer && offer->CanUnlock()) {
     // The offer leads to the next run itself.
     offer->Show(true);
@@ -212,9 +259,12 @@ void WndGameOver::OnVideoWatched() {
   Stats& stats = Stats::Instance();
   Analytics::SendEvent("REWARDED_OK", "placement", "coins_x2", "level", stats.level());
   DeviceAnalytics::SendEvent("video_ads_watch", "ad_type", "rewarded", "placement", "x2_gameover");
-  // The multiplied coins replace the plain ones.
-  AddCoins(std::int64_t{m_coins} * m_moneyFactor);
-  stats.SetParam(kSkippedKey, 0);
+  {
+    // The multiplied coins replace the plain ones.
+    Stats::Transaction tx;
+    Pay(std::int64_t{m_coins} * m_moneyFactor);
+    stats.SetParam(kSkippedKey, 0);
+  }
   if (UIProc* ui = UIProc::Instance()) {
     ui->onClickRestart();
   } else {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Ref.h"
 #include "ui/Window.h"
 
@@ -17,6 +19,11 @@ class WndGameOver : public Window {
  public:
   /// Store key counting result and offline windows shown since a doubling was last paid.
   static constexpr const char* kSkippedKey = "x2_skipped";
+  /// The result on screen and not yet paid: its distance in whole metres and whether it was a
+  /// record. Written with the game over that raised the level, removed with the payout, so a
+  /// result is never lost to a closed game nor paid twice.
+  static constexpr const char* kPendingDistanceKey = "pending_result_distance";
+  static constexpr const char* kPendingRecordKey = "pending_result_record";
   /// Self-play takes the plain payout this long (seconds of game time) after the screen opens,
   /// once the presentation has shown both buttons and the score.
   static constexpr double kAutoPlayPayoutDelay = 2.5;
@@ -43,6 +50,8 @@ class WndGameOver : public Window {
   using Window::Show;
   /// Shows the result of a run of `distance` whole metres, a new record or not.
   void Show(int distance, bool record);
+  /// Shows again the result that the last session left unpaid; false when there is none.
+  bool ShowPending();
   /// Takes the offer window that may follow the payout; called once at boot.
   void Init(WndAdditionalItemOffer* additionalOffer);
 
@@ -58,18 +67,26 @@ class WndGameOver : public Window {
   static int MoneyFactor(int skipped);
 
   void Update() override;
+  /// Hidden with its result unpaid while the game runs on: that result is given up.
+  void onHideWnd() override;
 
   int scores() const { return m_scores; }
   bool record() const { return m_record; }
 
  private:
   void Present(int distance, bool record);
+  /// The coins texts and the video button for a result of `distance` metres.
+  void ShowCoins(int distance, int skipped);
+  /// Pays `amount` coins and removes the pending result, in one commit.
+  void Pay(std::int64_t amount);
   void OnVideoWatched();
 
   int m_scores = 0;
   bool m_record = false;
   /// The shown result has been paid (plainly or by a video).
   bool m_paid = false;
+  /// A result has been shown in this session (the boot's hiding gives nothing up).
+  bool m_shown = false;
   /// Game time of the last Show, and whether self-play still owes this result its payout.
   double m_shownAt = 0.0;
   bool m_autoPayoutDue = false;

@@ -1,10 +1,12 @@
 #include "ui/WndOfflineMoney.h"
 
+#include <limits>
 #include <string>
 
 #include <glm/glm.hpp>
 
 #include "platform/Button.h"
+#include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Text.h"
 #include "platform/Transform.h"
@@ -38,9 +40,16 @@ void WndOfflineMoney::Show(int money) {
   Show(true);
   m_money = money;
   m_paid = false;
+  m_shown = true;
   if (m_txtMoney) m_txtMoney->text = std::to_string(m_money);
 
-  const int skipped = Stats::Instance().ParamIncInt(kSkippedKey, 1);
+  Stats& stats = Stats::Instance();
+  int skipped = 0;
+  {
+    Stats::Transaction tx;
+    skipped = stats.ParamIncInt(kSkippedKey, 1);
+    stats.SetParam(kPendingKey, money);
+  }
   m_moneyFactor = skipped > kTripleAfterSkips ? 3 : 2;
   if (m_txtMultiplier) m_txtMultiplier->text = "×" + std::to_string(m_moneyFactor);
   if (m_txtMoneyX2)
@@ -75,6 +84,12 @@ void WndOfflineMoney::Show(int money) {
 
 void WndOfflineMoney::onHideWnd() {
   CancelInvoke(&WndOfflineMoney::CheckX2);
+  if (m_shown && !m_paid) {
+    // Closed unpaid while the game runs on (the automation's hide): the offer is given up.
+    Log::Info("the offline offer of {} coins is closed unpaid; it is given up", m_money);
+    Stats::Instance().DeleteParam(kPendingKey);
+  }
+  m_shown = false;
   if (UIProc* ui = UIProc::Instance()) {
     if (ui->m_mainMenu) ui->m_mainMenu->UpdateData(false);
   }
@@ -84,9 +99,16 @@ void WndOfflineMoney::onClickGetMoneys() {
   // One offer pays once, whichever way it is taken first.
   if (m_paid) return;
   m_paid = true;
-  Stats& stats = Stats::Instance();
-  stats.coins(stats.coins() + m_money);
+  Pay(m_money);
   Hide();
+}
+
+void WndOfflineMoney::Pay(long long amount) {
+  Stats& stats = Stats::Instance();
+  Stats::Transaction tx;
+  const long long sum = stats.coins() + amount;
+  stats.coins(sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(sum));
+  stats.DeleteParam(kPendingKey);
 }
 
 void WndOfflineMoney::onClickGetMoneysX2() {
@@ -103,9 +125,12 @@ void WndOfflineMoney::OnVideoWatched() {
   Stats& stats = Stats::Instance();
   Analytics::SendEvent("REWARDED_OK", "placement", kPlacement, "level", stats.level());
   DeviceAnalytics::SendEvent("video_ads_watch", "ad_type", "rewarded", "placement", kPlacement);
-  stats.coins(stats.coins() + m_money * m_moneyFactor);
+  {
+    Stats::Transaction tx;
+    Pay(static_cast<long long>(m_money) * m_moneyFactor);
+    stats.SetParam(kSkippedKey, 0);
+  }
   Hide();
-  stats.SetParam(kSkippedKey, 0);
 }
 
 void WndOfflineMoney::CheckX2() {

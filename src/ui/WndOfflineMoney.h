@@ -15,6 +15,10 @@ class WndOfflineMoney : public Window {
  public:
   /// Store key counting result and offline windows shown since a doubling was last paid.
   static constexpr const char* kSkippedKey = "x2_skipped";
+  /// The offer on screen and not yet paid, in coins: written when the window opens (with the
+  /// "lastSession" that it pays for), removed with the payout, so a closed game never loses it
+  /// and it is never paid twice.
+  static constexpr const char* kPendingKey = "pending_offline_coins";
 
   // Scene references, set by the layout.
   Ref<Text> m_txtMoney;
@@ -49,9 +53,13 @@ class WndOfflineMoney : public Window {
 
  private:
   void OnVideoWatched();
+  /// Pays `amount` coins and removes the pending offer, in one commit.
+  void Pay(long long amount);
 
   /// The shown offer has been paid (plainly or by a video).
   bool m_paid = false;
+  /// An offer has been shown since the window was last hidden.
+  bool m_shown = false;
 };
 
 }  // namespace zv

@@ -83,7 +83,9 @@ void wndSettings::onClickCMP() {
     return;
   }
   Ref<wndSettings> self(this);
-  consent->ShowConsentForm([self](bool res) {
+  consent->ShowConsentForm([self, consent](bool res) {
+    // A new answer reaches the ad SDK at once, not at the next launch.
+    if (res) ADs::UserConsent(consent->hasConsent());
     if (wndSettings* w = self.get()) w->onNoInternet(res);
   });
 }

@@ -167,6 +167,38 @@ TEST_P(PrefStoreRules, RefusesNaNAndKeepsThePreviousValue) {
   EXPECT_TRUE(m_store->Save());
 }
 
+TEST_P(PrefStoreRules, ABatchHoldsItsSavesForOneCommitAtItsEnd) {
+  PrefStore& store = *m_store;
+  store.BeginBatch();
+  store.SetInt("total_coins", 150);
+  EXPECT_TRUE(store.Save());
+  {
+    PrefBatch inner(store);
+    store.SetInt("num_coins", 50);
+    EXPECT_TRUE(store.Save());
+  }
+  EXPECT_TRUE(store.InBatch()) << "the inner batch does not commit";
+  if (auto* memory = dynamic_cast<MemoryPrefStore*>(&store)) {
+    EXPECT_EQ(memory->SaveCount(), 0);
+  }
+  if (dynamic_cast<SqlitePrefStore*>(&store)) {
+    EXPECT_EQ(QueryRow(m_dir.Path() / SqlitePrefStore::kFileName,
+                       "SELECT count(*) FROM prefs WHERE key LIKE '%coins'"),
+              "0")
+        << "nothing reaches the file before the batch ends";
+  }
+  EXPECT_TRUE(store.EndBatch());
+  EXPECT_FALSE(store.InBatch());
+  if (auto* memory = dynamic_cast<MemoryPrefStore*>(&store)) {
+    EXPECT_EQ(memory->SaveCount(), 1);
+  }
+  if (dynamic_cast<SqlitePrefStore*>(&store)) {
+    EXPECT_EQ(QueryRow(m_dir.Path() / SqlitePrefStore::kFileName,
+                       "SELECT count(*) FROM prefs WHERE key LIKE '%coins'"),
+              "2");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PrefStoreRules,
                          ::testing::Values(Backend{"Memory",
                                                    [](const fs::path&) {
@@ -326,6 +358,94 @@ TEST_F(SqlitePrefStoreTest, AnUnusablePathLeavesItAloneAndPlaysOnInMemory) {
   EXPECT_TRUE(fs::is_directory(m_path));
 }
 
+TEST_F(SqlitePrefStoreTest, TheFileAndTheDirectoryItCreatesArePrivate) {
+  const fs::path dir = m_dir.Path() / "data";
+  const fs::path path = dir / SqlitePrefStore::kFileName;
+  {
+    SqlitePrefStore store(path);
+    store.SetInt("k", 1);
+    ASSERT_TRUE(store.Save());
+    for (const fs::path& file : {path, fs::path(path.string() + "-wal")})
+      EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+                fs::perms::owner_read | fs::perms::owner_write)
+          << file;
+  }
+  EXPECT_EQ(fs::status(dir).permissions() & fs::perms::all, fs::perms::owner_all);
+  // A save written by an older version with open modes is made private at its next open.
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                            fs::perms::others_read);
+  SqlitePrefStore again(path);
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+/// Runs `body` in a child process whose files cannot grow at all, as on a full disk; the
+/// child's exit code is returned (0 when every check in it held).
+int InChildOnAFullDisk(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 0;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(100);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+TEST_F(SqlitePrefStoreTest, AFileThatCannotBeOpenedForWritingIsReadLeftAloneAndRetried) {
+  {
+    SqlitePrefStore store(m_path);
+    store.SetInt("num_coins", 1234);
+    store.SetString("char_shop", "101");
+    ASSERT_TRUE(store.Save());
+  }
+  const std::string before = ReadBytes(m_path);
+  const int code = InChildOnAFullDisk([this] {
+    SqlitePrefStore store(m_path);
+    if (store.IsOpen()) return 1;
+    if (!store.SaveFailing()) return 2;
+    if (store.GetInt("num_coins") != 1234 || store.GetString("char_shop") != "101") return 3;
+    store.SetInt("num_coins", 1300);
+    if (store.Save()) return 4;
+    if (store.GetInt("num_coins") != 1300) return 5;
+    // Room again: the next save opens the file and writes what waited.
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    store.SetInt("level", 3);
+    if (!store.Save() || store.SaveFailing() || !store.IsOpen()) return 6;
+    return 0;
+  });
+  ASSERT_EQ(code, 0);
+  SqlitePrefStore store(m_path);
+  EXPECT_EQ(store.GetInt("num_coins"), 1300);
+  EXPECT_EQ(store.GetInt("level"), 3);
+  EXPECT_EQ(store.GetString("char_shop"), "101");
+  EXPECT_NE(ReadBytes(m_path), std::string()) << before.size();
+}
+
+TEST_F(SqlitePrefStoreTest, AFullDiskLeavesTheFileUntouched) {
+  {
+    SqlitePrefStore store(m_path);
+    store.SetInt("num_coins", 77);
+    ASSERT_TRUE(store.Save());
+  }
+  const std::string before = ReadBytes(m_path);
+  ASSERT_EQ(InChildOnAFullDisk([this] {
+              SqlitePrefStore store(m_path);
+              store.SetInt("num_coins", 78);
+              return store.Save() ? 1 : 0;
+            }),
+            0);
+  EXPECT_EQ(ReadBytes(m_path), before);
+  EXPECT_EQ(SqlitePrefStore(m_path).GetInt("num_coins"), 77);
+}
+
 TEST_F(SqlitePrefStoreTest, AnEmptyFileBecomesAStoreInPlace) {
   WriteBytes(m_path, "");
   {
@@ -400,37 +520,6 @@ const DamageCase kDamageCases[] = {
      [](const fs::path& p) {
        Exec(p, "CREATE VIEW prefs AS SELECT 'a' AS key, 'int' AS kind, 1 AS value");
      }},
-    {"IntKindHoldingText",
-     [](const fs::path& p) {
-       MakeFullStore(p);
-       Exec(p, "INSERT INTO prefs VALUES('coins', 'int', 'lots')");
-     }},
-    {"MismatchedRowInTheLog",
-     [](const fs::path& p) {
-       MakeFullStore(p);
-       Exec(p, "INSERT INTO prefs VALUES('coins', 'int', 2.5)", true);
-       ASSERT_TRUE(fs::exists(p.string() + "-wal"));
-     }},
-    {"IntKindOutOfRange",
-     [](const fs::path& p) {
-       MakeFullStore(p);
-       Exec(p, "INSERT INTO prefs VALUES('coins', 'int', 4294967296)");
-     }},
-    {"FloatKindHoldingInteger",
-     [](const fs::path& p) {
-       MakeFullStore(p);
-       Exec(p, "INSERT INTO prefs VALUES('speed', 'float', 3)");
-     }},
-    {"StringKindHoldingNull",
-     [](const fs::path& p) {
-       MakeFullStore(p);
-       Exec(p, "INSERT INTO prefs VALUES('name', 'string', NULL)");
-     }},
-    {"BlobKey",
-     [](const fs::path& p) {
-       MakeFullStore(p);
-       Exec(p, "INSERT INTO prefs VALUES(x'00ff', 'int', 1)");
-     }},
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
@@ -479,6 +568,59 @@ TEST_P(DamagedStore, IsMovedAsideIntactAndReplacedByAFreshStore) {
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedStore, ::testing::ValuesIn(kDamageCases),
                          [](const ::testing::TestParamInfo<DamageCase>& damage) {
                            return std::string(damage.param.name);
+                         });
+
+// A row of the wrong kind or out of range costs that row only: the rest of the save stays.
+
+struct BadRowCase {
+  const char* name;
+  const char* sql;
+  const char* key;
+  bool inLog = false;  ///< the row sits in a write-ahead log left by a killed process
+};
+
+const BadRowCase kBadRowCases[] = {
+    {"IntKindHoldingText", "INSERT INTO prefs VALUES('num_coins', 'int', 'lots')", "num_coins"},
+    {"IntKindOutOfRange", "INSERT INTO prefs VALUES('num_coins', 'int', 1099511627776)", "num_coins"},
+    {"MismatchedRowInTheLog", "INSERT INTO prefs VALUES('num_coins', 'int', 2.5)", "num_coins", true},
+    {"FloatKindHoldingInteger", "INSERT INTO prefs VALUES('maxFly', 'float', 3)", "maxFly"},
+    {"StringKindHoldingNull", "INSERT INTO prefs VALUES('char_shop', 'string', NULL)", "char_shop"},
+    {"BlobKey", "INSERT INTO prefs VALUES(x'00ff', 'int', 1)", nullptr},
+};
+
+void PrintTo(const BadRowCase& c, std::ostream* out) { *out << c.name; }
+
+class BadRow : public ::testing::TestWithParam<BadRowCase> {
+ protected:
+  TempDir m_dir;
+  fs::path m_path = m_dir.Path() / SqlitePrefStore::kFileName;
+};
+
+TEST_P(BadRow, ReadsAsItsDefaultIsRemovedAndKeepsEveryOtherKey) {
+  MakeFullStore(m_path);
+  Exec(m_path, GetParam().sql, GetParam().inLog);
+  ASSERT_FALSE(HasFatalFailure());
+  {
+    SqlitePrefStore store(m_path);
+    EXPECT_FALSE(store.MovedAsidePath());
+    ASSERT_TRUE(store.IsOpen());
+    ASSERT_EQ(store.DroppedRows().size(), 1u);
+    if (const char* key = GetParam().key) {
+      EXPECT_FALSE(store.HasKey(key));
+      EXPECT_EQ(store.GetInt(key, -1), -1);
+    }
+    for (int i = 0; i < 300; ++i)
+      ASSERT_EQ(store.GetString("key" + std::to_string(i)), std::string(200, 'a' + i % 26)) << i;
+  }
+  EXPECT_EQ(QueryRow(m_path, "SELECT count(*) FROM prefs"), "300") << "the bad row is gone";
+  EXPECT_TRUE(FilesStartingWith(m_dir.Path(), "prefs.sqlite3.corrupt").empty());
+  SqlitePrefStore again(m_path);
+  EXPECT_TRUE(again.DroppedRows().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadRow, ::testing::ValuesIn(kBadRowCases),
+                         [](const ::testing::TestParamInfo<BadRowCase>& c) {
+                           return std::string(c.param.name);
                          });
 
 TEST_F(SqlitePrefStoreTest, SideFilesMoveWithTheDamagedFile) {

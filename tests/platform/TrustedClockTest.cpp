@@ -26,11 +26,14 @@ class TrustedClockTest : public ::testing::Test {
 
 TEST_F(TrustedClockTest, AdvancesWithTheMonotonicSourceOnly) {
   TrustedClock clock = MakeClock(&m_store);
+  const int saves = m_store.SaveCount();
   EXPECT_EQ(clock.Now(), kNoon);
-  m_monotonic += 90.5;
+  m_monotonic += 30.0;
+  EXPECT_EQ(clock.Now(), kNoon.AddSeconds(30.0));
+  EXPECT_EQ(m_store.SaveCount(), saves) << "the mark is written once a minute, not at each read";
+  m_monotonic += 60.5;
   m_system = kNoon.AddSeconds(-7200.0);  // the device clock is set back meanwhile
   EXPECT_EQ(clock.Now(), kNoon.AddSeconds(90.5));
-  EXPECT_EQ(m_store.SaveCount(), 0) << "reading the time must not write the store";
 }
 
 TEST_F(TrustedClockTest, NeverReportsAnEarlierTime) {
@@ -47,14 +50,15 @@ TEST_F(TrustedClockTest, MarkCarriesTheTimeAcrossLaunchesWhenTheDeviceClockGoesB
   {
     TrustedClock first = MakeClock(&m_store);
     m_monotonic += 3600.0;
+    m_system = m_system.AddSeconds(3600.0);
     first.SaveMark();
   }
   EXPECT_FALSE(m_store.HasUnsavedChanges());
   EXPECT_EQ(m_store.GetString(TrustedClock::kMarkKey),
             std::to_string(kNoon.AddSeconds(3600.0).ticks));
 
-  // Next launch: the device clock says a day earlier and the monotonic source restarted.
-  m_system = kNoon.AddSeconds(-86'400.0);
+  // Next launch: the device clock is set back half an hour and the monotonic source restarted.
+  m_system = kNoon.AddSeconds(1800.0);
   m_monotonic = 5.0;
   TrustedClock second = MakeClock(&m_store);
   EXPECT_EQ(second.Now(), kNoon.AddSeconds(3600.0));
@@ -65,6 +69,39 @@ TEST_F(TrustedClockTest, MarkCarriesTheTimeAcrossLaunchesWhenTheDeviceClockGoesB
   m_system = kNoon.AddSeconds(86'400.0);
   TrustedClock third = MakeClock(&m_store);
   EXPECT_EQ(third.Now(), kNoon.AddSeconds(86'400.0));
+}
+
+TEST_F(TrustedClockTest, NoStartPinsTheTimeInTheFuture) {
+  {
+    // A start far ahead (a developer's offset) leaves the mark where the device's time is.
+    TrustedClock far = MakeClock(&m_store);
+    far.AddOffset(3'000'000'000.0);
+    EXPECT_EQ(far.Now(), kNoon.AddSeconds(3'000'000'000.0));
+    far.SaveMark();
+    EXPECT_EQ(m_store.GetString(TrustedClock::kMarkKey), std::to_string(kNoon.ticks));
+  }
+  m_monotonic = 1.0;
+  TrustedClock next = MakeClock(&m_store);
+  EXPECT_EQ(next.Now(), kNoon);
+
+  // A mark far ahead of the device clock (a clock set ahead and back, or an older save) is
+  // recovered from: the device clock is followed, the lead ahead of it, and the mark rewritten.
+  m_store.SetString(TrustedClock::kMarkKey, std::to_string(kNoon.AddSeconds(3e9).ticks));
+  TrustedClock recovered = MakeClock(&m_store);
+  EXPECT_EQ(recovered.Now(), kNoon.AddSeconds(TrustedClock::kMaxLeadSeconds));
+  EXPECT_EQ(m_store.GetString(TrustedClock::kMarkKey),
+            std::to_string(kNoon.AddSeconds(TrustedClock::kMaxLeadSeconds).ticks));
+}
+
+TEST_F(TrustedClockTest, TheMarkIsSavedAsTheTimeMovesSoAKillLosesAMinuteAtMost) {
+  TrustedClock clock = MakeClock(&m_store);
+  for (int minute = 1; minute <= 3; ++minute) {
+    m_monotonic += 61.0;
+    m_system = m_system.AddSeconds(61.0);
+    clock.Now();
+    EXPECT_EQ(m_store.GetString(TrustedClock::kMarkKey),
+              std::to_string(kNoon.AddSeconds(61.0 * minute).ticks));
+  }
 }
 
 TEST_F(TrustedClockTest, UnreadableMarkIsIgnored) {
@@ -88,11 +125,11 @@ TEST_F(TrustedClockTest, OffsetMovesTheClockBothWays) {
   clock.AddOffset(-7200.0);
   EXPECT_EQ(clock.Now(), kNoon.AddSeconds(-3599.0));
 
-  // The offset is part of the reported time, so the mark keeps it.
+  // The offset moves this launch only: the mark, and so the next launch, go without it.
   clock.AddOffset(7200.0);
   clock.SaveMark();
-  m_system = kNoon;
-  EXPECT_EQ(MakeClock(&m_store).Now(), kNoon.AddSeconds(3601.0));
+  m_system = kNoon.AddSeconds(1.0);
+  EXPECT_EQ(MakeClock(&m_store).Now(), kNoon.AddSeconds(1.0));
 }
 
 TEST_F(TrustedClockTest, SaveMarkWithoutAStoreDoesNothing) {

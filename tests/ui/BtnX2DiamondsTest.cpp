@@ -140,8 +140,9 @@ TEST_F(BtnX2DiamondsTest, AVideoStartsFiveMinutesOfDoubledDiamondsThenThePauseBe
   const std::string early = TimeText();
   EXPECT_TRUE(early.starts_with("4:0")) << early << ": counts down";
 
-  // A restart of the game keeps it running (the trusted clock resumes from its saved mark).
-  game.options.clockOffset = 0.0;
+  // A restart of the game keeps it running. The offset is the launch's own and the saved mark
+  // never carries it, so the relaunch is given the time this launch had moved to.
+  game.options.clockOffset = 2 * kDay + 52.5;
   game.Launch();
   EXPECT_TRUE(Visible());
   EXPECT_TRUE(TimeText().starts_with("4:")) << TimeText();
