@@ -357,12 +357,16 @@ void WndMainMenu::OnClickUpgrade(Kind kind) {
       const GameManager* manager = GameManager::Instance;
       const int delay = manager ? manager->reward_btn_delay : kDefaultRewardDelay;
       if (WndMainMenu* menu = self.get()) {
+        Stats::Transaction reward;
         stats.SetTimer(menu->m_videoAds, delay);
         menu->PerformUpgrade(kind);
       }
     });
     return;
   }
+  // The coins and the level go to the disk in one commit: a kill never leaves a paid upgrade
+  // unbought.
+  Stats::Transaction purchase;
   if (Stats::Instance().SpendCoins(gm->*info.price)) PerformUpgrade(kind);
 }
 

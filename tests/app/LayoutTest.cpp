@@ -149,6 +149,10 @@ std::vector<Screen> Screens() {
       message([] { return WndMainMenu::ParachuteLockedText(2000.0f); }),
       message([] { return Localizer::Tr("No internet connection!"); }),
       message([] { return Localizer::TrFormat("+ {0} DIAMONDS", {"200"}); }),
+      message([] {
+        return Localizer::Tr(
+            "Your progress cannot be saved right now. Check that the device has free space; the game keeps trying.");
+      }),
       {"PauseMenu", [](Application&, UIProc& ui) { ui.onClickPauseOpen(); },
        [](Application&, UIProc& ui) { ui.onClickPauseContinue(); }},
       {"WndGameOver",
