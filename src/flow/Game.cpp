@@ -6,6 +6,7 @@
 #include "flow/Data.h"
 #include "flow/GameManager.h"
 #include "platform/Log.h"
+#include "progress/Saturating.h"
 #include "progress/Stats.h"
 #include "services/ADs.h"
 #include "services/Analytics.h"
@@ -100,7 +101,7 @@ void Game::OnGameOver() {
   // A distance that is not a number is no record and never reaches the store.
   const bool finite = std::isfinite(d);
   if (finite) stats.MaxFlyDistance(d);
-  stats.level(stats.level() + 1);
+  stats.level(SaturatingAdd(stats.level(), 1));
   if (UIProc* ui = Ui()) ui->ShowGameOver(stats.scores(), finite && best < d);
   SoundsMan::Play("4pok");
   Analytics::SendEvent("LEVEL_FAIL2", "level", stats.level(), "day", stats.DaysFromStart(),

@@ -12,6 +12,7 @@
 #include "platform/Device.h"
 #include "platform/Localizer.h"
 #include "platform/Log.h"
+#include "progress/Saturating.h"
 #include "platform/Object.h"
 #include "platform/Platform.h"
 #include "platform/Rigidbody.h"
@@ -96,7 +97,7 @@ void GameManager::Start() {
   }
   if (stats.DaysBetweenStart() >= 1) {
     if (UIProc* ui = UIProc::Instance()) ui->ShowMessage(Localizer::TrFormat("+ {0} DIAMONDS", {std::to_string(kStartGiftDiamonds)}));
-    stats.Diamonds(stats.Diamonds() + kStartGiftDiamonds);
+    stats.Diamonds(SaturatingAdd(stats.Diamonds(), kStartGiftDiamonds));
     if (WndMainMenu* menu = MainMenu()) menu->UpdateData(false);
   }
 }
@@ -113,6 +114,7 @@ void GameManager::Restart() {
   // A record's pending result screen belongs to the run that is being thrown away.
   CancelInvoke(&GameManager::GameOver);
   m_runSeconds = 0.0f;
+  m_stillSeconds = 0.0f;
 
   Data::s_isGameOver = false;
   Data::s_playerPosition = glm::vec3(0.0f);
@@ -181,6 +183,14 @@ void GameManager::MeasureRun() {
   const float forwardSpeed = pelvis ? pelvis->velocity().z : Data::s_velocity.z;
   if (forwardSpeed <= kRestSpeed && Data::s_discanceInAir > m_saveDistance && !Data::s_isGameOver &&
       Data::s_isGrounded) {
+    RunEnd();
+  }
+  // A rider that has come to rest on something that is not the ground (an obstacle's top) ends
+  // the run too, once it has lain still a while.
+  const float speed = pelvis ? glm::length(pelvis->velocity()) : glm::length(Data::s_velocity);
+  m_stillSeconds = speed <= kRestSpeed && Data::s_discanceInAir > m_saveDistance ? m_stillSeconds + time().fixedDeltaTime() : 0.0f;
+  if (m_stillSeconds > kStillRunEndSeconds && !Data::s_isGameOver) {
+    Log::Info("the rider lies still off the ground at {} m; the run ends", Data::s_discanceInAir);
     RunEnd();
   }
   if (rider->m_isCrashed && !Data::s_isGameOver) GameOver();
@@ -302,7 +312,7 @@ void GameManager::GetDiamondsOnFinish() {
 
 void GameManager::GetExtraDiamonds(int addDiamonds, int showDiamonds) {
   Stats& stats = Stats::Instance();
-  stats.Diamonds(stats.Diamonds() + addDiamonds);
+  stats.Diamonds(SaturatingAdd(stats.Diamonds(), addDiamonds));
   SpawnChest(showDiamonds, true, addDiamonds);
 }
 

@@ -38,6 +38,9 @@ class GameManager : public Component {
   /// Game seconds of the run since the ride began; a run this long ends where it is.
   float m_runSeconds = 0.0f;
   static constexpr float kMaxRunSeconds = 120.0f;
+  /// Game seconds the rider has lain still beyond the jump line; this long ends the run.
+  float m_stillSeconds = 0.0f;
+  static constexpr float kStillRunEndSeconds = 1.5f;
   /// Upgrade levels above this fly as this one.
   static constexpr int kMaxFlightLevel = 200;
   /// Development step counter; only written into log lines.

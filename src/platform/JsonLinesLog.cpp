@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <utility>
@@ -14,7 +15,28 @@
 
 namespace zv {
 
-JsonLinesLog::JsonLinesLog(std::filesystem::path path) : m_path(std::move(path)) {
+JsonLinesLog::JsonLinesLog(std::filesystem::path path) : m_path(std::move(path)) { Open(); }
+
+void JsonLinesLog::SetRotation(std::uintmax_t maxBytes, int keptFiles) {
+  m_maxBytes = std::max<std::uintmax_t>(maxBytes, 1);
+  m_keptFiles = std::max(keptFiles, 0);
+}
+
+void JsonLinesLog::Rotate() {
+  m_out.close();
+  std::error_code ec;
+  const auto numbered = [this](int n) { return std::filesystem::path(m_path.string() + "." + std::to_string(n)); };
+  if (m_keptFiles == 0) {
+    std::filesystem::remove(m_path, ec);
+  } else {
+    std::filesystem::remove(numbered(m_keptFiles), ec);
+    for (int n = m_keptFiles - 1; n >= 1; --n) std::filesystem::rename(numbered(n), numbered(n + 1), ec);
+    std::filesystem::rename(m_path, numbered(1), ec);
+  }
+  Open();
+}
+
+void JsonLinesLog::Open() {
   // What players do is theirs: the file is readable by them only.
   if (const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
       fd >= 0) {
@@ -23,6 +45,9 @@ JsonLinesLog::JsonLinesLog(std::filesystem::path path) : m_path(std::move(path))
   }
   m_out.open(m_path, std::ios::out | std::ios::app | std::ios::binary);
   m_open = m_out.is_open();
+  std::error_code ec;
+  m_bytes = m_open ? std::filesystem::file_size(m_path, ec) : 0;
+  if (ec) m_bytes = 0;
   if (!m_open) {
     Log::Error("Event file {}: cannot open it for appending; its events are dropped",
                m_path.string());
@@ -87,8 +112,17 @@ void JsonLinesLog::Write(const nlohmann::json& line) {
     return;
   }
   // Texts that are not valid UTF-8 are written with replacement characters, never refused.
-  m_out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (m_bytes > 0 && m_bytes + text.size() + 1 > m_maxBytes) {
+    Rotate();
+    if (!m_open) {
+      ++m_dropped;
+      return;
+    }
+  }
+  m_out << text << '\n';
   m_out.flush();
+  m_bytes += text.size() + 1;
   if (!m_out) {
     m_open = false;
     ++m_dropped;

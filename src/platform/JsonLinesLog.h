@@ -43,6 +43,12 @@ class JsonLinesLog {
   bool held() const { return m_gate == Gate::kHeld; }
   static constexpr std::size_t kMaxHeld = 1000;
 
+  /// A file that reaches this size moves to "<path>.1" (the older ones to ".2" … ".kKeptFiles",
+  /// the oldest dropped) and a new one starts, so the events of a long life stay bounded.
+  void SetRotation(std::uintmax_t maxBytes, int keptFiles);
+  static constexpr std::uintmax_t kDefaultMaxBytes = 4u << 20;
+  static constexpr int kDefaultKeptFiles = 3;
+
   int writtenCount() const { return m_written; }
   int droppedCount() const { return m_dropped; }
 
@@ -52,6 +58,12 @@ class JsonLinesLog {
  private:
   enum class Gate { kOpen, kHeld, kClosed };
   void Write(const nlohmann::json& line);
+  void Open();
+  void Rotate();
+
+  std::uintmax_t m_maxBytes = kDefaultMaxBytes;
+  int m_keptFiles = kDefaultKeptFiles;
+  std::uintmax_t m_bytes = 0;
 
   Gate m_gate = Gate::kOpen;
   std::vector<nlohmann::json> m_held;

@@ -7,6 +7,7 @@
 #include "player/PlayerController.h"
 #include "player/SkinChange.h"
 #include "progress/Stats.h"
+#include "progress/Saturating.h"
 #include "world/AssetsContainer.h"
 
 namespace zv {
@@ -32,7 +33,7 @@ int HatMenu::VipHats() {
 }
 
 int HatMenu::NextHat(int hatNum, int hatsOpened, int vipHats) {
-  const int next = hatNum + 1;
+  const int next = SaturatingAdd(hatNum, 1);
   return next >= hatsOpened ? -vipHats : next;
 }
 
@@ -60,7 +61,7 @@ void HatMenu::SetHat(int hatNum) {
   const int opened = stats.HatSkinsOpened();
   const int vip = VipHats();
   const HatSkin* next = FindHat(NextHat(hatNum, opened, vip));
-  UpdateText(opened + vip, m_maxHats + vip, next ? next->hatIcon : std::string());
+  UpdateText(SaturatingAdd(opened, vip), SaturatingAdd(m_maxHats, vip), next ? next->hatIcon : std::string());
 }
 
 void HatMenu::onClickChangeHat() {

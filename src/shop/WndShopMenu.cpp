@@ -9,6 +9,7 @@
 #include "platform/Text.h"
 #include "player/SkinChange.h"
 #include "progress/Stats.h"
+#include "progress/Saturating.h"
 #include "services/ADs.h"
 #include "services/Analytics.h"
 #include "services/DeviceAnalytics.h"
@@ -281,7 +282,7 @@ bool WndShopMenu::OnClickItem(Kind kind, int itemNum, int price) {
   Stats::Transaction tx;
   if (!owned) {
     if (price > stats.Diamonds()) return false;
-    stats.Diamonds(stats.Diamonds() - price);
+    stats.Diamonds(SaturatingAdd(stats.Diamonds(), -price));
     Log::Info("BUY #{}", itemNum);
     Analytics::SendEvent(info.buyEvent, "level", stats.level(), "skin_num", itemNum);
     DeviceAnalytics::SendEvent("skin_unlock", "type", info.unlockType, "level", stats.level(), "skin_num", itemNum);
@@ -321,7 +322,7 @@ void WndShopMenu::onClickDiamondsRewarded() {
     Stats& stats = Stats::Instance();
     Analytics::SendEvent("REWARDED_OK", "placement", kPlacement, "level", stats.level());
     DeviceAnalytics::SendEvent("video_ads_watch", "ad_type", "rewarded", "placement", kPlacement);
-    stats.Diamonds(stats.Diamonds() + JewelsPerRewarded());
+    stats.Diamonds(SaturatingAdd(stats.Diamonds(), JewelsPerRewarded()));
     if (WndShopMenu* shop = self.get()) shop->UpdateData();
     if (UIProc* ui = UIProc::Instance(); ui && ui->m_mainMenu) ui->m_mainMenu->UpdateData(false);
   });

@@ -20,7 +20,7 @@ bool WndRateUS::CanShow(bool force) const {
   if (force) return true;
   const Stats& stats = Stats::Instance();
   return stats.DaysFromStart() >= stats.GetParamInt(kRateNextKey, 0) && !stats.HasParam(kShowedKey) &&
-         stats.level() - m_startLevel >= stats.GetRemoteInt("inapp_rate_level_android", 99);
+         std::int64_t{stats.level()} - m_startLevel >= stats.GetRemoteInt("inapp_rate_level_android", 99);
 }
 
 void WndRateUS::EnableStars(int num) {

@@ -115,6 +115,22 @@ TEST_F(SdkEventFilesTest, AFileThatCannotBeOpenedDropsItsEventsWithOneLogLine) {
   EXPECT_FALSE(fs::exists(path));
 }
 
+TEST_F(SdkEventFilesTest, AFullFileMovesAsideAndOnlyTheNewestFewAreKept) {
+  const fs::path path = m_dir / "events.jsonl";
+  JsonLinesLog log(path);
+  log.SetRotation(400, 2);
+  for (int i = 0; i < 60; ++i) log.AppendEvent("e" + std::to_string(i));
+  EXPECT_EQ(log.writtenCount(), 60);
+  EXPECT_LE(fs::file_size(path), 400u);
+  EXPECT_TRUE(fs::exists(m_dir / "events.jsonl.1"));
+  EXPECT_TRUE(fs::exists(m_dir / "events.jsonl.2"));
+  EXPECT_FALSE(fs::exists(m_dir / "events.jsonl.3"));
+  // The newest event is in the current file, right after the ones moved aside.
+  EXPECT_EQ(Lines(path).back()["event"], "e59");
+  const int first = std::stoi(Lines(path).front()["event"].get<std::string>().substr(1));
+  EXPECT_EQ(Lines(m_dir / "events.jsonl.1").back()["event"], "e" + std::to_string(first - 1));
+}
+
 TEST_F(SdkEventFilesTest, TextsThatAreNotUtf8AreStillWritten) {
   JsonLinesLog log(m_dir / "events.jsonl");
   log.AppendEvent("e", {{"network", std::string("bad\xff")}});
