@@ -37,6 +37,9 @@ class RemoteSettings {
   /// Delivers one value as the server would (the driver's `remote` command); raises Completed.
   void Set(const std::string& key, const nlohmann::json& value);
 
+  /// Every delivered value by key (the file's object with Set()'s values over it).
+  const nlohmann::json& Values() const { return m_values; }
+
   /// Subscribes a handler; returns an id for Unsubscribe.
   int SubscribeCompleted(CompletedHandler handler);
   void Unsubscribe(int id);
