@@ -193,8 +193,12 @@ void PlayerSimulation::FlyRun(RunRecord& record) {
   record.ended = Data::s_isGameOver;
   record.distance = Data::s_discanceInAir;
   if (!record.ended) {
-    Log::Warn("seed {} run {}: not ended after {} s at {:.1f} m; the player goes on", m_seed,
-              record.run, kRunFrameLimit / kFps, record.distance);
+    const std::optional<glm::vec3> pelvis = m_app->PelvisPosition();
+    const glm::vec3 v = Data::s_velocity;
+    Log::Warn("seed {} run {}: not ended after {} s at {:.1f} m (pelvis height {:.2f} m, moving "
+              "({:.2f}, {:.2f}, {:.2f}) m/s, grounded {}); the player goes on",
+              m_seed, record.run, kRunFrameLimit / kFps, record.distance, pelvis ? pelvis->y : 0.0f,
+              v.x, v.y, v.z, Data::s_isGrounded);
     m_app->RestartRun();
     Frames(1);
   }
