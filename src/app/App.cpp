@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Application.h"
+#include "app/ReplayPlayer.h"
 #include "app/ScriptDriver.h"
 #include "platform/Log.h"
 
@@ -46,6 +47,12 @@ int RunApp(int argc, char** argv) {
   cli.add_option("--ads", options.ads,
                  "Rewarded videos: normal, fail-load (every load fails) or none (nothing loads)")
       ->check(CLI::IsMember({"normal", "fail-load", "none"}));
+  cli.add_option("--record", options.recordPath,
+                 "Record the run as a replay: seed, options, settings, store and every input");
+  std::string replayPath;
+  cli.add_option("--replay", replayPath,
+                 "Play a replay back (headless with --headless) and check it ends as recorded")
+      ->excludes("--record");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -68,6 +75,13 @@ int RunApp(int argc, char** argv) {
     }
     options.width = std::stoi(m[1]);
     options.height = std::stoi(m[2]);
+  }
+
+  if (!replayPath.empty()) {
+    // Always on a data directory of its own: the recorded store replaces whatever is there.
+    const ReplayPlayer::Result result = ReplayPlayer::Play(replayPath, options.headless, {});
+    (result.code == ReplayPlayer::kMatched ? std::cout : std::cerr) << result.message << "\n";
+    return result.code;
   }
 
   std::ifstream scriptFile;

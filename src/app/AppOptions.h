@@ -33,6 +33,14 @@ struct AppOptions {
   /// Headless runs play through the SDL mixer as a window run does (on SDL's dummy audio driver
   /// where there is no device), instead of the silent back end.
   bool mixerWhenHeadless = false;
+  /// Record the run as a replay into this file: the seed, the options, the remote settings, the
+  /// store at the start and every input with its frame.
+  std::string recordPath;
+  /// The trusted clock's reading of the system time at start, in ticks; empty: the device's
+  /// clock. Replays and simulations fix it so that every timer and day comes out the same.
+  std::optional<std::int64_t> startTicks;
+  /// A replay is playing: the window's own input is ignored, except closing it.
+  bool replaying = false;
 };
 
 /// The data directory: $XDG_DATA_HOME/zorvane, else ~/.local/share/zorvane, else ./zorvane-data.

@@ -6,9 +6,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <random>
 #include <thread>
 
+#include "app/BuildId.h"
+#include "app/ReplayFile.h"
+#include "app/ReplayRecorder.h"
 #include "app/UiAutomation.h"
 #include "content/BootScene.h"
 #include "content/SoundsContent.h"
@@ -92,6 +97,11 @@ std::string DefaultDataDir() {
 
 Application::Application(const AppOptions& options) : m_options(options) {
   if (m_options.dataDir.empty()) m_options.dataDir = DefaultDataDir();
+  if (!m_options.recordPath.empty()) {
+    // A recording names its seed and its start time, so that a replay can give them back.
+    if (!m_options.seed) m_options.seed = (std::uint64_t{std::random_device{}()} << 32) | std::random_device{}();
+    if (!m_options.startTicks) m_options.startTicks = DateTime::SystemNowLocal().ticks;
+  }
   if (m_options.seed) Random::Seed(*m_options.seed);
 
   const std::filesystem::path dataDir(m_options.dataDir);
@@ -117,6 +127,7 @@ Application::Application(const AppOptions& options) : m_options(options) {
                                      ? (dataDir / "remote-config.json").string()
                                      : m_options.remoteConfig;
   m_remote = std::make_unique<RemoteSettings>(remotePath);
+  m_remotePath = remotePath;
 
   m_device = std::make_unique<Device>();
   m_device->screenWidth = m_options.width;
@@ -152,8 +163,10 @@ Application::Application(const AppOptions& options) : m_options(options) {
   });
   m_loop->SetPhysicsStep([scene = m_scene.get()](float dt) { PhysicsWorld::For(*scene).Step(dt); });
   Scene* scene = m_scene.get();
+  std::function<DateTime()> systemNow = &DateTime::SystemNowLocal;
+  if (m_options.startTicks) systemNow = [ticks = *m_options.startTicks] { return DateTime{ticks}; };
   m_clock = std::make_unique<TrustedClock>(
-      m_prefs.get(), [scene] { return scene->time().realtimeSinceStartup; });
+      m_prefs.get(), [scene] { return scene->time().realtimeSinceStartup; }, systemNow);
   if (m_options.clockOffset != 0.0) m_clock->AddOffset(m_options.clockOffset);
   m_review = std::make_unique<InAppReview>();
   m_audio = std::make_unique<NullAudioBackend>();
@@ -208,9 +221,11 @@ Application::Application(const AppOptions& options) : m_options(options) {
 Application::~Application() { Shutdown(); }
 
 bool Application::Boot() {
+  nlohmann::json storeBeforeBoot = m_prefs->Snapshot();
   // The store fixes the first-start day before any game code reads it.
   Stats::Instance();
   m_remote->Load();
+  if (!m_options.recordPath.empty()) StartRecording(std::move(storeBeforeBoot));
   BuildBootScene(*m_scene);
   if (m_options.autoplay) SetAutoPlay(true);
   AddStateSection("time_scale", [this] { return m_scene->time().timeScale; });
@@ -293,6 +308,7 @@ bool Application::Boot() {
 
 void Application::RunFrame(double delta) {
   if (m_window) PumpWindow();
+  if (delta != kHeadlessFrame) Record("delta", {{"s", delta}});
   m_loop->RunFrame(delta);
   WarnIfUnsaved();
   const double now = m_scene->time().realtimeSinceStartup;
@@ -302,7 +318,16 @@ void Application::RunFrame(double delta) {
   m_productAnalytics->Tick(now);
   m_social->Tick(now);
   m_review->Tick(now);
-  m_remote->Poll(m_scene->time().realtimeSinceStartup);
+  if (m_recorder) {
+    const nlohmann::json before = m_remote->Values();
+    m_remote->Poll(m_scene->time().realtimeSinceStartup);
+    // A settings file read again mid-run is an input like any other.
+    if (m_remote->Values() != before) Record("remote_all", {{"values", m_remote->Values()}});
+    const std::int64_t frame = m_scene->time().frameCount;
+    if (frame % ReplayFile::kCheckpointEvery == 0) m_recorder->Checkpoint(frame, PelvisPosition());
+  } else {
+    m_remote->Poll(m_scene->time().realtimeSinceStartup);
+  }
   if (m_window) {
     DrawFrame();
     m_window->Swap();
@@ -319,14 +344,61 @@ void Application::WarnIfUnsaved() {
   ui->ShowMessage(Localizer::Tr("Your progress cannot be saved right now. Check that the device has free space; the game keeps trying."));
 }
 
+void Application::StartRecording(nlohmann::json storeBeforeBoot) {
+  const char* locale = nullptr;
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (!locale && value != nullptr && *value != '\0') locale = value;
+  }
+  const nlohmann::json options = {
+      {"headless", m_options.headless},
+      {"dev", m_options.dev},
+      {"clockOffset", m_options.clockOffset},
+      {"width", m_device->screenWidth},
+      {"height", m_device->screenHeight},
+      {"locale", !m_options.locale.empty() ? m_options.locale : std::string(locale ? locale : "")},
+      {"consent", m_options.consent},
+      {"ads", m_options.ads},
+      {"autoplay", m_options.autoplay},
+      {"mixerWhenHeadless", m_options.mixerWhenHeadless}};
+  m_recorder = std::make_unique<ReplayRecorder>(
+      m_options.recordPath, nlohmann::json{{"build", BuildId()},
+                                           {"seed", *m_options.seed},
+                                           {"startTicks", *m_options.startTicks},
+                                           {"options", options},
+                                           {"remote", m_remote->Values()},
+                                           {"store", std::move(storeBeforeBoot)}});
+}
+
+void Application::Record(const std::string& kind, nlohmann::json fields) {
+  if (m_recorder) m_recorder->Input(m_scene->time().frameCount, kind, std::move(fields));
+}
+
+std::optional<glm::vec3> Application::PelvisPosition() const {
+  const PlayerController* rider = PlayerController::Instance;
+  if (!rider) return std::nullopt;
+  const Rigidbody* pelvis = rider->m_ragdollPelvis.get();
+  if (!pelvis) return std::nullopt;
+  return pelvis->position();
+}
+
+nlohmann::json Application::ReplayFinalState() const {
+  return nlohmann::json{{"frame", m_scene->time().frameCount},
+                        {"scores", Stats::Instance().scores()},
+                        {"coins", Stats::Instance().coins()},
+                        {"store", m_prefs->Snapshot()}};
+}
+
 void Application::PumpWindow() {
   for (const WindowEvent& e : m_window->Pump()) {
+    // A replay shown in the window plays only its recorded inputs; closing the window ends it.
+    if (m_options.replaying && e.kind != WindowEvent::Kind::Close) continue;
     switch (e.kind) {
       case WindowEvent::Kind::PointerDown:
       case WindowEvent::Kind::PointerUp:
-        m_input.Push(PointerEvent{e.kind == WindowEvent::Kind::PointerDown ? PointerEvent::Type::Down
-                                                                            : PointerEvent::Type::Up,
-                                  e.position, e.pointerId});
+        Pointer(e.kind == WindowEvent::Kind::PointerDown ? PointerEvent::Type::Down
+                                                         : PointerEvent::Type::Up,
+                e.position, e.pointerId);
         break;
       case WindowEvent::Kind::KeyDown:
         if (e.key == "escape") {
@@ -335,11 +407,11 @@ void Application::PumpWindow() {
           Pause();
           Resume();
         } else {
-          m_input.SetKey(e.key, true);
+          Key(e.key, true);
         }
         break;
       case WindowEvent::Kind::KeyUp:
-        m_input.SetKey(e.key, false);
+        Key(e.key, false);
         break;
       case WindowEvent::Kind::FocusLost:
         Pause();
@@ -348,9 +420,7 @@ void Application::PumpWindow() {
         Resume();
         break;
       case WindowEvent::Kind::Resized:
-        // The interface lays out for the new size from the next frame on.
-        m_device->screenWidth = std::max(1, e.size.x);
-        m_device->screenHeight = std::max(1, e.size.y);
+        Resize(e.size.x, e.size.y);
         break;
       case WindowEvent::Kind::Close:
         Quit();
@@ -389,8 +459,20 @@ void Application::RunFor(double seconds) {
   RunFrames(static_cast<int>(std::lround(seconds / kHeadlessFrame)));
 }
 
+void Application::Key(const std::string& key, bool down) {
+  Record("key", {{"name", key}, {"down", down}});
+  m_input.SetKey(key, down);
+}
+
+void Application::Resize(int width, int height) {
+  Record("resize", {{"w", width}, {"h", height}});
+  m_device->screenWidth = std::max(1, width);
+  m_device->screenHeight = std::max(1, height);
+}
+
 void Application::Pause() {
   if (m_paused) return;
+  Record("pause");
   m_paused = true;
   m_scene->BroadcastApplicationPause(true);
   m_clock->SaveMark();
@@ -399,30 +481,47 @@ void Application::Pause() {
 
 void Application::Resume() {
   if (!m_paused) return;
+  Record("resume");
   m_paused = false;
   m_scene->BroadcastApplicationPause(false);
 }
 
 void Application::Quit() {
   if (m_quit) return;
+  Record("quit");
   m_quit = true;
   m_scene->BroadcastApplicationQuit();
   m_clock->SaveMark();
   m_prefs->Save();
+  if (m_recorder) {
+    std::string error;
+    if (m_recorder->Finish(ReplayFinalState(), error)) {
+      Log::Info("replay written to {}", m_recorder->path());
+    } else {
+      Log::Error("{}: the run is not recorded", error);
+    }
+  }
 }
 
-void Application::AdvanceClock(double seconds) { m_clock->AddOffset(seconds); }
+void Application::AdvanceClock(double seconds) {
+  Record("clock", {{"s", seconds}});
+  m_clock->AddOffset(seconds);
+}
 
-void Application::Pointer(PointerEvent::Type type, std::optional<glm::vec2> position) {
+void Application::Pointer(PointerEvent::Type type, std::optional<glm::vec2> position,
+                          int pointerId) {
   const glm::vec2 at = position.value_or(
       glm::vec2(static_cast<float>(m_device->screenWidth) * 0.5f,
                 static_cast<float>(m_device->screenHeight) * 0.5f));
-  m_input.Push(PointerEvent{type, at, 0});
+  Record("pointer",
+         {{"down", type == PointerEvent::Type::Down}, {"x", at.x}, {"y", at.y}, {"id", pointerId}});
+  m_input.Push(PointerEvent{type, at, pointerId});
 }
 
 bool Application::SetAutoPlay(bool on) {
   GameManager* game = GameManager::Instance;
   if (!game) return false;
+  Record("autoplay", {{"on", on}});
   game->m_isAutoPlay = on;
   // Self-play skips the tutorial; switched on between runs it skips the coming run's as well,
   // since nobody would answer its hints (a hint already on screen still waits for its tap).
@@ -433,11 +532,13 @@ bool Application::SetAutoPlay(bool on) {
 bool Application::RestartRun() {
   UIProc* ui = UIProc::Instance();
   if (!ui) return false;
+  Record("restart");
   ui->onClickRestart();
   return true;
 }
 
 bool Application::SetPreference(const std::string& key, const nlohmann::json& value) {
+  Record("set", {{"key", key}, {"value", value}});
   if (value.is_number_integer()) {
     const auto v = value.get<std::int64_t>();
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
@@ -454,7 +555,30 @@ bool Application::SetPreference(const std::string& key, const nlohmann::json& va
 }
 
 void Application::SetRemote(const std::string& key, const nlohmann::json& value) {
+  Record("remote", {{"key", key}, {"value", value}});
   m_remote->Set(key, value);
+}
+
+void Application::ReloadRemote(const nlohmann::json& values) {
+  Record("remote_all", {{"values", values}});
+  if (m_remotePath.empty()) return;
+  std::ofstream(m_remotePath, std::ios::trunc) << values.dump() << '\n';
+  m_remote->Load();
+}
+
+bool Application::Click(const std::string& path, std::string& error) {
+  Record("click", {{"path", path}});
+  return UiAutomation::Click(*m_scene, path, error);
+}
+
+bool Application::SetWindowVisible(const std::string& className, bool visible, std::string& error) {
+  Record("window", {{"class", className}, {"visible", visible}});
+  return UiAutomation::SetWindowVisible(className, visible, error);
+}
+
+bool Application::EndAd(bool finish) {
+  Record("ad", {{"finish", finish}});
+  return finish ? m_ads->Finish() : m_ads->Close();
 }
 
 nlohmann::json Application::State() const {

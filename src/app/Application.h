@@ -37,6 +37,7 @@ class GlRenderer;
 class UiRenderer;
 class Localizer;
 class TextRasterizer;
+class ReplayRecorder;
 
 /// The running game: the platform services of this process, the scene and its loop, and the
 /// application events (pause, resume, quit) that the window or the driver raise.
@@ -69,7 +70,8 @@ class Application {
   /// Moves the trusted clock forward.
   void AdvanceClock(double seconds);
   /// A pointer event at a screen position (default: the centre of the screen).
-  void Pointer(PointerEvent::Type type, std::optional<glm::vec2> position = std::nullopt);
+  void Pointer(PointerEvent::Type type, std::optional<glm::vec2> position = std::nullopt,
+               int pointerId = 0);
   /// Switches self-play on or off. False without a run loop.
   bool SetAutoPlay(bool on);
   /// Starts the next run as the result screen's restart button does. False without a game.
@@ -79,6 +81,27 @@ class Application {
   bool SetPreference(const std::string& key, const nlohmann::json& value);
   /// Delivers a remote setting as the server would.
   void SetRemote(const std::string& key, const nlohmann::json& value);
+  /// Clicks the control at an object path (see UiAutomation::Click). False with `error` set.
+  bool Click(const std::string& path, std::string& error);
+  /// Shows or hides a registered window by class name. False with `error` set.
+  bool SetWindowVisible(const std::string& className, bool visible, std::string& error);
+  /// Ends the rewarded video on screen with its reward (`finish`) or early without. False when
+  /// no video is on screen.
+  bool EndAd(bool finish);
+  /// A key of the keyboard goes down or up.
+  void Key(const std::string& key, bool down);
+  /// The screen takes a new size; the interface lays out for it from the next frame on.
+  void Resize(int width, int height);
+  /// Replaces every remote setting with `values`, as a changed settings file does when it is
+  /// read again (a replay's way of repeating such a change).
+  void ReloadRemote(const nlohmann::json& values);
+
+  /// The rider's pelvis, when there is a rider body.
+  std::optional<glm::vec3> PelvisPosition() const;
+  /// What a replay must end with: the frame count, the last score, the coins and every store key.
+  nlohmann::json ReplayFinalState() const;
+  /// The seed the engine's generator was given (a recording draws one when none was).
+  std::optional<std::uint64_t> seed() const { return m_options.seed; }
 
   /// One JSON object describing the game: frame, time, the store's properties, and every
   /// section added by the game's subsystems.
@@ -113,6 +136,10 @@ class Application {
   void PumpWindow();
   /// The 3D world, then the interface over it.
   void DrawFrame();
+  /// Starts the replay recording with the store as it was before boot.
+  void StartRecording(nlohmann::json storeBeforeBoot);
+  /// Notes an input for the replay being recorded, if any.
+  void Record(const std::string& kind, nlohmann::json fields = nlohmann::json::object());
 
   AppOptions m_options;
   std::unique_ptr<SqlitePrefStore> m_prefs;
@@ -136,6 +163,9 @@ class Application {
   std::unique_ptr<Scene> m_scene;
   std::unique_ptr<MainLoop> m_loop;
   std::vector<std::pair<std::string, std::function<nlohmann::json()>>> m_sections;
+  std::unique_ptr<ReplayRecorder> m_recorder;
+  /// Where the recorded run's remote settings file is (replays of a reload write it anew).
+  std::string m_remotePath;
   // The renderers need the window's GL context: they go before it.
   std::unique_ptr<Localizer> m_localizer;
   std::unique_ptr<TextRasterizer> m_fonts;

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "app/UiAutomation.h"
-#include "platform/RewardedVideoSdk.h"
 #include "platform/Time.h"
 
 namespace zv {
@@ -209,13 +207,13 @@ bool ScriptDriver::Execute(const std::string& line, int lineNumber) {
   } else if (cmd == "show" || cmd == "hide") {
     if (!expectArgs(1)) return false;
     std::string error;
-    if (!UiAutomation::SetWindowVisible(words[1], cmd == "show", error)) {
+    if (!m_app.SetWindowVisible(words[1], cmd == "show", error)) {
       return Fail(lineNumber, error);
     }
   } else if (cmd == "click") {
     if (!expectArgs(1)) return false;
     std::string error;
-    if (!UiAutomation::Click(m_app.scene(), words[1], error)) return Fail(lineNumber, error);
+    if (!m_app.Click(words[1], error)) return Fail(lineNumber, error);
     // The click's consequences settle in the next frame, as after a real tap.
     m_app.RunFrames(1);
   } else if (cmd == "screenshot") {
@@ -227,8 +225,7 @@ bool ScriptDriver::Execute(const std::string& line, int lineNumber) {
     if (words[1] != "finish" && words[1] != "close") {
       return Fail(lineNumber, "'ad' takes finish or close, got '" + words[1] + "'");
     }
-    RewardedVideoSdk& ads = m_app.ads();
-    if (!(words[1] == "finish" ? ads.Finish() : ads.Close())) {
+    if (!m_app.EndAd(words[1] == "finish")) {
       return Fail(lineNumber, "no video is on screen");
     }
     m_app.RunFrames(1);

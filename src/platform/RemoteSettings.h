@@ -46,6 +46,9 @@ class RemoteSettings {
   /// and load), as a value of the wrong type does. Keys without a range take any value.
   void SetRanges(std::map<std::string, Range> ranges) { m_ranges = std::move(ranges); }
 
+  /// Every delivered value by key (the file's object with Set()'s values over it).
+  const nlohmann::json& Values() const { return m_values; }
+
   /// Subscribes a handler; returns an id for Unsubscribe.
   int SubscribeCompleted(CompletedHandler handler);
   void Unsubscribe(int id);

@@ -586,6 +586,45 @@ void SqlitePrefStore::DeleteAll() {
   m_clearAll = true;
 }
 
+nlohmann::json SqlitePrefStore::Snapshot() const {
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& [key, value] : m_cache) {
+    if (const int* i = std::get_if<int>(&value)) {
+      out[key] = nlohmann::json::array({"int", *i});
+    } else if (const float* f = std::get_if<float>(&value)) {
+      // A float widens to a double exactly, and the JSON text of a double reads back exactly.
+      out[key] = nlohmann::json::array({"float", static_cast<double>(*f)});
+    } else {
+      out[key] = nlohmann::json::array({"string", std::get<std::string>(value)});
+    }
+  }
+  return out;
+}
+
+bool SqlitePrefStore::Restore(const nlohmann::json& snapshot) {
+  if (!snapshot.is_object()) return false;
+  std::map<std::string, Value> rows;
+  for (const auto& [key, entry] : snapshot.items()) {
+    if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string()) return false;
+    const std::string kind = entry[0].get<std::string>();
+    const nlohmann::json& v = entry[1];
+    if (kind == "int" && v.is_number_integer() && v.get<std::int64_t>() >= INT_MIN &&
+        v.get<std::int64_t>() <= INT_MAX) {
+      rows.emplace(key, static_cast<int>(v.get<std::int64_t>()));
+    } else if (kind == "float" && v.is_number()) {
+      rows.emplace(key, static_cast<float>(v.get<double>()));
+    } else if (kind == "string" && v.is_string()) {
+      rows.emplace(key, v.get<std::string>());
+    } else {
+      return false;
+    }
+  }
+  DeleteAll();
+  for (auto& [key, value] : rows) Stage(key, std::move(value));
+  Save();
+  return true;
+}
+
 void SqlitePrefStore::Stage(const std::string& key, std::optional<Value> value) {
   if (value) {
     m_cache.insert_or_assign(key, *value);

@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/PrefStore.h"
 
 struct sqlite3;
@@ -62,6 +64,13 @@ class SqlitePrefStore final : public PrefStore {
   /// Where the last open moved a damaged file, if it did.
   const std::optional<std::filesystem::path>& MovedAsidePath() const { return m_movedAside; }
   const std::filesystem::path& Path() const { return m_path; }
+
+  /// Every key with its kind and value, staged changes included, in key order:
+  /// {"key": ["int"|"float"|"string", value]}. Floats are written so that they read back exactly.
+  nlohmann::json Snapshot() const;
+  /// Replaces every key with those of a Snapshot() and saves. False (nothing changed) when the
+  /// snapshot is not of that shape.
+  bool Restore(const nlohmann::json& snapshot);
 
  private:
   using Value = std::variant<int, float, std::string>;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/SeedResult.h"
+
+namespace zv {
+
+/// Turns simulated players into what a designer reads: per-run rows (CSV) and, per settings,
+/// the runs and minutes to each milestone over the seeds and the coins earned a minute.
+class BalanceReport {
+ public:
+  /// Milestones in the order they are reported.
+  static constexpr const char* kMilestones[] = {"first_upgrade", "500m", "parachute", "booster_level"};
+
+  /// The run (1-based) at which one player reached a milestone; 0 when it never did.
+  static int RunReaching(const SeedResult& player, const std::string& milestone);
+
+  /// One object per settings name, in order of first appearance: {"settings", "seeds",
+  /// "milestones": {name: {"reached", "runs": {median, min, max}, "minutes": {...}}},
+  /// "coins_per_minute": {median, min, max}, "distance_last_run": {...}}. Medians are of the
+  /// players that reached the milestone.
+  static nlohmann::json Summary(const std::vector<SeedResult>& players);
+
+  /// One header line and one line per run of every player.
+  static std::string Csv(const std::vector<SeedResult>& players);
+
+  /// A few lines of the summary for the terminal.
+  static std::string Text(const nlohmann::json& summary);
+};
+
+}  // namespace zv
