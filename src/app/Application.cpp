@@ -1,8 +1,11 @@
 #include "app/Application.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -82,6 +85,15 @@ void ResetGameStatics() {
   SoundsMan::m_sfxMute = false;
   Vibro::ResetClock();
   QualitySettings::Current().Reset();
+}
+
+/// The process's resident memory in kilobytes, from the kernel's account (0 where there is none).
+long ResidentKilobytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  long resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 }  // namespace
 
@@ -302,6 +314,11 @@ bool Application::Boot() {
                           {"showing", m_ads->isShowing()},
                           {"impressions", m_ads->impressions()},
                           {"ad_impr_rewarded", Stats::Instance().GetParamInt("ad_impr_rewarded", 0)}};
+  });
+  AddStateSection("process", [this] {
+    return nlohmann::json{{"rss_kb", ResidentKilobytes()},
+                          {"objects", m_scene->objectCount()},
+                          {"components", m_scene->componentCount()}};
   });
   return true;
 }
@@ -544,7 +561,12 @@ bool Application::SetPreference(const std::string& key, const nlohmann::json& va
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
     m_prefs->SetInt(key, static_cast<int>(v));
   } else if (value.is_number()) {
-    m_prefs->SetFloat(key, value.get<float>());
+    // A key that holds a whole number takes no fractions (a stored int reads back whatever the
+    // default; another kind or none gives the default).
+    if (m_prefs->GetInt(key, 1) == m_prefs->GetInt(key, 2)) return false;
+    const double v = value.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
+    m_prefs->SetFloat(key, static_cast<float>(v));
   } else if (value.is_string()) {
     m_prefs->SetString(key, value.get<std::string>());
   } else {

@@ -1,16 +1,23 @@
 #include "app/ScriptDriver.h"
 
 #include <charconv>
+#include <exception>
 #include <cmath>
 #include <sstream>
 #include <vector>
 
 #include "app/Application.h"
+#include "platform/JsonLimits.h"
 #include "platform/Time.h"
 
 namespace zv {
 
 namespace {
+
+/// Bounds on what one line may ask for.
+constexpr std::size_t kMaxLineBytes = 64 * 1024;
+constexpr double kMaxSeconds = 1e6;
+constexpr long long kMaxFrames = 100'000'000;
 
 std::vector<std::string> SplitWords(const std::string& line) {
   std::istringstream in(line);
@@ -75,7 +82,19 @@ int ScriptDriver::Run(std::istream& in) {
   int lineNumber = 0;
   for (std::string line; !m_app.quitting() && std::getline(in, line);) {
     ++lineNumber;
-    if (!Execute(line, lineNumber)) return 2;
+    if (line.size() > kMaxLineBytes) {
+      Fail(lineNumber, "the line is " + std::to_string(line.size()) + " bytes long, more than " +
+                           std::to_string(kMaxLineBytes));
+      return 2;
+    }
+    bool ok = false;
+    try {
+      ok = Execute(line, lineNumber);
+    } catch (const std::exception& e) {
+      // Whatever a line asks, a bad one is an error of the script, never an abort.
+      ok = Fail(lineNumber, std::string("the line cannot be carried out: ") + e.what());
+    }
+    if (!ok) return 2;
   }
   return 0;
 }
@@ -112,15 +131,15 @@ bool ScriptDriver::Execute(const std::string& line, int lineNumber) {
   if (cmd == "wait") {
     double seconds = 0;
     if (!expectArgs(1)) return false;
-    if (!ParseNumber(words[1], seconds) || seconds < 0) {
-      return Fail(lineNumber, "'wait' needs a number of seconds >= 0, got '" + words[1] + "'");
+    if (!ParseNumber(words[1], seconds) || seconds < 0 || seconds > kMaxSeconds) {
+      return Fail(lineNumber, "'wait' needs a number of seconds from 0 to 1e6, got '" + words[1] + "'");
     }
     m_app.RunFor(seconds);
   } else if (cmd == "frames") {
     long long n = 0;
     if (!expectArgs(1)) return false;
-    if (!ParseCount(words[1], n)) {
-      return Fail(lineNumber, "'frames' needs a whole number >= 0, got '" + words[1] + "'");
+    if (!ParseCount(words[1], n) || n > kMaxFrames) {
+      return Fail(lineNumber, "'frames' needs a whole number from 0 to 1e8, got '" + words[1] + "'");
     }
     m_app.RunFrames(static_cast<int>(n));
   } else if (cmd == "down") {
@@ -134,12 +153,14 @@ bool ScriptDriver::Execute(const std::string& line, int lineNumber) {
     m_app.RunFrames(1);
   } else if (cmd == "state") {
     if (!expectArgs(0)) return false;
-    m_out << m_app.State().dump() << '\n' << std::flush;
+    // Stored texts that are not valid UTF-8 print with replacement characters.
+    m_out << m_app.State().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n'
+          << std::flush;
   } else if (cmd == "clock") {
     double seconds = 0;
     if (!expectArgs(1)) return false;
-    if (!ParseNumber(words[1], seconds)) {
-      return Fail(lineNumber, "'clock' needs a number of seconds, got '" + words[1] + "'");
+    if (!ParseNumber(words[1], seconds) || std::fabs(seconds) > 1e12) {
+      return Fail(lineNumber, "'clock' needs a number of seconds within ±1e12, got '" + words[1] + "'");
     }
     m_app.AdvanceClock(seconds);
   } else if (cmd == "pause") {
@@ -153,9 +174,10 @@ bool ScriptDriver::Execute(const std::string& line, int lineNumber) {
     m_app.Quit();
   } else if (cmd == "remote") {
     if (argc < 2) return Fail(lineNumber, "'remote' takes KEY JSON-VALUE");
-    const nlohmann::json value = nlohmann::json::parse(RestAfterWords(line, 2), nullptr, false);
+    std::string why;
+    const nlohmann::json value = ParseBoundedJson(RestAfterWords(line, 2), why);
     if (value.is_discarded()) {
-      return Fail(lineNumber, "'remote' value for '" + words[1] + "' is not JSON");
+      return Fail(lineNumber, "'remote' value for '" + words[1] + "' cannot be used: " + why);
     }
     m_app.SetRemote(words[1], value);
   } else if (cmd == "restart") {
@@ -170,32 +192,36 @@ bool ScriptDriver::Execute(const std::string& line, int lineNumber) {
     if (!m_app.SetAutoPlay(words[1] == "on")) return Fail(lineNumber, "there is no run loop");
   } else if (cmd == "set") {
     if (argc < 2) return Fail(lineNumber, "'set' takes KEY JSON-VALUE");
-    const nlohmann::json value = nlohmann::json::parse(RestAfterWords(line, 2), nullptr, false);
+    std::string why;
+    const nlohmann::json value = ParseBoundedJson(RestAfterWords(line, 2), why);
     if (value.is_discarded() || !(value.is_number() || value.is_string())) {
       return Fail(lineNumber, "'set' value for '" + words[1] + "' must be a JSON number or string");
     }
     if (!m_app.SetPreference(words[1], value)) {
-      return Fail(lineNumber, "'set' value for '" + words[1] + "' is out of range");
+      return Fail(lineNumber, "'set' value for '" + words[1] + "' is out of range or of the wrong kind");
     }
   } else if (cmd == "until") {
     if (argc < 3) return Fail(lineNumber, "'until' takes PATH JSON-VALUE SECONDS");
     double seconds = 0;
-    if (!ParseNumber(words.back(), seconds) || seconds < 0) {
-      return Fail(lineNumber, "'until' needs a number of seconds >= 0, got '" + words.back() + "'");
+    if (!ParseNumber(words.back(), seconds) || seconds < 0 || seconds > kMaxSeconds) {
+      return Fail(lineNumber, "'until' needs a number of seconds from 0 to 1e6, got '" + words.back() + "'");
     }
     // The value is everything between the path and the seconds, so it may hold spaces.
     std::string valueText = RestAfterWords(line, 2);
     valueText = valueText.substr(0, valueText.rfind(words.back()));
-    const nlohmann::json expected = nlohmann::json::parse(valueText, nullptr, false);
+    std::string why;
+    const nlohmann::json expected = ParseBoundedJson(valueText, why);
     if (expected.is_discarded()) {
-      return Fail(lineNumber, "'until' value for '" + words[1] + "' is not JSON");
+      return Fail(lineNumber, "'until' value for '" + words[1] + "' cannot be used: " + why);
     }
     const nlohmann::json::json_pointer field(DottedToPointer(words[1]));
     const double deadline = m_app.scene().time().time + seconds;
-    while (true) {
+    // The limit holds in frames too (60 a second), for while the game's time stands still.
+    const long long frameLimit = static_cast<long long>(std::ceil(seconds * 60.0)) + 1;
+    for (long long frame = 0;; ++frame) {
       const nlohmann::json state = m_app.State();
       if (state.contains(field) && state.at(field) == expected) break;
-      if (m_app.scene().time().time > deadline + GameTime::kSlack || m_app.quitting() ||
+      if (m_app.scene().time().time > deadline + GameTime::kSlack || frame > frameLimit || m_app.quitting() ||
           m_app.paused()) {
         return Fail(lineNumber, "'" + words[1] + "' did not become " + expected.dump() + " within " +
                                     words.back() + " s (it is " +

@@ -121,7 +121,21 @@ TEST_F(DriverTest, BadLinesStopWithTheirLineNumber) {
       {"set coins 9999999999\n", "script line 1: 'set' value for 'coins' is out of range"},
       {"wait 1\nuntil time_scale 0 0.5\n", "script line 2: 'time_scale' did not become 0 within 0.5 s (it is 1.0)"},
       {"until frame 10 soon\n", "script line 1: 'until' needs a number of seconds"},
+      // Hostile lines: errors with their line number, never an abort or a silent no-op.
+      {"until camera.position.99999999999999999999 1 1\n", "script line 1: the line cannot be carried out"},
+      {"wait 1e9\n", "script line 1: 'wait' needs a number of seconds from 0 to 1e6"},
+      {"frames 4294967296\n", "script line 1: 'frames' needs a whole number from 0 to 1e8"},
+      {"set num_coins 5\nset num_coins 1.5\n", "script line 2: 'set' value for 'num_coins' is out of range or of the wrong kind"},
+      {"clock 4e13\n", "script line 1: 'clock' needs a number of seconds within"},
   };
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const RunResult deepRun = Run("remote a " + deep + "\n");
+  EXPECT_EQ(deepRun.exitCode, 2);
+  EXPECT_NE(deepRun.err.find("script line 1: the line is 200009 bytes long"), std::string::npos) << deepRun.err;
+  const std::string nested = "set a " + std::string(100, '[') + std::string(100, ']') + "\n";
+  EXPECT_NE(Run(nested).err.find("script line 1: 'set' value for 'a' must be a JSON number"), std::string::npos);
+  const std::string nestedRemote = "remote a " + std::string(100, '[') + std::string(100, ']') + "\n";
+  EXPECT_NE(Run(nestedRemote).err.find("nests 100 levels deep"), std::string::npos);
   for (const Case& c : cases) {
     const RunResult r = Run(c.script);
     EXPECT_EQ(r.exitCode, 2) << c.script;

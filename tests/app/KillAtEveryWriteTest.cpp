@@ -112,7 +112,8 @@ class KillAtEveryWrite : public ::testing::TestWithParam<KillScenario> {
     const fs::path scriptPath = m_root / "script.txt";
     const fs::path outPath = m_root / "out.txt";
     std::ofstream(scriptPath) << script;
-    const std::string cmd = prefix + " '" + ZORVANE_BINARY +
+    // A sanitizer build's leak check cannot run under a tracer: the child runs without it.
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + prefix + " '" + ZORVANE_BINARY +
                             "' --headless --seed 7 --consent accept --data-dir '" + dir.string() +
                             "' --script '" + scriptPath.string() + "' >'" + outPath.string() +
                             "' 2>/dev/null";

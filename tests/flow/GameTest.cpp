@@ -47,9 +47,11 @@ TEST(GameStart, FirstStartSetsTheHatTimerAndADevelopmentBuildFillsEmptyBalances)
   EXPECT_EQ(stats.Diamonds(), 10'000);
 
   stats.coins(7);
+  stats.SetTimer("hatTimer", 42.0f);
   game.Launch();
   EXPECT_EQ(Stats::Instance().coins(), 7) << "a balance that is not empty stays";
-  EXPECT_NEAR(Stats::Instance().GetTimer("hatTimer"), 90.0f, 0.2f) << "set once only";
+  const float left = Stats::Instance().GetTimer("hatTimer");
+  EXPECT_TRUE(left > 40.0f && left <= 42.0f) << left << ": set once only";
 }
 
 TEST(GameStart, AReleaseBuildKeepsItsBalances) {

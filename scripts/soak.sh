@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Plays N self-played runs in one headless process (payouts taken plainly, an upgrade bought now
+# and then, a skin bought, an hour away every 50 runs) and prints the resident memory and the
+# live objects every 500 runs, so that growth over a long session shows.
+#   scripts/soak.sh [N]    (default 2000; needs scripts/build.sh release)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+runs="${1:-2000}"
+case "$runs" in ''|*[!0-9]*) echo "soak.sh: N must be a whole number of runs" >&2; exit 2 ;; esac
+game="$root/build/release/zorvane"
+[ -x "$game" ] || { echo "soak.sh: build the game first (scripts/build.sh release)" >&2; exit 2; }
+data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+
+{
+  echo "set isTutorialPassed 2"
+  echo "set diamonds 100000"
+  echo "wait 1"
+  for ((i = 1; i <= runs; i++)); do
+    echo "tap"
+    echo "until data.s_isGameOver true 200"
+    # Under self-play the result screen takes its plain payout and an item offer declines
+    # itself; the next run waits for its tap.
+    echo "wait 7"
+    if ((i % 10 == 0)); then echo "set num_coins 100000"; echo "click UIProc/WndMainMenu/BottomMenu/BtnUpgradeJump"; fi
+    if ((i % 50 == 0)); then echo "clock 3600"; echo "pause"; echo "resume"; echo "wait 1"; fi
+    if ((i % 500 == 0)); then echo "state"; fi
+    echo "wait 0.5"
+  done
+  echo "state"
+  echo "quit"
+} | "$game" --headless --autoplay --seed 1 --consent accept --data-dir "$data" --script - 2>"$data/log.txt" |
+  python3 "$root/scripts/soak_report.py" "$runs" || { tail -5 "$data/log.txt" >&2; exit 1; }
