@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the README's pictures with SDL's offscreen video driver (no display needed) and writes
-# them to docs/: a flight, the main menu, the result screen, the shop, the achievements and the
+# them to docs/: the ramp with its zones, the launch, a flight, the landing, the main menu, the result screen, the shop, the achievements and the
 # offline earnings window; and in English and in Russian (files ending in -ru) the first
 # launch's consent question, a message, the settings with the language row, the result screen of
 # a record and the achievements.
@@ -19,9 +19,16 @@ run() { "$game" --locale en_US.UTF-8 --consent accept --data-dir "$data" --scrip
 run --autoplay <<EOF
 set isTutorialPassed 2
 wait 1.5
+screenshot $out/ramp.png
 tap
-wait 4.2
+until rider.m_isRocketLaunchUsed true 10
+frames 4
+screenshot $out/launch.png
+wait 3.4
 screenshot $out/flight.png
+until data.s_isGrounded true 60
+frames 6
+screenshot $out/landing.png
 until data.s_isGameOver true 60
 autoplay off
 wait 5
@@ -41,13 +48,25 @@ screenshot $out/menu.png
 quit
 EOF
 
-# The skins shop with diamonds to spend.
+# The skins shop with diamonds to spend, its characters' page, the special skins and the item
+# offer on its pedestal.
 run <<EOF
 set diamonds 220
 wait 1.5
 show WndShopMenu
 wait 1.5
 screenshot $out/shop.png
+click UIProc/WndShopMenu/ItemPanel/BtnTabCharacters
+wait 1
+screenshot $out/shop-characters.png
+hide WndShopMenu
+show WndShopNewSkins
+wait 1.5
+screenshot $out/special-skins.png
+hide WndShopNewSkins
+show WndAdditionalItemOffer
+wait 1.5
+screenshot $out/offer.png
 quit
 EOF
 

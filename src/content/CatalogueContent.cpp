@@ -8,6 +8,7 @@
 
 #include "content/ChestContent.h"
 #include "content/DisplayModels.h"
+#include "content/SkinLooks.h"
 #include "platform/AnimationClip.h"
 #include "platform/Animator.h"
 #include "platform/AnimatorController.h"
@@ -168,21 +169,13 @@ void IgnitionFlame(ParticleEmitter& e) {
 /// switches (the throttle flame while thrusting, the ignition flame from the launch on).
 std::optional<Template> JetpackModel(const std::string& name) {
   if (name.empty()) return std::nullopt;
-  const SkinColours colours = SkinColoursOf(name);
-  return Template{"Jetpack_" + name, [colours](Object& root) {
-                    // A backpack frame with two tanks and their nozzles, in the skin's colours as
-                    // its shop model wears them.
-                    AddMesh(root, "JetpackFrame", MeshRenderer::Shape::Box, {0.0f, 0.25f, 0.0f},
-                            {0.42f, 0.5f, 0.18f}, Paint(colours.accent));
-                    const auto tanks = Paint(colours.main);
-                    AddMesh(root, "TankLeft", MeshRenderer::Shape::Cylinder, {-0.12f, 0.28f, -0.14f},
-                            {0.16f, 0.3f, 0.16f}, tanks);
-                    AddMesh(root, "TankRight", MeshRenderer::Shape::Cylinder, {0.12f, 0.28f, -0.14f},
-                            {0.16f, 0.3f, 0.16f}, tanks);
-                    Object& throttle = AddShape(root, "CylinderThrottleFx", {0.0f, -0.25f, -0.14f},
-                                                {0.12f, 0.25f, 0.12f});
+  return Template{"Jetpack_" + name, [name](Object& root) {
+                    // The skin's model as its shop card shows it; the flames come out below its
+                    // nozzles.
+                    const glm::vec3 nozzle = DressJetpack(root, name);
+                    Object& throttle = AddShape(root, "CylinderThrottleFx", nozzle, {0.12f, 0.25f, 0.12f});
                     throttle.AddComponentWith<ParticleEmitter>(ThrottleFlame);
-                    Object& ignition = AddShape(root, "CylinderIgnitionFx", {0.0f, -0.1f, -0.14f},
+                    Object& ignition = AddShape(root, "CylinderIgnitionFx", nozzle + glm::vec3(0.0f, 0.1f, 0.0f),
                                                 {0.2f, 0.1f, 0.2f});
                     ignition.AddComponentWith<ParticleEmitter>(IgnitionFlame);
                     root.AddComponentWith<JetapackFxController>([&](JetapackFxController& fx) {
@@ -196,10 +189,7 @@ std::vector<HatSkin> Hats(const std::vector<std::string>& names) {
   std::vector<HatSkin> hats;
   for (const std::string& name : names) {
     hats.push_back(HatSkin{
-        Template{"Hat_" + name,
-                 [](Object& root) {
-                   AddShape(root, "CylinderHat", {0.0f, 0.15f, 0.0f}, {0.35f, 0.3f, 0.35f});
-                 }},
+        Template{"Hat_" + name, [name](Object& root) { DressHat(root, name); }},
         "hat_" + name});
   }
   return hats;

@@ -9,10 +9,12 @@
 
 #include "content/CatalogueContent.h"
 #include "platform/BoxCollider.h"
+#include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
+#include "platform/Text.h"
 #include "player/RoadStateTrigger.h"
 #include "player/StartZoneJumpFactor.h"
 
@@ -38,6 +40,27 @@ constexpr float kPerfectEdge = 0.15f;
 constexpr glm::vec4 kReadyPaint{1.0f, 0.68f, 0.1f, 1.0f};
 constexpr glm::vec4 kPerfectPaint{0.15f, 0.8f, 0.25f, 1.0f};
 constexpr glm::vec4 kEdgePaint{1.0f, 1.0f, 1.0f, 1.0f};
+/// The deck's look: warm planks between darker side beams, a white rail with red posts on both
+/// sides, a striped kicker just past the jump line, a start gate over the rider with flags, and
+/// distance boards every 25 m along the flight.
+constexpr glm::vec4 kDeckWood{0.80f, 0.55f, 0.32f, 1.0f};
+constexpr glm::vec4 kPlankLine{0.62f, 0.40f, 0.22f, 1.0f};
+constexpr glm::vec4 kBeam{0.50f, 0.31f, 0.17f, 1.0f};
+constexpr glm::vec4 kRailWhite{0.96f, 0.96f, 0.98f, 1.0f};
+constexpr glm::vec4 kRailRed{0.88f, 0.18f, 0.16f, 1.0f};
+constexpr glm::vec4 kBoardBlue{0.13f, 0.16f, 0.27f, 1.0f};
+constexpr float kPlankStep = 0.7f;
+constexpr float kRailHeight = 0.75f;
+constexpr float kPostStep = 2.0f;
+/// The kicker rises this much over this length past the line; it is scenery, not road: a
+/// launched rider is already in the air over it.
+constexpr float kKickerRise = 0.45f;
+constexpr float kKickerLength = 2.2f;
+/// The start gate stands this far ahead of the rider's start, this high.
+constexpr float kGateZ = 3.0f;
+constexpr float kGateHeight = 4.4f;
+constexpr float kBoardStep = 25.0f;
+constexpr int kBoards = 6;
 /// Distance between two pairs of supports under the road.
 constexpr float kSupportSpacing = 4.0f;
 constexpr float kSupportSize = 0.3f;
@@ -142,6 +165,9 @@ void AddRoad(Object& root, const std::string& name, const RampSettings& s, float
                           {s.width, s.deckThickness, length});
   road.transform().SetLocalEulerAngles({glm::degrees(angle), 0.0f, 0.0f});
   road.SetTag("Road");
+  // The deck is painted wood: a unit box under the road takes the road's size from its scale.
+  static const auto wood = Paint(kDeckWood);
+  AddMesh(road, "Deck", MeshRenderer::Shape::Box, glm::vec3(0.0f), glm::vec3(1.0f), wood);
 }
 
 /// A painted stretch of deck from `from` to `to` (z along the track) at the road's height there.
@@ -185,6 +211,108 @@ void AddSupports(Object& root, const RampSettings& s, float line) {
                {side * (s.width * 0.5f - kSupportSize), bottom * 0.5f, z},
                {kSupportSize, bottom, kSupportSize});
     }
+  }
+}
+
+/// Planks, side beams and rails along the whole deck.
+void DressDeck(Object& root, const RampSettings& s, float line) {
+  const float from = -s.behindStart;
+  const float to = line + s.runOut;
+  const float half = s.width * 0.5f;
+  static const auto plank = Paint(kPlankLine);
+  static const auto beam = Paint(kBeam);
+  static const auto white = Paint(kRailWhite);
+  static const auto red = Paint(kRailRed);
+  for (float z = from + kPlankStep; z < to; z += kPlankStep) {
+    AddMesh(root, "Plank", MeshRenderer::Shape::Box, {0.0f, RoadTop(s, line, z) + 0.004f, z},
+            {s.width * 0.98f, 0.008f, 0.05f}, plank);
+  }
+  const float length = to - from;
+  const float mid = (from + to) * 0.5f;
+  const float top = std::max(s.startHeight, s.endHeight);
+  for (const float side : {-1.0f, 1.0f}) {
+    AddMesh(root, "Beam", MeshRenderer::Shape::Box, {side * (half + 0.09f), top - s.deckThickness * 0.5f + 0.06f, mid},
+            {0.18f, s.deckThickness + 0.12f, length}, beam);
+    AddMesh(root, "Rail", MeshRenderer::Shape::Box, {side * (half + 0.09f), top + kRailHeight, mid},
+            {0.07f, 0.07f, length}, white);
+    for (float z = from + 0.2f; z <= to; z += kPostStep) {
+      AddMesh(root, "Post", MeshRenderer::Shape::Box, {side * (half + 0.09f), top + kRailHeight * 0.5f + 0.06f, z},
+              {0.08f, kRailHeight, 0.08f}, red);
+    }
+  }
+}
+
+/// A striped lip past the jump line that the launch seems to leave from.
+void Kicker(Object& root, const RampSettings& s, float line) {
+  const float pitch = -glm::degrees(std::atan2(kKickerRise, kKickerLength));
+  const float length = std::sqrt(kKickerRise * kKickerRise + kKickerLength * kKickerLength);
+  const glm::vec3 at{0.0f, s.endHeight + kKickerRise * 0.5f - 0.06f, line + kKickerLength * 0.5f};
+  Object& kicker = AddMesh(root, "Kicker", MeshRenderer::Shape::Box, at, {s.width, 0.14f, length},
+                           Paint(kRailRed), {pitch, 0.0f, 0.0f});
+  for (int i = 0; i < 4; ++i) {
+    const float z = -length * 0.5f + length * (static_cast<float>(i) + 0.5f) / 4.0f;
+    AddMesh(kicker, "KickerStripe", MeshRenderer::Shape::Box, {0.0f, 0.072f, z}, {s.width, 0.01f, length / 8.0f},
+            Paint(kRailWhite));
+  }
+  AddMesh(root, "KickerLip", MeshRenderer::Shape::Cylinder, {0.0f, s.endHeight + kKickerRise - 0.04f, line + kKickerLength},
+          {0.16f, s.width, 0.16f}, Paint(kRailWhite), {0.0f, 0.0f, 90.0f});
+}
+
+/// The start gate over the rider: two towers, a checkered banner across and flags on top.
+void StartGate(Object& root, const RampSettings& s) {
+  static const auto tower = Paint({0.25f, 0.30f, 0.48f, 1.0f});
+  static const auto black = Paint({0.1f, 0.1f, 0.12f, 1.0f});
+  static const auto white = Paint(kRailWhite);
+  static const glm::vec4 flags[] = {{0.98f, 0.78f, 0.16f, 1.0f}, {0.20f, 0.50f, 0.95f, 1.0f}, kRailRed,
+                                    {0.25f, 0.75f, 0.35f, 1.0f}};
+  const float half = s.width * 0.5f + 0.5f;
+  const float base = s.startHeight;
+  for (const float side : {-1.0f, 1.0f}) {
+    AddMesh(root, "GateTower", MeshRenderer::Shape::Box, {side * half, (base + kGateHeight) * 0.5f, kGateZ},
+            {0.5f, base + kGateHeight, 0.5f}, tower);
+    AddMesh(root, "GateCap", MeshRenderer::Shape::Box, {side * half, base + kGateHeight + 0.1f, kGateZ},
+            {0.7f, 0.2f, 0.7f}, white);
+    AddMesh(root, "FlagPole", MeshRenderer::Shape::Cylinder, {side * half, base + kGateHeight + 0.8f, kGateZ},
+            {0.05f, 1.4f, 0.05f}, white);
+    AddMesh(root, "Flag", MeshRenderer::Shape::Box, {side * (half - 0.35f), base + kGateHeight + 1.25f, kGateZ},
+            {0.7f, 0.45f, 0.03f}, Paint(flags[side < 0.0f ? 0 : 1]));
+  }
+  // The banner: two rows of checks.
+  const int checks = 12;
+  const float w = 2.0f * half / static_cast<float>(checks);
+  for (int row = 0; row < 2; ++row) {
+    for (int i = 0; i < checks; ++i) {
+      const float x = -half + w * (static_cast<float>(i) + 0.5f);
+      AddMesh(root, "Banner", MeshRenderer::Shape::Box, {x, base + kGateHeight - 0.25f - 0.3f * static_cast<float>(row), kGateZ},
+              {w, 0.3f, 0.06f}, (i + row) % 2 == 0 ? black : white);
+    }
+  }
+  // Pennants along the rails either side of the start.
+  int n = 0;
+  for (float z = -s.behindStart + 1.0f; z < kGateZ + 8.0f; z += 2.0f, ++n) {
+    for (const float side : {-1.0f, 1.0f}) {
+      AddMesh(root, "Pennant", MeshRenderer::Shape::Box, {side * (s.width * 0.5f + 0.09f), s.startHeight + kRailHeight + 0.45f, z},
+              {0.02f, 0.3f, 0.45f}, Paint(flags[static_cast<std::size_t>(n) % 4]));
+      AddMesh(root, "PennantPole", MeshRenderer::Shape::Box, {side * (s.width * 0.5f + 0.09f), s.startHeight + kRailHeight + 0.35f, z - 0.24f},
+              {0.03f, 0.7f, 0.03f}, white);
+    }
+  }
+}
+
+/// Boards on posts at the right of the flight every 25 m past the jump line.
+void DistanceBoards(Object& root, float line) {
+  static const auto post = Paint(kRailWhite);
+  for (int k = 1; k <= kBoards; ++k) {
+    const float z = line + kBoardStep * static_cast<float>(k);
+    AddMesh(root, "BoardPost", MeshRenderer::Shape::Cylinder, {4.5f, 1.2f, z}, {0.15f, 2.4f, 0.15f}, post);
+    Object& image = AddShape(root, "DistanceBoard", {4.5f, 2.6f, z}, {2.0f, 1.0f, 0.08f});
+    Image& board = image.AddComponent<Image>();
+    board.color = kBoardBlue;
+    Object& label = AddShape(image, "Distance", glm::vec3(0.0f), glm::vec3(1.0f));
+    Text& text = label.AddComponent<Text>();
+    text.text = std::to_string(static_cast<int>(kBoardStep) * k);
+    text.bold = true;
+    text.color = kRailWhite;
   }
 }
 
@@ -254,7 +382,11 @@ void BuildRamp(Object& root, const RampSettings& s, float jumpLineZ) {
     AddRoad(root, "BoxRoadRunOut", s, line, s.endHeight, line + s.runOut, s.endHeight);
   }
   AddSupports(root, s, line);
+  DressDeck(root, s, line);
   PaintStartZones(root, s, line);
+  Kicker(root, s, line);
+  StartGate(root, s);
+  DistanceBoards(root, line);
 
   const float volumeWidth = s.width + 2.0f * kVolumeMargin;
   for (std::size_t i = 0; i < s.roadStates.size(); ++i) {

@@ -7,6 +7,8 @@
 #include "content/CatalogueContent.h"
 #include "content/DisplayModels.h"
 #include "content/RampContent.h"
+#include "content/SkinLooks.h"
+#include "content/SkinOutfit.h"
 #include "flow/GameManager.h"
 #include "platform/AnimationClip.h"
 #include "platform/Animator.h"
@@ -66,14 +68,6 @@ CapsuleCollider& Capsule(Object& o, float radius, float height, const glm::vec3&
   c.SetDirection(direction);
   c.SetLayer(kRagdollLayer);
   return c;
-}
-
-/// A wheel 0.7 m across on its hub: a thin disc whose axle runs along x (the cylinder's own
-/// axis, y, is turned onto x, so its scale is the diameter, the width and the diameter).
-void Wheel(Object& hub) {
-  AddShape(hub, "CylinderWheel", glm::vec3(0.0f), {0.7f, 0.06f, 0.7f})
-      .transform()
-      .SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
 }
 
 BoxCollider& Box(Object& o, const glm::vec3& size, const glm::vec3& center, int layer) {
@@ -218,13 +212,30 @@ int SkinCount(const std::vector<std::optional<Template>>* list) {
   return list && !list->empty() ? static_cast<int>(list->size()) : 1;
 }
 
-/// The colours of skin `n` of a catalogue list, as its shop model wears them; the rig's own
-/// colours when the list has no such entry.
-std::optional<SkinColours> ColoursOfSkin(const std::vector<std::optional<Template>>* list, int n) {
+/// The name of skin `n` of a catalogue list, as its shop model carries it; empty when the list
+/// has no such entry.
+std::string SkinNameAt(const std::vector<std::optional<Template>>* list, int n) {
   if (!list || n < 0 || n >= static_cast<int>(list->size()) || !(*list)[static_cast<std::size_t>(n)]) {
-    return std::nullopt;
+    return {};
   }
-  return SkinColoursOf(SkinNameOf((*list)[static_cast<std::size_t>(n)]->name));
+  return SkinNameOf((*list)[static_cast<std::size_t>(n)]->name);
+}
+
+/// Puts the outfit switch on a skin's object: the groups `dressing` hung elsewhere than under
+/// `skin` follow it on and off, and the hat moves to where this skin's head wears it.
+void FollowSkin(Object& skin, const Dressing& dressing, Object* hatRoot, bool on) {
+  std::vector<Ref<Object>> parts;
+  for (Object* group : dressing.groups) {
+    if (group->parent() == &skin) continue;
+    group->SetActive(on);
+    parts.emplace_back(group);
+  }
+  skin.AddComponentWith<SkinOutfit>([&](SkinOutfit& outfit) {
+    outfit.m_parts = std::move(parts);
+    outfit.m_hatRoot = Ref<Object>(hatRoot);
+    outfit.m_hatPosition = dressing.hatPosition;
+  });
+  skin.SetActive(on);
 }
 
 struct BikeParts {
@@ -263,91 +274,61 @@ BikeParts BuildBike(Object& riderBody, const RiderSettings& s, SkinChange& skins
   main.Koleso1 = &mainBone("Koleso1", {0.0f, 0.35f, 0.55f});
 
   Object& visual = scene.CreateObject("BikeVisual", &bike);
-  auto visibleBone = [&](const char* name) -> Object& { return scene.CreateObject(name, &visual); };
   BikeBones& vis = skins.m_visibleBikeBones;
-  Object& body = visibleBone("VisBody");
+  vis.Body = &scene.CreateObject("VisBody", &visual);
+  vis.Koleso2 = &scene.CreateObject("VisKoleso2", &visual);
+  vis.Pedali = &scene.CreateObject("VisPedali", &visual);
+  vis.Steering = &scene.CreateObject("VisSteering", &visual);
+  vis.Koleso1 = &scene.CreateObject("VisKoleso1", &visual);
+  // Every bicycle skin dresses all five parts; its frame hangs under its own object.
   for (int n = 0; n < skinsCount; ++n) {
-    Object& skin = scene.CreateObject("BikeSkin" + std::to_string(n), &body);
-    const glm::vec3 frame{0.08f + 0.03f * static_cast<float>(n), 0.1f, 1.0f};
-    const glm::vec3 seat{0.15f, 0.05f, 0.25f};
-    if (const auto colours = ColoursOfSkin(c ? &c->m_bikeSkins : nullptr, n)) {
-      AddMesh(skin, "Frame", MeshRenderer::Shape::Box, glm::vec3(0.0f), frame, Paint(colours->main));
-      AddMesh(skin, "Seat", MeshRenderer::Shape::Box, {0.0f, 0.3f, -0.25f}, seat, Paint(colours->accent));
-    } else {
-      AddShape(skin, "BoxFrame", glm::vec3(0.0f), frame);
-      AddShape(skin, "BoxSeat", {0.0f, 0.3f, -0.25f}, seat);
-    }
-    skin.SetActive(n == 0);
+    Object& skin = scene.CreateObject("BikeSkin" + std::to_string(n), vis.Body.get());
+    const BikeMounts mounts{&skin, vis.Koleso2.get(), vis.Pedali.get(), vis.Steering.get(), vis.Koleso1.get()};
+    FollowSkin(skin, DressBike(mounts, SkinNameAt(c ? &c->m_bikeSkins : nullptr, n)), nullptr, n == 0);
     skins.m_bikeSkin.emplace_back(&skin);
   }
-  vis.Body = &body;
-  Object& rear = visibleBone("VisKoleso2");
-  Wheel(rear);
-  vis.Koleso2 = &rear;
-  Object& pedals = visibleBone("VisPedali");
-  AddShape(pedals, "BoxCrank", glm::vec3(0.0f), {0.3f, 0.04f, 0.15f});
-  vis.Pedali = &pedals;
-  Object& steering = visibleBone("VisSteering");
-  AddShape(steering, "BoxHandlebar", glm::vec3(0.0f), {0.55f, 0.05f, 0.05f});
-  vis.Steering = &steering;
-  Object& front = visibleBone("VisKoleso1");
-  Wheel(front);
-  vis.Koleso1 = &front;
 
   auto& animator = bike.AddComponent<Animator>(BikeController());
   return {&bike, &second, &animator};
 }
 
-/// The visible skeleton with its shapes; each character skin adds its own shirt and helmet.
+/// The visible skeleton; every character skin dresses all of its bones, its torso under its own
+/// object on the spine.
 void BuildVisibleCharacter(Object& flyRoot, SkinChange& skins) {
   Scene& scene = flyRoot.scene();
   Object& visual = scene.CreateObject("VisibleCharacter", &flyRoot);
   Bones& v = skins.m_visibleFlyBones;
   v.root = &visual;
-  auto bone = [&](const char* name, const char* shape, const glm::vec3& at, const glm::vec3& size) {
-    Object& o = scene.CreateObject(name, &visual);
-    AddShape(o, shape, at, size);
-    return Ref<Object>(&o);
+  auto bone = [&](const char* name) { return Ref<Object>(&scene.CreateObject(name, &visual)); };
+  v.hips = bone("hips");
+  v.spine = bone("spine");
+  v.head = bone("head");
+  v.uperArmL = bone("uperArmL");
+  v.foreArmL = bone("foreArmL");
+  v.uperArmR = bone("uperArmR");
+  v.foreArmR = bone("foreArmR");
+  v.upperLegL = bone("upperLegL");
+  v.lowerLegL = bone("lowerLegL");
+  v.upperLegR = bone("upperLegR");
+  v.lowerLegR = bone("lowerLegR");
+  const auto dress = [&](int number, const std::string& name, bool on) {
+    Object& skin = scene.CreateObject("CharSkin" + std::to_string(number), v.spine.get());
+    const BodyMounts mounts{v.hips.get(),      &skin,           v.head.get(),      v.uperArmL.get(),
+                            v.foreArmL.get(),  v.uperArmR.get(), v.foreArmR.get(),  v.upperLegL.get(),
+                            v.lowerLegL.get(), v.upperLegR.get(), v.lowerLegR.get()};
+    FollowSkin(skin, DressCharacter(mounts, name), skins.m_flyHatRoot.get(), on);
+    const auto at = static_cast<std::size_t>(number);
+    if (skins.m_charFlySkin.size() <= at) skins.m_charFlySkin.resize(at + 1);
+    skins.m_charFlySkin[at] = Ref<Object>(&skin);
   };
-  v.hips = bone("hips", "BoxHips", glm::vec3(0.0f), {0.32f, 0.18f, 0.2f});
-  v.spine = bone("spine", "BoxChest", {0.0f, 0.28f, 0.0f}, {0.34f, 0.5f, 0.22f});
-  v.head = bone("head", "BoxHead", {0.0f, 0.13f, 0.0f}, {0.24f, 0.26f, 0.24f});
-  v.uperArmL = bone("uperArmL", "BoxUpperArm", {0.0f, -0.15f, 0.0f}, {0.1f, 0.3f, 0.1f});
-  v.foreArmL = bone("foreArmL", "BoxForeArm", {0.0f, -0.14f, 0.0f}, {0.09f, 0.28f, 0.09f});
-  v.uperArmR = bone("uperArmR", "BoxUpperArm", {0.0f, -0.15f, 0.0f}, {0.1f, 0.3f, 0.1f});
-  v.foreArmR = bone("foreArmR", "BoxForeArm", {0.0f, -0.14f, 0.0f}, {0.09f, 0.28f, 0.09f});
-  v.upperLegL = bone("upperLegL", "BoxThigh", {0.0f, -0.21f, 0.0f}, {0.14f, 0.42f, 0.14f});
-  v.lowerLegL = bone("lowerLegL", "BoxShin", {0.0f, -0.21f, 0.0f}, {0.11f, 0.42f, 0.11f});
-  v.upperLegR = bone("upperLegR", "BoxThigh", {0.0f, -0.21f, 0.0f}, {0.14f, 0.42f, 0.14f});
-  v.lowerLegR = bone("lowerLegR", "BoxShin", {0.0f, -0.21f, 0.0f}, {0.11f, 0.42f, 0.11f});
   const AssetsContainer* c = AssetsContainer::Instance;
   const int count = SkinCount(c ? &c->m_charSkins : nullptr);
-  for (int n = 0; n < count; ++n) {
-    Object& skin = scene.CreateObject("CharSkin" + std::to_string(n), v.spine.get());
-    const glm::vec3 shirt{0.36f, 0.4f + 0.02f * static_cast<float>(n % 4), 0.24f};
-    if (const auto colours = ColoursOfSkin(c ? &c->m_charSkins : nullptr, n)) {
-      AddMesh(skin, "Shirt", MeshRenderer::Shape::Box, {0.0f, 0.28f, 0.0f}, shirt, Paint(colours->main));
-    } else {
-      AddShape(skin, "BoxShirt", {0.0f, 0.28f, 0.0f}, shirt);
-    }
-    skin.SetActive(n == 0);
-    skins.m_charFlySkin.emplace_back(&skin);
-  }
+  for (int n = 0; n < count; ++n) dress(n, SkinNameAt(c ? &c->m_charSkins : nullptr, n), n == 0);
   // The special skins follow at their own character numbers; the numbers between are unused.
   const auto* special = c ? &c->m_newSkinsPrefabs : nullptr;
   if (!special || special->empty()) return;
   for (int i = 0; i < static_cast<int>(special->size()); ++i) {
-    Object& skin = scene.CreateObject("CharSkin" + std::to_string(SkinChange::kCharIndexOffset + i), v.spine.get());
-    const glm::vec3 shirt{0.36f, 0.42f, 0.24f};
-    if (const auto colours = ColoursOfSkin(special, i)) {
-      AddMesh(skin, "Shirt", MeshRenderer::Shape::Box, {0.0f, 0.28f, 0.0f}, shirt, Paint(colours->main));
-    } else {
-      AddShape(skin, "BoxShirt", {0.0f, 0.28f, 0.0f}, shirt);
-    }
-    skin.SetActive(false);
-    const auto at = static_cast<std::size_t>(SkinChange::kCharIndexOffset + i);
-    if (skins.m_charFlySkin.size() <= at) skins.m_charFlySkin.resize(at + 1);
-    skins.m_charFlySkin[at] = Ref<Object>(&skin);
+    dress(SkinChange::kCharIndexOffset + i, SkinNameAt(special, i), false);
   }
 }
 
@@ -406,7 +387,10 @@ void BuildRider(Object& root, const RiderSettings& s) {
   Object& hatRoot = scene.CreateObject("HatRoot", &head);
   hatRoot.transform().SetLocalPosition({0.0f, 0.27f, 0.0f});
   skins.m_flyHatRoot = &hatRoot;
-  Object& hair = AddShape(head, "BoxHair", {0.0f, 0.26f, -0.02f}, {0.25f, 0.05f, 0.25f});
+  // Hair under the hat, shown when the hat flies off; inside every helmet that a skin wears.
+  Object& hair = AddMesh(head, "Hair", MeshRenderer::Shape::Sphere, {0.0f, 0.26f, -0.03f}, glm::vec3(1.0f),
+                         Paint({0.35f, 0.22f, 0.12f, 1.0f}));
+  hair.transform().SetLocalScale({0.36f, 0.2f, 0.35f});
   hair.SetActive(false);
   skins.m_flyHair = &hair;
 
@@ -446,8 +430,12 @@ void BuildRider(Object& root, const RiderSettings& s) {
   jetpack.AddComponent<FixedJoint>().SetConnectedBody(&pelvisBody);
   rider.m_jetPack = &jetpackBody;
   Object& mount = scene.CreateObject("JetpackMount", &jetpack);
+  // The tanks hang between the shoulder blades and the belt, clear of the head.
+  mount.transform().SetLocalPosition({0.0f, -0.14f, 0.0f});
   skins.m_flyJetpackRoot = &mount;
-  Object& pack = AddShape(spine, "BoxParachutePack", {0.0f, 0.3f, -0.36f}, {0.3f, 0.3f, 0.08f});
+  // The parachute: a rolled pack across the top of the jetpack.
+  Object& pack = AddMesh(spine, "ParachutePack", MeshRenderer::Shape::Capsule, {0.0f, 0.74f, -0.3f},
+                         {0.13f, 0.38f, 0.13f}, Paint({0.36f, 0.46f, 0.26f, 1.0f}), {0.0f, 0.0f, 90.0f});
   rider.m_parachuteBackpack.emplace_back(&pack);
 
   // The parachute rides on the pelvis, out of every collision, until it opens.

@@ -31,7 +31,8 @@ void WndShopNewSkins::onShowWnd() {
   // Like the shop, the pack takes the whole screen around the rider; its back button brings the
   // menu back.
   if (UIProc* ui = UIProc::Instance()) ui->ShowMainMenu(false);
-  if (CameraController::Instance) CameraController::Instance->SetCamOrtographic();
+  // The pack's panel reaches higher than the shop's: the rider stands higher and smaller.
+  if (CameraController::Instance) CameraController::Instance->SetCamOrtographic(0.42f, 4.4f);
   if (MapController::Instance) MapController::Instance->DisableMap();
   RefreshWnd();
 }

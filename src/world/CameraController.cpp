@@ -117,6 +117,23 @@ void CameraController::LateUpdate() {
   }
   Camera* camera = CameraComponent();
   if (camera && !camera->orthographic) camera->farClipPlane = FarClipFor(Data::s_playerPosition.y);
+  if (camera && camera->orthographic) ShopView();
+}
+
+void CameraController::ShopView() {
+  Camera* camera = CameraComponent();
+  // A camera on the rig itself belongs to the follow.
+  if (!camera || &camera->object() == &object()) return;
+  m_shopYaw = std::fmod(m_shopYaw + m_shopTurnSpeed * time().unscaledDeltaTime(), 360.0f);
+  const float yaw = glm::radians(m_shopYaw);
+  const float pitch = glm::radians(kShopPitch);
+  const glm::vec3 toCamera{std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
+  const glm::quat turn = LookRotation(-toCamera);
+  const glm::vec3 up = turn * glm::vec3(0.0f, 1.0f, 0.0f);
+  const glm::vec3 target = Data::s_playerPosition;
+  Transform& pose = camera->object().transform();
+  pose.SetPosition(target + toCamera * kShopDistance - up * (m_shopRaise * camera->orthographicSize));
+  pose.SetRotation(turn);
 }
 
 void CameraController::LookAtRider() {
@@ -150,16 +167,38 @@ bool CameraController::orthographic() const {
   return camera && camera->orthographic;
 }
 
-void CameraController::SetCamOrtographic() {
+void CameraController::SetCamOrtographic() { SetCamOrtographic(kShopRaise, kShopViewSize); }
+
+void CameraController::SetCamOrtographic(float raise, float size) {
+  m_shopRaise = raise;
+  m_shopViewSize = size;
   if (Camera* camera = CameraComponent()) {
+    if (!camera->orthographic) {
+      m_runViewSize = camera->orthographicSize;
+      m_runNearClip = camera->nearClipPlane;
+    }
     camera->orthographic = true;
     camera->farClipPlane = kShopFarClip;
+    camera->orthographicSize = m_shopViewSize;
+    if (&camera->object() != &object()) camera->nearClipPlane = kShopDistance - kShopClearance;
+    m_shopYaw = kShopStartYaw;
   }
   if (UIProc* ui = UIProc::Instance()) ui->SetCanvasForStore(false);
 }
 
 void CameraController::SetCamPerspective() {
-  if (Camera* camera = CameraComponent()) camera->orthographic = false;
+  if (Camera* camera = CameraComponent()) {
+    if (camera->orthographic) {
+      camera->orthographicSize = m_runViewSize;
+      camera->nearClipPlane = m_runNearClip;
+      // Back to the run's framing: the camera rests on its rig.
+      if (&camera->object() != &object()) {
+        camera->object().transform().SetLocalPosition(glm::vec3(0.0f));
+        camera->object().transform().SetLocalRotation(kIdentity);
+      }
+    }
+    camera->orthographic = false;
+  }
   if (UIProc* ui = UIProc::Instance()) ui->SetCanvasForStore(true);
 }
 

@@ -43,6 +43,22 @@ class CameraController : public Component {
   /// The end-of-run camera animation has been played; it plays once in the application's life.
   bool m_isPlay = false;
 
+  /// The shop view: the rider seen from a three-quarter front, turning at this many degrees a
+  /// second, this many metres above and below the view's centre, raised on screen by this share
+  /// of the view's half height so that the whole rider stands above the shop's item panel.
+  float m_shopTurnSpeed = 15.0f;
+  static constexpr float kShopViewSize = 3.1f;
+  static constexpr float kShopRaise = 0.3f;
+  float m_shopViewSize = kShopViewSize;
+  float m_shopRaise = kShopRaise;
+  /// Degrees the shop view starts turned from straight in front, and looks down from.
+  static constexpr float kShopStartYaw = 35.0f;
+  static constexpr float kShopPitch = 10.0f;
+  static constexpr float kShopDistance = 15.0f;
+  /// What stands nearer the shop camera than this many metres before the rider (the railings)
+  /// is cut away, so that nothing hides the rider.
+  static constexpr float kShopClearance = 1.2f;
+
   /// The far clipping distance of the shop view.
   static constexpr float kShopFarClip = 400.0f;
   /// Below this rider speed (m/s) the wind effect is hidden.
@@ -60,8 +76,10 @@ class CameraController : public Component {
 
   /// Back to the default animation state and the camera's rest pose; the start blend restarts.
   void ResetCam();
-  /// The shop view: orthographic, with the interface in camera space.
+  /// The shop view: orthographic, with the interface in camera space; `raise` and `size` frame
+  /// the rider above a taller or shorter item panel (the defaults: the shop's).
   void SetCamOrtographic();
+  void SetCamOrtographic(float raise, float size);
   /// The run view: perspective, with the interface as an overlay.
   void SetCamPerspective();
   bool orthographic() const;
@@ -78,6 +96,12 @@ class CameraController : public Component {
   void Follow();
   void Wind();
   void LookAtRider();
+  /// Places the camera for the shop view of the rider.
+  void ShopView();
+
+  float m_shopYaw = kShopStartYaw;
+  float m_runViewSize = 5.0f;
+  float m_runNearClip = 0.3f;
 };
 
 }  // namespace zv

@@ -1,3 +1,4 @@
+#include <vector>
 #include "world/CameraController.h"
 
 #include <memory>
@@ -171,6 +172,33 @@ TEST_F(CameraControllerTest, FarClipStretchesWithHeightExceptInTheShopView) {
   EXPECT_FALSE(camera->orthographic);
   Frames(1);
   EXPECT_FLOAT_EQ(camera->farClipPlane, 550.0f);
+}
+
+TEST_F(CameraControllerTest, TheShopViewTurnsAroundTheRidersFrontAndGivesTheRunViewBack) {
+  Data::s_playerPosition = {0.0f, 1.5f, 0.0f};
+  Frames(1);
+  const float runSize = camera->orthographicSize;
+  const float runNear = camera->nearClipPlane;
+  cam->SetCamOrtographic();
+  std::vector<glm::vec3> places;
+  for (int i = 0; i < 3; ++i) {
+    Frames(30);
+    const glm::vec3 at = camera->transform().position();
+    // In front of the rider (+z), looking back at it, the rider inside the near and far planes.
+    EXPECT_GT(at.z, Data::s_playerPosition.z) << i;
+    const glm::vec3 toRider = Data::s_playerPosition - at;
+    EXPECT_GT(glm::dot(glm::normalize(toRider), camera->transform().forward()), 0.99f) << i;
+    const float depth = glm::dot(toRider, camera->transform().forward());
+    EXPECT_GT(depth, camera->nearClipPlane);
+    EXPECT_LT(depth, camera->farClipPlane);
+    places.push_back(at);
+  }
+  EXPECT_GT(glm::distance(places[0], places[2]), 0.5f) << "the view turns";
+  cam->SetCamPerspective();
+  EXPECT_EQ(camera->transform().localPosition(), glm::vec3(0.0f));
+  EXPECT_EQ(camera->transform().localRotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  EXPECT_FLOAT_EQ(camera->orthographicSize, runSize);
+  EXPECT_FLOAT_EQ(camera->nearClipPlane, runNear);
 }
 
 TEST_F(CameraControllerTest, RunEndedBeforeTheJumpLineLooksAtThePelvis) {
