@@ -17,6 +17,11 @@ trap 'rm -rf "$data"' EXIT
   echo "set diamonds 100000"
   echo "wait 1"
   for ((i = 1; i <= runs; i++)); do
+    # Windows that wait for the player (the rating request, a message, the earnings of an hour
+    # away) are put away before the tap.
+    echo "hide WndRateUS"
+    echo "hide wndMessage"
+    echo "hide WndOfflineMoney"
     echo "tap"
     echo "until data.s_isGameOver true 200"
     # Under self-play the result screen takes its plain payout and an item offer declines
