@@ -10,6 +10,7 @@ ZORVANE_PACKAGES=(
   libsqlite3-dev sqlite3 nlohmann-json3-dev libspdlog-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev strace
   fonts-wqy-microhei xvfb xauth mesa-utils libgl1-mesa-dri libegl-mesa0
+  clang libclang-rt-14-dev
   python3-matplotlib
 )
 

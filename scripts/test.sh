@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game twice (optimised, and with address and
-# undefined-behaviour sanitizers), and runs every test in both.
+# undefined-behaviour sanitizers), runs every test in both, then builds the fuzzers and runs each
+# briefly.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=deps.sh
@@ -21,6 +22,9 @@ for kind in release asan; do
     ctest --test-dir "$dir" --output-on-failure -j"$jobs"
   fi
 done
+
+echo "== fuzzers (20 s each)" >&2
+"$root/scripts/fuzz.sh" 20
 
 echo "== drawn smoke run in a real window (Xvfb)" >&2
 smoke="$(mktemp -d)"

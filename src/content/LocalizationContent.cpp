@@ -49,6 +49,10 @@ LocalizationContent LocalizationContent::Parse(const std::string& json, const st
     Log::Warn("Localization {}: malformed JSON at byte {}; labels keep their English texts", source,
               e.byte);
     return {};
+  } catch (const nlohmann::json::exception& e) {
+    // A number beyond any double, and the like.
+    Log::Warn("Localization {}: {}; labels keep their English texts", source, e.what());
+    return {};
   }
   if (!root.is_object()) {
     Log::Warn("Localization {}: not a JSON object of label keys; labels keep their English texts",

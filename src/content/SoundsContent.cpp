@@ -143,6 +143,10 @@ std::vector<SoundSettings> LoadSounds(const std::string& path, bool* complete) {
     } catch (const nlohmann::json::parse_error& e) {
       Log::Warn("Sounds {}: malformed JSON at byte {}; using the built-in sounds", path, e.byte);
       allFromFile = false;
+    } catch (const nlohmann::json::exception& e) {
+      // A number beyond any double, and the like.
+      Log::Warn("Sounds {}: {}; using the built-in sounds", path, e.what());
+      allFromFile = false;
     }
   }
   if (complete) *complete = allFromFile;

@@ -54,6 +54,9 @@ nlohmann::json ParseBoundedJson(std::string_view text, std::string& error) {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     error = "it is not valid JSON (at byte " + std::to_string(e.byte) + ")";
+  } catch (const nlohmann::json::exception& e) {
+    // A number beyond any double, and the like.
+    error = std::string("it cannot be read: ") + e.what();
   }
   return nlohmann::json(nlohmann::json::value_t::discarded);
 }

@@ -33,6 +33,10 @@ std::optional<nlohmann::json> ReadObject(const std::string& path, const char* fa
   } catch (const nlohmann::json::parse_error& e) {
     Log::Warn("Config {}: malformed JSON at byte {}; {}", path, e.byte, fallback);
     return std::nullopt;
+  } catch (const nlohmann::json::exception& e) {
+    // A number beyond any double, and the like.
+    Log::Warn("Config {}: {}; {}", path, e.what(), fallback);
+    return std::nullopt;
   }
   if (!root.is_object()) {
     Log::Warn("Config {}: not a JSON object; {}", path, fallback);

@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MalformedCase{"EntriesNotAList",
                                     "{\"OK\": [\"RU:ОК\"], \"Sound\": \"RU:Звук\"}"},
                       MalformedCase{"EntryNotAText", "{\"OK\": [\"RU:ОК\", 3]}"},
-                      MalformedCase{"NestedObject", "{\"OK\": {\"RU\": \"ОК\"}}"}),
+                      MalformedCase{"NestedObject", "{\"OK\": {\"RU\": \"ОК\"}}"},
+                      MalformedCase{"NumberBeyondAnyDouble", "{\"OK\": [1e400]}"}),
     [](const ::testing::TestParamInfo<MalformedCase>& p) { return p.param.name; });
 
 TEST(LocalizationContentFile, AMissingFileGivesNoTranslationsAndOneLogLine) {

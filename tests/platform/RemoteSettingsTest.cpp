@@ -127,7 +127,7 @@ TEST_F(RemoteSettingsTest, AMalformedOrHostileFileKeepsTheSettingsReadBeforeWith
   const std::string huge = "{\"a\": \"" + std::string(2u << 20, 'x') + "\"}";
   const std::string files[] = {"{\"a\": 1", "{not json}", "",     "[{\"a\": 1}]",
                                "42",        "\"a\"",      "null", "{\"a\": 1} trailing",
-                               deep,        huge};
+                               deep,        huge,         "{\"a\": 1e400}"};
   for (const std::string& text : files) {
     SCOPED_TRACE(text.substr(0, 40));
     Write(R"({"a": 5})");
