@@ -7,7 +7,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 runs="${1:-2000}"
 case "$runs" in ''|*[!0-9]*) echo "soak.sh: N must be a whole number of runs" >&2; exit 2 ;; esac
-game="$root/build/release/zorvane"
+# ZORVANE_GAME picks another build, e.g. the sanitizer one (build/asan/zorvane).
+game="${ZORVANE_GAME:-$root/build/release/zorvane}"
 [ -x "$game" ] || { echo "soak.sh: build the game first (scripts/build.sh release)" >&2; exit 2; }
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
