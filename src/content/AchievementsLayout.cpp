@@ -34,7 +34,6 @@ constexpr vec4 kGold{1.0f, 0.82f, 0.2f, 1.0f};
 constexpr vec4 kCoinRim{0.93f, 0.62f, 0.08f, 1.0f};
 constexpr vec4 kCoinFace{1.0f, 0.85f, 0.22f, 1.0f};
 constexpr vec4 kDiamondBlue{0.4f, 0.85f, 1.0f, 1.0f};
-constexpr vec4 kSoftText{0.78f, 0.83f, 0.95f, 1.0f};
 constexpr vec4 kCollectGreen{0.2f, 0.78f, 0.32f, 1.0f};
 constexpr vec4 kCloseRed{0.92f, 0.27f, 0.3f, 1.0f};
 constexpr vec4 kFillAmber{0.98f, 0.72f, 0.12f, 1.0f};

@@ -91,7 +91,7 @@ std::optional<Template> Model(const std::string& kind, const std::string& name,
                               void (*build)(Object&, glm::vec4, glm::vec4)) {
   if (name.empty()) return std::nullopt;
   const auto [main, accent] = Colours(name);
-  return Template{kind + "_" + name, [build, main, accent](Object& root) { build(root, main, accent); }};
+  return Template{kind + "_" + name, [build, m = main, a = accent](Object& root) { build(root, m, a); }};
 }
 
 }  // namespace

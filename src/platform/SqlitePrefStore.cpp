@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/WebStorage.h"
 
 namespace zv {
 namespace {
@@ -443,6 +444,7 @@ bool SqlitePrefStore::Save() {
   if (m_staged.empty() && !m_clearAll) return true;
   std::string failure;
   if (Commit(failure)) {
+    WebStorage::Persist();
     m_staged.clear();
     m_clearAll = false;
     if (m_lastSaveFailed) Log::Info("Preference store {}: saving works again", m_path.string());
