@@ -57,6 +57,7 @@
   const zorvane = {
     started,
     firstFrameMs: null,
+    frameMs: [],
     onOutput: null,
     output: [],
     run(commands) {
@@ -103,6 +104,10 @@
       zorvane.output.push(value);
       printed.push(value);
       if (zorvane.onOutput) zorvane.onOutput(line); else console.log(line);
+    },
+    onFrameTime(ms) {
+      // The cost of each of the last frames in milliseconds, for the page's figures.
+      if (zorvane.frameMs.push(ms) > 20000) zorvane.frameMs.splice(0, 10000);
     },
     onDriverError(message) {
       const waiting = pending;

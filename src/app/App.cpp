@@ -31,6 +31,9 @@ EM_JS(void, zorvane_page_error, (const char* message), {
   console.error('zorvane: ' + text);
   if (Module.onDriverError) Module.onDriverError(text);
 });
+EM_JS(void, zorvane_page_frame_time, (double ms), {
+  if (Module.onFrameTime) Module.onFrameTime(ms);
+});
 EM_JS(void, zorvane_page_event, (const char* name), {
   if (Module.onGameEvent) Module.onGameEvent(UTF8ToString(name));
 });
@@ -84,8 +87,11 @@ bool PageFrame(double delta) {
     if (!page.early.empty()) page.script->Queue(page.early);
     page.early.clear();
   }
+  const double begin = emscripten_get_now();
   const FrameScript::Step step = page.script->Advance();
   if (step == FrameScript::Step::Idle) page.app->RunFrame(delta);
+  // What a frame costs, without the wait for the display: the page's figures.
+  zorvane_page_frame_time(emscripten_get_now() - begin);
   SendOutput(page);
   if (step == FrameScript::Step::Failed) zorvane_page_error(page.script->error().c_str());
   if (!page.started) {
