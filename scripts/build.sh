@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds one configuration: build.sh [release|asan]. Prints the build directory.
+# Configures and builds one configuration: build.sh [release|asan|web]. Prints the build directory.
+# web: the WebAssembly game and its page in build/web (the site to serve), on the libraries that
+# scripts/web/deps.sh builds once into build/web-deps.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 kind="${1:-release}"
@@ -7,8 +9,20 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 case "$kind" in
   release) dir="$root/build/release"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   asan) dir="$root/build/asan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DZORVANE_SANITIZE=ON -DZORVANE_BENCH=OFF) ;;
-  *) echo "build.sh: unknown configuration '$kind' (release or asan)" >&2; exit 2 ;;
+  web) dir="$root/build/web" ;;
+  *) echo "build.sh: unknown configuration '$kind' (release, asan or web)" >&2; exit 2 ;;
 esac
+if [ "$kind" = web ]; then
+  # shellcheck source=web/env.sh
+  source "$root/scripts/web/env.sh"
+  command -v emcmake >/dev/null || { echo "build.sh: no emscripten (apt-get install emscripten)" >&2; exit 1; }
+  "$root/scripts/web/deps.sh" "$root/build/web-deps"
+  emcmake cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DZORVANE_WEB_DEPS="$root/build/web-deps/prefix" >&2
+  cmake --build "$dir" -j"$jobs" --target zorvane >&2
+  echo "$dir"
+  exit 0
+fi
 cmake -S "$root" -B "$dir" "${flags[@]}" >&2
 cmake --build "$dir" -j"$jobs" >&2
 echo "$dir"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game twice (optimised, and with address and
-# undefined-behaviour sanitizers), and runs every test in both.
+# undefined-behaviour sanitizers), and runs every test in both; then builds the web version and
+# plays it in headless Chromium.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=deps.sh
@@ -35,4 +36,19 @@ echo "== benchmarks (smoke)" >&2
 for b in "$root"/build/release/bench/*_bench; do
   [ -x "$b" ] && "$b" --benchmark_min_time=0.01 >/dev/null
 done
+echo "== web build and browser test" >&2
+# The web tools come from the same package sources as the rest; where they cannot be had at all,
+# the desktop results stand and the skip is said loudly. With the tools there, a failure fails.
+web_status=0
+if zorvane_install_web_deps; then
+  "$root/scripts/web/test.sh" "$root/build/release/zorvane" || web_status=$?
+else
+  web_status=3
+fi
+if [ "$web_status" = 3 ]; then
+  echo "== WEB STEP SKIPPED: its tools could not be installed on this machine (see above)" >&2
+elif [ "$web_status" != 0 ]; then
+  echo "== the web browser test FAILED" >&2
+  exit 1
+fi
 echo "== all tests passed" >&2

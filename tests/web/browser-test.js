@@ -9,12 +9,12 @@
 'use strict';
 
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const { execFileSync, spawn } = require('child_process');
 const puppeteer = require('puppeteer-core');
+const { serve } = require('../../scripts/web/serve.js');
 
 const argv = process.argv.slice(2);
 const desktopAt = argv.indexOf('--desktop');
@@ -24,12 +24,6 @@ const screenshotPath = argv[1] || '';
 const kViewport = { width: 405, height: 720, deviceScaleFactor: 1, hasTouch: true, isMobile: false };
 const kTimeoutMs = 10 * 60 * 1000;
 
-const kTypes = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.svg': 'image/svg+xml',
-  '.png': 'image/png', '.json': 'application/json',
-};
-
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
   for (const name of ['chromium', 'chromium-browser']) {
@@ -38,23 +32,6 @@ function findChromium() {
     } catch (e) { /* next */ }
   }
   throw new Error('no chromium on PATH (set CHROMIUM to its path)');
-}
-
-// A static server for the site, on loopback only, on a free port.
-function serve(root) {
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://127.0.0.1');
-    const file = path.join(root, path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, ''));
-    if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-                         'Cache-Control': 'no-store' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 function median(values) {
