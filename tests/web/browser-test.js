@@ -18,7 +18,7 @@ const { serve } = require('../../scripts/web/serve.js');
 
 const argv = process.argv.slice(2);
 const desktopAt = argv.indexOf('--desktop');
-const desktopBinary = desktopAt >= 0 ? argv.splice(desktopAt, 2)[1] : '';
+const desktopBinary = desktopAt >= 0 ? path.resolve(argv.splice(desktopAt, 2)[1]) : '';
 const site = path.resolve(argv[0] || 'build/web');
 const screenshotPath = argv[1] || '';
 const kViewport = { width: 405, height: 720, deviceScaleFactor: 1, hasTouch: true, isMobile: false };
