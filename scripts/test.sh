@@ -7,7 +7,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=deps.sh
 source "$root/scripts/deps.sh"
 zorvane_install_deps
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${ZORVANE_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 for kind in release asan; do
   echo "== $kind build" >&2

@@ -4,7 +4,7 @@
 # Exit 3: a tool the web step needs could not be had (named on stderr); any other failure is 1.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-desktop="${1:-}"
+desktop="${1:+$(realpath "$1")}"
 # shellcheck source=env.sh
 source "$root/scripts/web/env.sh"
 
