@@ -19,8 +19,10 @@ target_link_options(zorvane PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${ZORVANE_WEB_FONT}@${ZORVANE_WEB_FONT}"
   "SHELL:--exclude-file *.md")
+# The data file is packed at link time: a changed asset links again.
+file(GLOB ZORVANE_WEB_ASSETS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
 set_property(TARGET zorvane APPEND PROPERTY LINK_DEPENDS
-  "${CMAKE_SOURCE_DIR}/web/library-funcs.json" "${ZORVANE_WEB_FONT}")
+  "${CMAKE_SOURCE_DIR}/web/library-funcs.json" "${ZORVANE_WEB_FONT}" ${ZORVANE_WEB_ASSETS})
 
 # The page and its pieces go beside the game.
 file(GLOB ZORVANE_WEB_PAGE CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*.html" "${CMAKE_SOURCE_DIR}/web/*.js"

@@ -115,7 +115,6 @@ async function main() {
     const check = () => { if (problems.length) throw new Error(problems.join('\n')); };
 
     // First visit: the loading bar, the first frame, then the menu.
-    const loadStart = Date.now();
     await page.goto(base + '?autoplay&consent=accept&seed=7', { waitUntil: 'load' });
     await page.evaluate(() => window.zorvane.started);
     const firstFrame = await page.evaluate(() => ({ sincePageStart: window.zorvane.firstFrameMs }));
@@ -190,8 +189,7 @@ async function main() {
     console.log(`  download (gzip): wasm ${mb(sizes['zorvane.wasm'].gzip)}, data ${mb(sizes['zorvane.data'].gzip)}, ` +
                 `js ${mb(sizes['zorvane.js'].gzip)}, total ${mb(total)} ` +
                 `(raw ${mb(sizes['zorvane.wasm'].raw + sizes['zorvane.data'].raw + sizes['zorvane.js'].raw)})`);
-    console.log(`  first frame: ${Math.round(firstFrame.sincePageStart)} ms after the page started loading ` +
-                `(${Date.now() - loadStart} ms for the whole first visit)`);
+    console.log(`  first frame: ${Math.round(firstFrame.sincePageStart)} ms after the page started loading`);
     console.log(`  flight in headless Chromium (SwiftShader): ${(flightWallMs / flightFrames.length).toFixed(1)} ms a frame ` +
                 `(wall clock), of which the game's own work: median ${median(flightFrames).toFixed(1)} ms, ` +
                 `95th percentile ${percentile(flightFrames, 0.95).toFixed(1)} ms over ${flightFrames.length} frames`);
