@@ -5,6 +5,7 @@
 # Header-only libraries (glm, nlohmann-json, spdlog with fmt, CLI11) come from Debian's -dev
 # packages through a folder of links, so the host's system headers stay out of the search path.
 # Usage: deps.sh [DEPS-DIR]   (prints nothing on stdout; logs go to DEPS-DIR/logs)
+# Exit 3: the sources could not be fetched (no package source reachable); 1: a build failed.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 deps="${1:-$root/build/web-deps}"
@@ -26,7 +27,7 @@ if [ ! -f "$deps/src/.fetched" ]; then
   echo "web deps: fetching Debian sources" >&2
   rm -rf "$deps/src"
   "$root/scripts/web/sources.sh" "$deps" libsdl2 libsdl2-ttf libsdl2-mixer libsdl2-image bullet sqlite3 freetype \
-    >"$deps/logs/sources.log" 2>&1 || { tail -20 "$deps/logs/sources.log" >&2; exit 1; }
+    >"$deps/logs/sources.log" 2>&1 || { tail -20 "$deps/logs/sources.log" >&2; exit 3; }
   touch "$deps/src/.fetched"
 fi
 srcdir() { find "$deps/src" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | head -1; }

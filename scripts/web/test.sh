@@ -13,7 +13,8 @@ for tool in emcmake node npm chromium; do
 done
 
 start=$SECONDS
-dir="$("$root/scripts/build.sh" web)"
+# Exit 3 from the build: the libraries' sources could not be fetched.
+dir="$("$root/scripts/build.sh" web)" || { rc=$?; [ "$rc" = 3 ] && exit 3; exit 1; }
 echo "web test: built in $((SECONDS - start)) s" >&2
 
 # puppeteer-core drives the machine's Chromium; it downloads no browser of its own.
@@ -30,5 +31,5 @@ fi
 
 args=("$dir" "$root/build/web-test/flight.png")
 [ -n "$desktop" ] && args+=(--desktop "$desktop")
-node browser-test.js "${args[@]}"
+node browser-test.js "${args[@]}" || exit 1
 echo "web test: whole step $((SECONDS - start)) s" >&2
