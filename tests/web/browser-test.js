@@ -131,6 +131,12 @@ async function main() {
     const inFlight = await page.evaluate(() => window.zorvane.run('wait 4\nstate'));
     const flightWallMs = performance.now() - flightClock;
     check();
+    // The touch also let the sound start, as browsers allow only after one.
+    const audio = await page.evaluate(() => {
+      const context = window.Module.SDL2 && window.Module.SDL2.audioContext;
+      return context ? context.state : 'no audio context';
+    });
+    if (audio !== 'running') throw new Error(`the sound did not start with the touch (${audio})`);
     const flying = inFlight[inFlight.length - 1];
     if (flying.windows.WndMainMenu.visible || flying.rider.m_isWaiting) {
       throw new Error('the touch did not start a run: ' + JSON.stringify(flying.rider));
