@@ -36,6 +36,7 @@ echo "== benchmarks (smoke)" >&2
 for b in "$root"/build/release/bench/*_bench; do
   [ -x "$b" ] && "$b" --benchmark_min_time=0.01 >/dev/null
 done
+
 echo "== web build and browser test" >&2
 # The web tools come from the same package sources as the rest; where they cannot be had at all,
 # the desktop results stand and the skip is said loudly. With the tools there, a failure fails.
@@ -46,7 +47,7 @@ else
   web_status=3
 fi
 if [ "$web_status" = 3 ]; then
-  echo "== WEB STEP SKIPPED: its tools could not be installed on this machine (see above)" >&2
+  echo "== WEB STEP SKIPPED: its tools or the libraries' sources could not be had here (see above)" >&2
 elif [ "$web_status" != 0 ]; then
   echo "== the web browser test FAILED" >&2
   exit 1
