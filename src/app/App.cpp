@@ -57,7 +57,7 @@ struct Page {
   std::unique_ptr<FrameScript> script;
   std::string early;  ///< commands that came before the game had started
   bool started = false;
-  bool idleSaid = true;
+  bool idleSaid = true;  ///< the page was told that the queue is empty
 };
 
 Page& ThePage() {
@@ -98,9 +98,7 @@ bool PageFrame(double delta) {
     page.started = true;
     zorvane_page_event("started");
   }
-  if (page.script->busy()) {
-    page.idleSaid = false;
-  } else if (!page.idleSaid) {
+  if (!page.script->busy() && !page.idleSaid) {
     page.idleSaid = true;
     zorvane_page_event("idle");
   }
@@ -116,6 +114,7 @@ int RunInPage(AppOptions options, const std::string& scriptText) {
   if (options.dataDir.empty()) options.dataDir = kPageDataDir;
   page.options = std::move(options);
   page.early = scriptText;
+  page.idleSaid = scriptText.empty();
   WebStorage::Mount(page.options.dataDir);
   MainLoop::RunInBrowser(PageFrame);
   return 0;
@@ -214,6 +213,8 @@ extern "C" {
 /// Queues driver commands, one a line (the page's zorvane.run()).
 EMSCRIPTEN_KEEPALIVE void zorvane_run_commands(const char* text) {
   zv::Page& page = zv::ThePage();
+  // Said idle once everything queued has played, even when it all took no time.
+  page.idleSaid = false;
   if (page.script) {
     page.script->Queue(text);
   } else {

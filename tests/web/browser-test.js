@@ -187,6 +187,10 @@ async function main() {
     const again = await reloaded;
     check();
     if (again.stats.coins !== coins) throw new Error(`the save did not survive the reload: ${coins} coins before, ${again.stats.coins} after`);
+    // Commands that take no time answer too.
+    const asked = await page.evaluate(() => window.zorvane.run('state'));
+    check();
+    if (asked.length !== 1 || asked[0].stats.coins !== coins) throw new Error('zorvane.run(\'state\') answered ' + JSON.stringify(asked).slice(0, 200));
 
     const sizes = downloadSizes();
     const total = sizes['zorvane.wasm'].gzip + sizes['zorvane.data'].gzip + sizes['zorvane.js'].gzip;
