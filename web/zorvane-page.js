@@ -110,6 +110,7 @@
       if (zorvane.frameMs.push(ms) > 20000) zorvane.frameMs.splice(0, 10000);
     },
     onDriverError(message) {
+      if (zorvane.firstFrameMs === null) fail('The game cannot start: ' + message);
       const waiting = pending;
       pending = [];
       printed = [];

@@ -155,6 +155,10 @@ int RunApp(int argc, char** argv) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
+#ifdef __EMSCRIPTEN__
+    // The options come from the page's address: the page says what is wrong with it.
+    if (e.get_exit_code() != 0) zorvane_page_error((std::string("bad page option: ") + e.what()).c_str());
+#endif
     return cli.exit(e);
   }
   Log::Init(options.verbose);
