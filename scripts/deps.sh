@@ -13,10 +13,15 @@ ZORVANE_PACKAGES=(
   clang libclang-rt-14-dev
   python3-matplotlib
 )
+# The web build and its browser test: the compiler, the tools that fetch and prepare the
+# libraries' Debian sources (dpkg-dev, tcl for SQLite's amalgamation) and the browser.
+ZORVANE_WEB_PACKAGES=(emscripten dpkg-dev tcl chromium)
 
 zorvane_missing_packages() {
   local missing=()
-  for p in "${ZORVANE_PACKAGES[@]}"; do
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${ZORVANE_PACKAGES[@]}")
+  for p in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi
@@ -24,9 +29,10 @@ zorvane_missing_packages() {
   echo "${missing[@]:-}"
 }
 
+# zorvane_install_deps [PACKAGE...]: the named packages, or the game's and its tests' by default.
 zorvane_install_deps() {
   local missing
-  missing=$(zorvane_missing_packages)
+  missing=$(zorvane_missing_packages "$@")
   [ -z "$missing" ] && return 0
   local sudo=""
   if [ "$(id -u)" -ne 0 ]; then
@@ -45,6 +51,12 @@ zorvane_install_deps() {
   $sudo apt-get install -y -qq --no-install-recommends $missing
 }
 
+# The web build's packages; non-zero (with the reason said) when they cannot be installed.
+zorvane_install_web_deps() {
+  zorvane_install_deps "${ZORVANE_WEB_PACKAGES[@]}"
+}
+
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   zorvane_install_deps
+  if [ "${1:-}" = "--web" ]; then zorvane_install_web_deps; fi
 fi

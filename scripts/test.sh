@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game twice (optimised, and with address and
-# undefined-behaviour sanitizers), runs every test in both, then builds the fuzzers and runs each
-# briefly.
+# undefined-behaviour sanitizers), runs every test in both, builds the fuzzers and runs each
+# briefly, then builds the web version and plays it in headless Chromium.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=deps.sh
 source "$root/scripts/deps.sh"
 zorvane_install_deps
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${ZORVANE_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 for kind in release asan; do
   echo "== $kind build" >&2
@@ -39,4 +39,20 @@ echo "== benchmarks (smoke)" >&2
 for b in "$root"/build/release/bench/*_bench; do
   [ -x "$b" ] && "$b" --benchmark_min_time=0.01 >/dev/null
 done
+
+echo "== web build and browser test" >&2
+# The web tools come from the same package sources as the rest; where they cannot be had at all,
+# the desktop results stand and the skip is said loudly. With the tools there, a failure fails.
+web_status=0
+if zorvane_install_web_deps; then
+  "$root/scripts/web/test.sh" "$root/build/release/zorvane" || web_status=$?
+else
+  web_status=3
+fi
+if [ "$web_status" = 3 ]; then
+  echo "== WEB STEP SKIPPED: its tools or the libraries' sources could not be had here (see above)" >&2
+elif [ "$web_status" != 0 ]; then
+  echo "== the web browser test FAILED" >&2
+  exit 1
+fi
 echo "== all tests passed" >&2

@@ -11,7 +11,118 @@
 #include "app/ScriptDriver.h"
 #include "platform/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <memory>
+#include <sstream>
+
+#include "app/FrameScript.h"
+#include "platform/MainLoop.h"
+#include "platform/WebStorage.h"
+
+// What the page hears from the game (web/zorvane-page.js listens).
+// clang-format off
+EM_JS(void, zorvane_page_output, (const char* line), {
+  var text = UTF8ToString(line);
+  if (Module.onDriverOutput) Module.onDriverOutput(text); else console.log(text);
+});
+EM_JS(void, zorvane_page_error, (const char* message), {
+  var text = UTF8ToString(message);
+  console.error('zorvane: ' + text);
+  if (Module.onDriverError) Module.onDriverError(text);
+});
+EM_JS(void, zorvane_page_frame_time, (double ms), {
+  if (Module.onFrameTime) Module.onFrameTime(ms);
+});
+EM_JS(void, zorvane_page_event, (const char* name), {
+  if (Module.onGameEvent) Module.onGameEvent(UTF8ToString(name));
+});
+// clang-format on
+#endif
+
 namespace zv {
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+/// The page's save folder, mirrored to the browser's storage.
+constexpr const char* kPageDataDir = "/save";
+
+/// The game in the page: it lives on after main() returns, for as long as the page does.
+struct Page {
+  AppOptions options;
+  std::unique_ptr<Application> app;
+  std::ostringstream out;
+  std::unique_ptr<ScriptDriver> driver;
+  std::unique_ptr<FrameScript> script;
+  std::string early;  ///< commands that came before the game had started
+  bool started = false;
+  bool idleSaid = true;  ///< the page was told that the queue is empty
+};
+
+Page& ThePage() {
+  static Page page;
+  return page;
+}
+
+void SendOutput(Page& page) {
+  std::istringstream lines(page.out.str());
+  page.out.str({});
+  for (std::string line; std::getline(lines, line);) zorvane_page_output(line.c_str());
+}
+
+/// One display frame: the game starts once the save is loaded, then each frame plays the queued
+/// commands or, with none queued, one frame of real time.
+bool PageFrame(double delta) {
+  Page& page = ThePage();
+  if (!page.app) {
+    if (!WebStorage::Ready()) return true;
+    page.app = std::make_unique<Application>(page.options);
+    if (!page.app->Boot()) {
+      zorvane_page_error("the game did not start (see the log above)");
+      return false;
+    }
+    page.driver = std::make_unique<ScriptDriver>(*page.app, page.out);
+    page.script = std::make_unique<FrameScript>(*page.app, *page.driver);
+    if (!page.early.empty()) page.script->Queue(page.early);
+    page.early.clear();
+  }
+  const double begin = emscripten_get_now();
+  const FrameScript::Step step = page.script->Advance();
+  if (step == FrameScript::Step::Idle) page.app->RunFrame(delta);
+  // What a frame costs, without the wait for the display: the page's figures.
+  zorvane_page_frame_time(emscripten_get_now() - begin);
+  SendOutput(page);
+  if (step == FrameScript::Step::Failed) zorvane_page_error(page.script->error().c_str());
+  if (!page.started) {
+    page.started = true;
+    zorvane_page_event("started");
+  }
+  if (!page.script->busy() && !page.idleSaid) {
+    page.idleSaid = true;
+    zorvane_page_event("idle");
+  }
+  if (page.app->quitting()) {
+    zorvane_page_event("quit");
+    return false;
+  }
+  return true;
+}
+
+int RunInPage(AppOptions options, const std::string& scriptText) {
+  Page& page = ThePage();
+  if (options.dataDir.empty()) options.dataDir = kPageDataDir;
+  page.options = std::move(options);
+  page.early = scriptText;
+  page.idleSaid = scriptText.empty();
+  WebStorage::Mount(page.options.dataDir);
+  MainLoop::RunInBrowser(PageFrame);
+  return 0;
+}
+
+}  // namespace
+#endif
 
 int RunApp(int argc, char** argv) {
   AppOptions options;
@@ -56,6 +167,10 @@ int RunApp(int argc, char** argv) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
+#ifdef __EMSCRIPTEN__
+    // The options come from the page's address: the page says what is wrong with it.
+    if (e.get_exit_code() != 0) zorvane_page_error((std::string("bad page option: ") + e.what()).c_str());
+#endif
     return cli.exit(e);
   }
   Log::Init(options.verbose);
@@ -92,6 +207,16 @@ int RunApp(int argc, char** argv) {
       return 2;
     }
   }
+#ifdef __EMSCRIPTEN__
+  // The page has no standard input: its commands come from the address or from JavaScript.
+  if (options.script == "-") {
+    std::cerr << "--script - needs standard input; in the page pass commands with ?script= or zorvane.run()\n";
+    return 2;
+  }
+  std::ostringstream scriptText;
+  if (scriptFile) scriptText << scriptFile.rdbuf();
+  return RunInPage(options, scriptText.str());
+#endif
 
   Application app(options);
   if (!app.Boot()) return 1;
@@ -110,3 +235,32 @@ int RunApp(int argc, char** argv) {
 }
 
 }  // namespace zv
+
+#ifdef __EMSCRIPTEN__
+extern "C" {
+
+/// Queues driver commands, one a line (the page's zorvane.run()).
+EMSCRIPTEN_KEEPALIVE void zorvane_run_commands(const char* text) {
+  zv::Page& page = zv::ThePage();
+  // Said idle once everything queued has played, even when it all took no time.
+  page.idleSaid = false;
+  if (page.script) {
+    page.script->Queue(text);
+  } else {
+    page.early += std::string(text) + "\n";
+  }
+}
+
+/// The page went to the background: the game pauses as an app sent away does, and the save is
+/// written out while the page can still do it.
+EMSCRIPTEN_KEEPALIVE void zorvane_page_hidden() {
+  if (zv::ThePage().app) zv::ThePage().app->Pause();
+  zv::WebStorage::Persist();
+}
+
+EMSCRIPTEN_KEEPALIVE void zorvane_page_shown() {
+  if (zv::ThePage().app) zv::ThePage().app->Resume();
+}
+
+}  // extern "C"
+#endif

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "app/UiAutomation.h"
 #include "platform/JsonLimits.h"
+#include "platform/RewardedVideoSdk.h"
+#include "platform/StdCompat.h"
 #include "platform/Time.h"
 
 namespace zv {
@@ -29,7 +32,7 @@ std::vector<std::string> SplitWords(const std::string& line) {
 bool ParseNumber(const std::string& text, double& out) {
   const char* begin = text.data();
   const char* end = begin + text.size();
-  auto [ptr, ec] = std::from_chars(begin, end, out);
+  auto [ptr, ec] = compat::FromChars(begin, end, out);
   return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 

@@ -97,7 +97,7 @@ std::vector<SoundSettings> Parsed(const nlohmann::json& root, const std::string&
   for (const auto& item : list->items()) {
     const std::string& key = item.key();
     const bool known = std::any_of(sounds.begin(), sounds.end(),
-                                   [&key](const SoundSettings& s) { return s.key == key; });
+                                   [&name = key](const SoundSettings& s) { return s.key == name; });
     if (!known) Log::Warn("Sounds {}: \"{}\" is not a sound of the game; ignored", path, key);
   }
   return sounds;

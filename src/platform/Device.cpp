@@ -1,9 +1,18 @@
 #include "platform/Device.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// A new tab that cannot reach back into the game's page.
+EM_JS(int, zorvane_open_url, (const char* url), {
+  return window.open(UTF8ToString(url), '_blank', 'noopener') !== undefined ? 1 : 0;
+});
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -154,6 +163,14 @@ bool Device::OpenURL(const std::string& url) {
   m_lastOpenedUrl = url;
   if (!launchOpener) return true;
 
+#ifdef __EMSCRIPTEN__
+  if (zorvane_open_url(url.c_str()) == 0) {
+    Log::Warn("Device: the browser did not open the address");
+    return false;
+  }
+  return true;
+#else
+
   // The opener's own output must not reach standard output: the driver prints state there.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -177,6 +194,7 @@ bool Device::OpenURL(const std::string& url) {
     }
   }).detach();
   return true;
+#endif
 }
 
 }  // namespace zv

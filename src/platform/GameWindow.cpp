@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <epoxy/gl.h>
 
 #include <cctype>
 #include <cstring>
 
+#include "platform/Gl.h"
 #include "platform/Log.h"
 #include "platform/QualitySettings.h"
 
@@ -30,9 +30,20 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, int width
     Log::Error("no video driver for the game window: {}", SDL_GetError());
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  // WebGL 2 on the page's canvas, which the page's stylesheet sizes; drawn at the device's pixels.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  constexpr Uint32 kPlatformFlags = SDL_WINDOW_ALLOW_HIGHDPI;
+  constexpr const char* kContextName = "a WebGL 2 (OpenGL ES 3.0)";
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  constexpr Uint32 kPlatformFlags = 0;
+  constexpr const char* kContextName = "an OpenGL 3.3 core";
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
@@ -46,7 +57,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, int width
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           width, height,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN |
+                                              kPlatformFlags);
     if (!window) return false;
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
@@ -64,10 +76,15 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, int width
     opened = open(0);
   }
   if (!opened) {
-    Log::Error("cannot open the game window with an OpenGL 3.3 core context: {}", SDL_GetError());
+    Log::Error("cannot open the game window with {} context: {}", kContextName, SDL_GetError());
     return nullptr;  // the destructor releases the video subsystem
   }
+#ifdef __EMSCRIPTEN__
+  // The browser shows a frame when its callback returns, at the display's rate.
+  self->m_vsync = true;
+#else
   self->m_vsync = !self->m_offscreen && SDL_GL_SetSwapInterval(1) == 0;
+#endif
   Log::Info("game window {}x{} on the {} driver, {}x anti-aliasing, GL {} ({})", width, height,
             driver ? driver : "?", self->m_antiAliasing,
             reinterpret_cast<const char*>(glGetString(GL_VERSION)),

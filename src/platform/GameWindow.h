@@ -20,7 +20,8 @@ struct WindowEvent {
   glm::ivec2 size{0};
 };
 
-/// The game window with its OpenGL 3.3 core context (through libepoxy). Only one exists at a time.
+/// The game window with its OpenGL 3.3 core context (through libepoxy), or on the web the page's
+/// canvas with a WebGL 2 context. Only one exists at a time.
 class GameWindow {
  public:
   /// Opens a resizable window of `width` x `height` pixels with the anti-aliasing the quality

@@ -1,7 +1,5 @@
 #include "platform/GlRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,6 +14,7 @@
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/CapsuleCollider.h"
+#include "platform/Gl.h"
 #include "platform/GlShader.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
@@ -551,19 +550,15 @@ void GlRenderer::RefreshSettings() {
   GLint samples = 0;
   glGetIntegerv(GL_SAMPLES, &samples);
   const bool multisample = q.antiAliasing() > 0 && samples > 0;
-  if (multisample) {
-    glEnable(GL_MULTISAMPLE);
-  } else {
-    glDisable(GL_MULTISAMPLE);
-  }
+  GlSetMultisample(multisample);
   Log::Info("render features: shadows {} over {} m, fog {}, anisotropic filtering {}, anti-aliasing {}",
             ShadowQualityName(q.shadows()), m_shadowCoverage, m_fogOn ? "on" : "off",
             q.anisotropicFiltering() ? "on" : "off", multisample ? std::to_string(samples) + "x" : "off");
 }
 
 void GlRenderer::ApplyTextureFiltering() {
-  static const bool available = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-                                epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
+  static const bool available = GlHasExtension("GL_EXT_texture_filter_anisotropic") ||
+                                GlHasExtension("GL_ARB_texture_filter_anisotropic");
   if (!available) return;
   float most = 1.0f;
   if (QualitySettings::Current().anisotropicFiltering()) {

@@ -1,9 +1,8 @@
 #include "platform/GlShader.h"
 
-#include <epoxy/gl.h>
-
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/Gl.h"
 #include "platform/Log.h"
 
 namespace zv {

@@ -28,8 +28,12 @@ class GlShader {
   void Set(const char* name, const glm::vec4& v) const;
   void Set(const char* name, const glm::mat4& m) const;
 
-  /// The header every body gets.
+  /// The header every body gets: GLSL 3.30 on the desktop, GLSL ES 3.00 on the web.
+#ifdef __EMSCRIPTEN__
+  static constexpr const char* kHeader = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
   static constexpr const char* kHeader = "#version 330 core\nprecision highp float;\n";
+#endif
 
  private:
   unsigned m_program = 0;

@@ -1,6 +1,11 @@
 #include "platform/MainLoop.h"
 
 #include <algorithm>
+#include <utility>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/Input.h"
 #include "platform/Scene.h"
@@ -37,5 +42,30 @@ void MainLoop::RunFrame(double unscaledDelta) {
   m_scene.LateUpdateAll();
   m_scene.FlushDestroyed();
 }
+
+#ifdef __EMSCRIPTEN__
+namespace {
+// The browser calls back through a plain function: the frame outlives main().
+std::function<bool(double)>& BrowserFrame() {
+  static std::function<bool(double)> frame;
+  return frame;
+}
+double g_lastFrameMs = -1.0;
+
+void OnBrowserFrame() {
+  const double now = emscripten_get_now();
+  const double delta = g_lastFrameMs < 0.0 ? 0.0 : (now - g_lastFrameMs) / 1000.0;
+  g_lastFrameMs = now;
+  if (!BrowserFrame()(delta)) emscripten_cancel_main_loop();
+}
+}  // namespace
+
+void MainLoop::RunInBrowser(std::function<bool(double)> frame) {
+  BrowserFrame() = std::move(frame);
+  g_lastFrameMs = -1.0;
+  // 0 frames a second: the browser's animation frames pace the loop.
+  emscripten_set_main_loop(OnBrowserFrame, 0, 0);
+}
+#endif
 
 }  // namespace zv

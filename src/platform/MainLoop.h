@@ -20,6 +20,13 @@ class MainLoop {
   /// Advances the clocks by `unscaledDelta` real seconds and runs one frame.
   void RunFrame(double unscaledDelta);
 
+#ifdef __EMSCRIPTEN__
+  /// Hands the frame loop to the browser: `frame` is called once per display frame with the real
+  /// seconds since the previous call (0 the first time) until it returns false. Returns at once;
+  /// the page keeps running after main() has returned.
+  static void RunInBrowser(std::function<bool(double)> frame);
+#endif
+
  private:
   Scene& m_scene;
   Input& m_input;

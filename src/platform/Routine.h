@@ -1,9 +1,10 @@
 #pragma once
 
-#include <coroutine>
 #include <functional>
 #include <type_traits>
 #include <utility>
+
+#include "platform/StdCompat.h"
 
 namespace zv {
 
@@ -13,7 +14,7 @@ struct RoutineWait {
   Kind kind = Kind::Frames;
   double amount = 1.0;               ///< frames or seconds
   std::function<bool()> condition;   ///< Kind::Until
-  std::coroutine_handle<> child;     ///< Kind::Child: a routine started and awaited
+  compat::coroutine_handle<> child;     ///< Kind::Child: a routine started and awaited
 };
 
 /// A routine: a C++20 coroutine run by the scene's scheduler at frame boundaries. Write one as a
@@ -24,14 +25,14 @@ class Routine {
   struct promise_type {
     RoutineWait wait;
     Routine get_return_object() {
-      return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+      return Routine{compat::coroutine_handle<promise_type>::from_promise(*this)};
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    compat::suspend_always initial_suspend() noexcept { return {}; }
+    compat::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = compat::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : m_handle(h) {}

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/WebStorage.h"
 
 namespace zv {
 namespace {
@@ -640,6 +641,7 @@ bool SqlitePrefStore::Commit() {
   bool ok = m_db != nullptr || Reopen(failure);
   if (ok) ok = CommitStaged(failure);
   if (ok) {
+    WebStorage::Persist();
     m_staged.clear();
     m_clearAll = false;
     if (m_lastSaveFailed) Log::Info("Preference store {}: saving works", m_path.string());

@@ -1,7 +1,5 @@
 #include "platform/UiRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -10,6 +8,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
+#include "platform/Gl.h"
 #include "platform/GlRenderer.h"
 #include "platform/GlShader.h"
 #include "platform/Image.h"

@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "platform/PrefStore.h"
 #include "platform/RemoteSettings.h"
+#include "platform/StdCompat.h"
 #include "platform/TrustedClock.h"
 #include "ui/OutTo.h"
 
@@ -46,9 +47,9 @@ bool ParseTicks(const std::string& text, std::int64_t& ticks) {
 /// The double nearest to the shortest text of `v`, so 0.1f reads 0.1 in JSON, not 0.100000001.
 double ShortestDouble(float v) {
   char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, v);
+  const auto written = compat::ToChars(text, text + sizeof text, v);
   double result = v;
-  std::from_chars(text, written.ptr, result);
+  compat::FromChars(text, written.ptr, result);
   return result;
 }
 

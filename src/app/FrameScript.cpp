@@ -1,0 +1,146 @@
+#include "app/FrameScript.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/ScriptDriver.h"
+#include "platform/StdCompat.h"
+#include "platform/Time.h"
+
+namespace zv {
+
+namespace {
+
+std::vector<std::string> SplitWords(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = compat::FromChars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0;
+}
+
+bool ParseCount(const std::string& text, long long& out) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && out >= 0;
+}
+
+/// "rider.pelvis.0" as the JSON pointer "/rider/pelvis/0", as the driver reads it.
+std::string DottedToPointer(const std::string& dotted) {
+  std::string pointer;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t dot = dotted.find('.', start);
+    std::string part = dotted.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    for (std::size_t i = 0; (i = part.find('~', i)) != std::string::npos; i += 2) part.replace(i, 1, "~0");
+    for (std::size_t i = 0; (i = part.find('/', i)) != std::string::npos; i += 2) part.replace(i, 1, "~1");
+    pointer += "/" + part;
+    if (dot == std::string::npos) return pointer;
+    start = dot + 1;
+  }
+}
+
+}  // namespace
+
+void FrameScript::Queue(const std::string& text) {
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) m_lines.push_back({line, m_nextNumber++});
+}
+
+FrameScript::Step FrameScript::Fail(std::string message) {
+  m_error = std::move(message);
+  m_lines.clear();
+  m_framesLeft = 0;
+  m_until.reset();
+  return Step::Failed;
+}
+
+bool FrameScript::StartUntil(const Line& line) {
+  const std::vector<std::string> words = SplitWords(line.text);
+  double seconds = 0;
+  if (words.size() < 4 || !ParseSeconds(words.back(), seconds)) return false;
+  // The value is everything between the path and the seconds, so it may hold spaces.
+  const std::size_t pathAt = line.text.find(words[1], line.text.find(words[0]) + words[0].size());
+  const std::size_t valueAt = pathAt + words[1].size();
+  const std::size_t secondsAt = line.text.rfind(words.back());
+  nlohmann::json expected =
+      nlohmann::json::parse(line.text.substr(valueAt, secondsAt - valueAt), nullptr, false);
+  if (expected.is_discarded()) return false;
+  m_until = Until{nlohmann::json::json_pointer(DottedToPointer(words[1])), std::move(expected),
+                  m_app.scene().time().time + seconds, words[1], words.back(), line.number};
+  return true;
+}
+
+bool FrameScript::UntilDone() {
+  const Until& u = *m_until;
+  const nlohmann::json state = m_app.State();
+  if (state.contains(u.field) && state.at(u.field) == u.expected) {
+    m_until.reset();
+    return true;
+  }
+  if (m_app.scene().time().time > u.deadline + GameTime::kSlack || m_app.quitting() || m_app.paused()) {
+    m_error = "script line " + std::to_string(u.number) + ": '" + u.path + "' did not become " +
+              u.expected.dump() + " within " + u.seconds + " s (it is " +
+              (state.contains(u.field) ? state.at(u.field).dump() : "absent") + ")";
+  }
+  return false;
+}
+
+FrameScript::Step FrameScript::Advance() {
+  if (!busy()) return Step::Idle;
+  while (!m_app.quitting()) {
+    if (m_framesLeft > 0) {
+      --m_framesLeft;
+      m_app.RunFrame();
+      return Step::Ran;
+    }
+    if (m_until) {
+      m_error.clear();
+      if (!UntilDone()) {
+        if (!m_error.empty()) return Fail(m_error);
+        m_app.RunFrame();
+        return Step::Ran;
+      }
+      continue;
+    }
+    if (m_lines.empty()) return Step::Ran;
+    const Line line = m_lines.front();
+    m_lines.pop_front();
+    const std::vector<std::string> words = SplitWords(line.text);
+    if (words.empty() || words[0][0] == '#') continue;
+    const std::string& cmd = words[0];
+    double seconds = 0;
+    long long count = 0;
+    // Malformed lines of these fall through to the driver, which names what is wrong.
+    if (cmd == "wait" && words.size() == 2 && !m_app.paused() && ParseSeconds(words[1], seconds)) {
+      m_framesLeft = std::lround(seconds / Application::kHeadlessFrame);
+    } else if (cmd == "frames" && words.size() == 2 && ParseCount(words[1], count)) {
+      m_framesLeft = count;
+    } else if (cmd == "tap" && (words.size() == 1 || words.size() == 3)) {
+      // Down, a frame, up, a frame, as the driver taps.
+      const std::string at = words.size() == 3 ? " " + words[1] + " " + words[2] : "";
+      m_lines.push_front({"frames 1", line.number});
+      m_lines.push_front({"up" + at, line.number});
+      m_lines.push_front({"frames 1", line.number});
+      m_lines.push_front({"down" + at, line.number});
+    } else if (cmd == "until" && StartUntil(line)) {
+      continue;
+    } else if (!m_driver.Execute(line.text, line.number)) {
+      return Fail(m_driver.error());
+    }
+  }
+  m_lines.clear();
+  m_framesLeft = 0;
+  m_until.reset();
+  return Step::Ran;
+}
+
+}  // namespace zv
