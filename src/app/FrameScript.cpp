@@ -7,6 +7,7 @@
 
 #include "app/Application.h"
 #include "app/ScriptDriver.h"
+#include "platform/JsonLimits.h"
 #include "platform/StdCompat.h"
 #include "platform/Time.h"
 
@@ -24,13 +25,14 @@ std::vector<std::string> SplitWords(const std::string& line) {
 bool ParseSeconds(const std::string& text, double& out) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = compat::FromChars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0;
+  // The driver's bounds: anything else falls through to it and is reported there.
+  return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0 && out <= 1e6;
 }
 
 bool ParseCount(const std::string& text, long long& out) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && out >= 0;
+  return ec == std::errc() && ptr == end && out >= 0 && out <= 100'000'000;
 }
 
 /// "rider.pelvis.0" as the JSON pointer "/rider/pelvis/0", as the driver reads it.
@@ -71,22 +73,36 @@ bool FrameScript::StartUntil(const Line& line) {
   const std::size_t pathAt = line.text.find(words[1], line.text.find(words[0]) + words[0].size());
   const std::size_t valueAt = pathAt + words[1].size();
   const std::size_t secondsAt = line.text.rfind(words.back());
-  nlohmann::json expected =
-      nlohmann::json::parse(line.text.substr(valueAt, secondsAt - valueAt), nullptr, false);
+  std::string why;
+  nlohmann::json expected = ParseBoundedJson(line.text.substr(valueAt, secondsAt - valueAt), why);
   if (expected.is_discarded()) return false;
-  m_until = Until{nlohmann::json::json_pointer(DottedToPointer(words[1])), std::move(expected),
-                  m_app.scene().time().time + seconds, words[1], words.back(), line.number};
+  try {
+    m_until = Until{nlohmann::json::json_pointer(DottedToPointer(words[1])), std::move(expected),
+                    m_app.scene().time().time + seconds, words[1], words.back(), line.number,
+                    static_cast<long long>(std::ceil(seconds * 60.0)) + 1};
+  } catch (const nlohmann::json::exception&) {
+    return false;  // the driver says what is wrong with the path
+  }
   return true;
 }
 
 bool FrameScript::UntilDone() {
   const Until& u = *m_until;
   const nlohmann::json state = m_app.State();
-  if (state.contains(u.field) && state.at(u.field) == u.expected) {
+  bool reached = false;
+  try {
+    reached = state.contains(u.field) && state.at(u.field) == u.expected;
+  } catch (const nlohmann::json::exception& e) {
+    m_error = "script line " + std::to_string(u.number) + ": the line cannot be carried out: " + e.what();
+    return false;
+  }
+  if (reached) {
     m_until.reset();
     return true;
   }
-  if (m_app.scene().time().time > u.deadline + GameTime::kSlack || m_app.quitting() || m_app.paused()) {
+  // The limit holds in frames too (60 a second), for while the game's time stands still.
+  if (m_app.scene().time().time > u.deadline + GameTime::kSlack || --m_until->framesLeft < 0 || m_app.quitting() ||
+      m_app.paused()) {
     m_error = "script line " + std::to_string(u.number) + ": '" + u.path + "' did not become " +
               u.expected.dump() + " within " + u.seconds + " s (it is " +
               (state.contains(u.field) ? state.at(u.field).dump() : "absent") + ")";

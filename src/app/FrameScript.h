@@ -46,6 +46,7 @@ class FrameScript {
     std::string path;
     std::string seconds;
     int number = 0;
+    long long framesLeft = 0;
   };
 
   /// Starts `until`; false (with the driver's message) for a malformed line.
