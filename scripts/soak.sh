@@ -37,3 +37,8 @@ trap 'rm -rf "$data"' EXIT
   echo "quit"
 } | "$game" --headless --autoplay --seed 1 --consent accept --data-dir "$data" --script - 2>"$data/log.txt" |
   python3 "$root/scripts/soak_report.py" "$runs" || { tail -5 "$data/log.txt" >&2; exit 1; }
+# A sanitizer build's reports go to the game's log: any of them fails the soak.
+if grep -E 'runtime error|ERROR: (Address|Leak)Sanitizer' "$data/log.txt" >&2; then
+  echo "soak.sh: the sanitizers reported the lines above" >&2
+  exit 1
+fi
