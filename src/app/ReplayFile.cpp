@@ -1,11 +1,11 @@
 #include "app/ReplayFile.h"
 
-#include <bit>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "app/BuildId.h"
+#include "platform/StdCompat.h"
 
 namespace zv {
 
@@ -36,9 +36,9 @@ std::string ReplayFile::Digest(const nlohmann::json& document) {
 }
 
 nlohmann::json ReplayFile::PositionBits(const glm::vec3& p) {
-  return nlohmann::json::array({Hex(std::bit_cast<std::uint32_t>(p.x), 8),
-                                Hex(std::bit_cast<std::uint32_t>(p.y), 8),
-                                Hex(std::bit_cast<std::uint32_t>(p.z), 8)});
+  return nlohmann::json::array({Hex(compat::BitCast<std::uint32_t>(p.x), 8),
+                                Hex(compat::BitCast<std::uint32_t>(p.y), 8),
+                                Hex(compat::BitCast<std::uint32_t>(p.z), 8)});
 }
 
 bool ReplayFile::Write(const std::string& path, nlohmann::json document, std::string& error) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // The parts of C++20 that the web build's standard library (libc++ 13) lacks, under one name for
-// both builds: coroutine types and floating-point text conversion. Where the standard library
+// both builds: coroutine types, floating-point text conversion and bit casts. Where the standard library
 // has them they are its own; the portable versions below stand in elsewhere.
 
 #include <cerrno>
@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -19,6 +20,15 @@
 #endif
 
 namespace zv::compat {
+
+/// The bits of a value as another type of the same size (std::bit_cast, which libc++ 13 lacks).
+template <typename To, typename From>
+To BitCast(const From& from) {
+  static_assert(sizeof(To) == sizeof(From), "BitCast needs types of one size");
+  To to;
+  std::memcpy(&to, &from, sizeof(To));
+  return to;
+}
 
 #if __has_include(<coroutine>)
 using std::coroutine_handle;
