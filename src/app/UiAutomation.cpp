@@ -40,10 +40,7 @@ bool InsideViewport(const Object& object) {
 /// Whether the laid-out block of `label` reaches past the screen, in canvas space.
 bool PastTheScreen(const Text& label, const TextLayout& layout) {
   const auto* rect = label.object().GetComponent<RectTransform>();
-  const Canvas* canvas = nullptr;
-  for (const Object* o = &label.object(); o; o = o->parent()) {
-    if (const Canvas* c = o->GetComponent<Canvas>(); c && c->isRoot()) canvas = c;
-  }
+  const Canvas* canvas = Canvas::RootOf(label.object());
   if (!rect || !canvas || InsideViewport(label.object())) return false;
   const Rect r = rect->localRect();
   const int align = static_cast<int>(label.alignment);

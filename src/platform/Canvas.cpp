@@ -49,4 +49,12 @@ glm::vec2 Canvas::CanvasToScreen(glm::vec2 canvas) const {
   return {s.x, size.y - s.y};
 }
 
+const Canvas* Canvas::RootOf(const Object& object) {
+  const Canvas* root = nullptr;
+  for (const Object* o = &object; o; o = o->parent()) {
+    if (const Canvas* c = o->GetComponent<Canvas>(); c && c->isRoot()) root = c;
+  }
+  return root;
+}
+
 }  // namespace zv

@@ -31,6 +31,9 @@ class Canvas : public Component {
   glm::vec2 ScreenToCanvas(glm::vec2 screen) const;
   glm::vec2 CanvasToScreen(glm::vec2 canvas) const;
 
+  /// The root canvas above (or on) `object`, or null outside any canvas.
+  static const Canvas* RootOf(const Object& object);
+
   /// The screen size the canvas fits (from the device; 540x960 when there is none).
   static glm::vec2 ScreenSize();
 };

@@ -8,17 +8,14 @@
 
 namespace zv {
 
-const std::vector<Localizer::Language>& Localizer::Languages() {
-  static const std::vector<Language> kLanguages = {
-      {"EN", "English"}, {"RU", "Русский"},   {"DE", "Deutsch"}, {"FR", "Français"}, {"ES", "Español"},
-      {"PT", "Português"}, {"ZH", "中文"}, {"JA", "日本語"},  {"KO", "한국어"},
-  };
+const std::vector<std::string_view>& Localizer::Languages() {
+  static const std::vector<std::string_view> kLanguages = {"EN", "RU", "DE", "FR", "ES", "PT", "ZH", "JA", "KO"};
   return kLanguages;
 }
 
 bool Localizer::IsSupported(std::string_view code) {
   const auto& all = Languages();
-  return std::any_of(all.begin(), all.end(), [code](const Language& l) { return l.code == code; });
+  return std::find(all.begin(), all.end(), code) != all.end();
 }
 
 std::string Localizer::FindEntry(const std::vector<std::string>& entries, std::string_view code) {

@@ -16,15 +16,12 @@ namespace zv {
 /// languages. A key without an entry for the shown language reads in English.
 class Localizer {
  public:
-  /// A language the table is written for: its code and its own name for itself.
-  struct Language {
-    std::string_view code;
-    std::string_view name;
-  };
   static constexpr std::string_view kEnglish = "EN";
+  /// The key whose text in each language is that language's own name ("Deutsch" in German).
+  static constexpr const char* kLanguageNameKey = "English";
 
-  /// The languages of the game, English first.
-  static const std::vector<Language>& Languages();
+  /// The codes of the game's languages, English first.
+  static const std::vector<std::string_view>& Languages();
   /// Whether `code` is one of Languages().
   static bool IsSupported(std::string_view code);
 

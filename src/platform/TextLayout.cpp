@@ -180,10 +180,7 @@ TextLayout LayOutText(const std::string& text, const TextStyle& style, glm::vec2
 }
 
 float CanvasScaleOf(const Object& object) {
-  const Canvas* root = nullptr;
-  for (const Object* o = &object; o; o = o->parent()) {
-    if (const Canvas* c = o->GetComponent<Canvas>(); c && c->isRoot()) root = c;
-  }
+  const Canvas* root = Canvas::RootOf(object);
   return root ? root->scaleFactor() : 1.0f;
 }
 

@@ -32,18 +32,11 @@ void Apply(Scene& scene, const std::string& code) {
 std::string Next(const std::string& code) {
   const auto& all = Localizer::Languages();
   for (std::size_t i = 0; i < all.size(); ++i) {
-    if (all[i].code == code) return std::string(all[(i + 1) % all.size()].code);
+    if (all[i] == code) return std::string(all[(i + 1) % all.size()]);
   }
-  return std::string(all.front().code);
+  return std::string(all.front());
 }
 
-std::string CurrentName() {
-  const Localizer* localizer = Platform::Services().localizer;
-  const std::string code = localizer ? localizer->language() : std::string(Localizer::kEnglish);
-  for (const Localizer::Language& l : Localizer::Languages()) {
-    if (l.code == code) return std::string(l.name);
-  }
-  return "English";
-}
+std::string CurrentName() { return Localizer::Tr(Localizer::kLanguageNameKey); }
 
 }  // namespace zv::GameLanguage

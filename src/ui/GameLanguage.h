@@ -20,7 +20,7 @@ std::string Chosen();
 void Apply(Scene& scene, const std::string& code);
 /// The language after `code` in the game's list, wrapping round.
 std::string Next(const std::string& code);
-/// The shown language's name in that language ("Deutsch").
+/// The shown language's name in that language ("Deutsch"), from the string table.
 std::string CurrentName();
 
 }  // namespace GameLanguage

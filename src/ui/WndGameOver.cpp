@@ -72,7 +72,7 @@ void WndGameOver::Init(WndAdditionalItemOffer* additionalOffer) {
   _additionalOffer = Ref<WndAdditionalItemOffer>(additionalOffer);
 }
 
-void WndGameOver::Show(int distance, bool record) {
+void WndGameOver::Open(int distance, bool record) {
   m_scores = distance;
   m_record = record;
   m_paid = false;
@@ -80,6 +80,10 @@ void WndGameOver::Show(int distance, bool record) {
   m_autoPayoutDue = true;
   m_shown = true;
   Present(distance, record);
+}
+
+void WndGameOver::Show(int distance, bool record) {
+  Open(distance, record);
 
   Stats& stats = Stats::Instance();
   Stats::Transaction tx;
@@ -94,13 +98,7 @@ bool WndGameOver::ShowPending() {
   if (IsVisible() || !stats.HasParam(kPendingDistanceKey)) return false;
   const int distance = std::max(0, stats.GetParamInt(kPendingDistanceKey, 0));
   const bool record = stats.GetParamInt(kPendingRecordKey, 0) != 0;
-  m_scores = distance;
-  m_record = record;
-  m_paid = false;
-  m_shownAt = time().time;
-  m_autoPayoutDue = true;
-  m_shown = true;
-  Present(distance, record);
+  Open(distance, record);
   // The window was counted as skipped when it first opened.
   ShowCoins(distance, stats.GetParamInt(kSkippedKey, 0));
   return true;

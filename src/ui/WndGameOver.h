@@ -74,6 +74,8 @@ class WndGameOver : public Window {
   bool record() const { return m_record; }
 
  private:
+  /// The window's state for a result of `distance` on screen, then its presentation.
+  void Open(int distance, bool record);
   void Present(int distance, bool record);
   /// The coins texts and the video button for a result of `distance` metres.
   void ShowCoins(int distance, int skipped);

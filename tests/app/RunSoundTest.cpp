@@ -10,6 +10,12 @@
 namespace zv {
 namespace {
 
+/// The plays, stops and volume changes of one clip so far.
+MixerAudioBackend::ClipCalls CallsOf(const MixerAudioBackend& mixer, const char* name) {
+  const auto it = mixer.calls().find(name);
+  return it == mixer.calls().end() ? MixerAudioBackend::ClipCalls{} : it->second;
+}
+
 TEST(RunSound, ARunPlaysStopsAndTurnsItsSoundsThroughTheMixer) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   test::GameApp game;
@@ -28,11 +34,7 @@ TEST(RunSound, ARunPlaysStopsAndTurnsItsSoundsThroughTheMixer) {
   ASSERT_TRUE(app.State()["data"]["s_isGameOver"].get<bool>());
   app.RunFor(0.5);
 
-  const auto& calls = mixer->calls();
-  const auto count = [&](const char* name) {
-    const auto it = calls.find(name);
-    return it == calls.end() ? MixerAudioBackend::ClipCalls{} : it->second;
-  };
+  const auto count = [&](const char* name) { return CallsOf(*mixer, name); };
   // The ride's rolling sound starts with the run and stops when the rider leaves the bike.
   EXPECT_GE(count("bike_moving").plays, 1);
   EXPECT_GE(count("bike_moving").stops, 1);
@@ -47,12 +49,6 @@ TEST(RunSound, ARunPlaysStopsAndTurnsItsSoundsThroughTheMixer) {
   EXPECT_EQ(mixer->driver(), std::getenv("SDL_AUDIODRIVER"));
 }
 
-}  // namespace
-}  // namespace zv
-
-namespace zv {
-namespace {
-
 TEST(RunSound, TheMusicLoopsUnderTheMenuAndFollowsTheSoundSwitch) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   test::GameApp game;
@@ -61,10 +57,7 @@ TEST(RunSound, TheMusicLoopsUnderTheMenuAndFollowsTheSoundSwitch) {
   MixerAudioBackend* mixer = app.mixer();
   ASSERT_NE(mixer, nullptr);
   if (!mixer->isOpen()) GTEST_SKIP() << "SDL's audio did not open, not even the dummy driver";
-  const auto music = [&] {
-    const auto it = mixer->calls().find("music");
-    return it == mixer->calls().end() ? MixerAudioBackend::ClipCalls{} : it->second;
-  };
+  const auto music = [&] { return CallsOf(*mixer, "music"); };
   app.RunFor(1.0);
   EXPECT_EQ(music().plays, 1) << "one loop, started once";
   EXPECT_EQ(music().stops, 0);

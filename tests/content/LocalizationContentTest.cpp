@@ -31,12 +31,12 @@ TEST(LocalizationContentFile, EveryShippedKeyReadsInEveryLanguageWithItsPlacehol
   };
   for (const auto& [key, entries] : content.labels()) {
     SCOPED_TRACE(key);
-    for (const Localizer::Language& language : Localizer::Languages()) {
-      if (language.code == Localizer::kEnglish) continue;
-      const std::string text = Localizer::FindEntry(entries, language.code);
-      EXPECT_FALSE(text.empty()) << language.code;
+    for (const std::string_view code : Localizer::Languages()) {
+      if (code == Localizer::kEnglish) continue;
+      const std::string text = Localizer::FindEntry(entries, code);
+      EXPECT_FALSE(text.empty()) << code;
       for (const char* mark : {"{0}", "@", "\n"}) {
-        EXPECT_EQ(count(text, mark), count(key, mark)) << language.code << " " << mark;
+        EXPECT_EQ(count(text, mark), count(key, mark)) << code << " " << mark;
       }
     }
   }

@@ -5,15 +5,18 @@
 #include "platform/Image.h"
 #include "platform/InAppReview.h"
 #include "platform/NullHaptics.h"
+#include "platform/Localizer.h"
 #include "platform/Object.h"
 #include "platform/Platform.h"
 #include "platform/RewardedVideoSdk.h"
+#include "platform/Text.h"
 #include "platform/Toggle.h"
 #include "progress/Stats.h"
 #include "services/SoundsMan.h"
 #include "support/GameApp.h"
 #include "ui/UIProc.h"
 #include "ui/UiConfig.h"
+#include "ui/WndMainMenu.h"
 #include "ui/WndRateUS.h"
 #include "ui/wndSettings.h"
 
@@ -52,6 +55,29 @@ TEST_F(SmallWindowsTest, SettingsShowTheStoredSwitchesAndStoreEachTap) {
   UIProc::Instance()->m_wndSettings->Show(true);
   EXPECT_FALSE(UIProc::Instance()->m_wndSettings->m_sfxMute->isOn());
   EXPECT_TRUE(UIProc::Instance()->m_wndSettings->m_vibroMute->isOn());
+}
+
+TEST_F(SmallWindowsTest, TheLanguageRowRelabelsTheOpenScreensAndTheChoiceOutlivesARelaunch) {
+  game.options.locale = "en_US.UTF-8";
+  game.Launch();
+  wndSettings& settings = *ui().m_wndSettings;
+  settings.Show(true);
+  const Text& row = *settings.m_txtLanguage;
+  const Text& title = *settings.object().Find("Title")->GetComponent<Text>();
+  const Text& best = *ui().m_mainMenu->object().Find("TopMenu/TxtBest")->GetComponent<Text>();
+  EXPECT_EQ(row.text, "English");
+  Click("UIProc/wndSettings/RowLanguage/BtnLanguage");
+  EXPECT_EQ(Platform::Services().localizer->language(), "RU");
+  EXPECT_EQ(row.text, "Русский");
+  EXPECT_EQ(title.text, "Настройки") << "an authored label follows at once";
+  EXPECT_EQ(best.text, "РЕКОРД") << "so does the menu under the settings";
+  EXPECT_EQ(ui().m_mainMenu->m_firstJump.m_txtLevel->text, "УР. 1") << "and a text the menu sets itself";
+
+  // The choice wins over the device's language at the next start.
+  game.Launch();
+  EXPECT_EQ(Platform::Services().localizer->language(), "RU");
+  UIProc::Instance()->m_wndSettings->Show(true);
+  EXPECT_EQ(UIProc::Instance()->m_wndSettings->m_txtLanguage->text, "Русский");
 }
 
 TEST_F(SmallWindowsTest, DeveloperGestureOpensTheAdDebuggerEarlyOnly) {
