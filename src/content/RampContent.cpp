@@ -58,7 +58,8 @@ constexpr float kKickerRise = 0.45f;
 constexpr float kKickerLength = 2.2f;
 /// The start gate stands this far ahead of the rider's start, this high.
 constexpr float kGateZ = 3.0f;
-constexpr float kGateHeight = 4.4f;
+// Above the ride camera (3 m over the rider), so the banner never fills the view as it passes.
+constexpr float kGateHeight = 6.6f;
 constexpr float kBoardStep = 25.0f;
 constexpr int kBoards = 6;
 /// Distance between two pairs of supports under the road.
