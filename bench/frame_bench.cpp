@@ -1,9 +1,9 @@
 // One frame of the engine with 1,000 objects, each with a per-frame and a per-step component.
 #include <benchmark/benchmark.h>
 
-#include "platform/Input.h"
-#include "platform/MainLoop.h"
-#include "platform/Scene.h"
+#include "platform/core/Input.h"
+#include "platform/core/MainLoop.h"
+#include "platform/core/Scene.h"
 
 namespace {
 

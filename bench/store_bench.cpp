@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/SqlitePrefStore.h"
+#include "platform/store/SqlitePrefStore.h"
 
 namespace {
 

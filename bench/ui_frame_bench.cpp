@@ -7,14 +7,14 @@
 #include <filesystem>
 
 #include "app/Application.h"
-#include "flow/Data.h"
+#include "run/Data.h"
 #include "flow/GameManager.h"
-#include "platform/EventSystem.h"
-#include "platform/Object.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
-#include "ui/EffectProc.h"
-#include "ui/FxScaleLoop.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/core/Object.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "fx/EffectProc.h"
+#include "fx/FxScaleLoop.h"
 #include "ui/GameUI.h"
 #include "ui/UIProc.h"
 

@@ -9,7 +9,7 @@
 #include "app/Application.h"
 #include "app/ReplayPlayer.h"
 #include "app/ScriptDriver.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -18,8 +18,8 @@
 #include <sstream>
 
 #include "app/FrameScript.h"
-#include "platform/MainLoop.h"
-#include "platform/WebStorage.h"
+#include "platform/core/MainLoop.h"
+#include "platform/store/WebStorage.h"
 
 // What the page hears from the game (web/zorvane-page.js listens).
 // clang-format off

@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppOptions.h"
-#include "platform/Input.h"
-#include "platform/MainLoop.h"
-#include "platform/Scene.h"
+#include "platform/core/Input.h"
+#include "platform/core/MainLoop.h"
+#include "platform/core/Scene.h"
 
 namespace zv {
 

@@ -7,9 +7,9 @@
 
 #include "app/Application.h"
 #include "app/ScriptDriver.h"
-#include "platform/JsonLimits.h"
-#include "platform/StdCompat.h"
-#include "platform/Time.h"
+#include "platform/core/JsonLimits.h"
+#include "platform/core/StdCompat.h"
+#include "platform/core/Time.h"
 
 namespace zv {
 

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "app/BuildId.h"
-#include "platform/StdCompat.h"
+#include "platform/core/StdCompat.h"
 
 namespace zv {
 

@@ -12,7 +12,7 @@
 
 #include "app/Application.h"
 #include "app/ReplayFile.h"
-#include "platform/SqlitePrefStore.h"
+#include "platform/store/SqlitePrefStore.h"
 
 namespace zv {
 

@@ -8,10 +8,10 @@
 
 #include "app/Application.h"
 #include "app/UiAutomation.h"
-#include "platform/JsonLimits.h"
-#include "platform/RewardedVideoSdk.h"
-#include "platform/StdCompat.h"
-#include "platform/Time.h"
+#include "platform/core/JsonLimits.h"
+#include "platform/services/RewardedVideoSdk.h"
+#include "platform/core/StdCompat.h"
+#include "platform/core/Time.h"
 
 namespace zv {
 

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "content/UiBuilder.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/Object.h"
-#include "platform/RectTransform.h"
-#include "platform/ScrollRect.h"
-#include "platform/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Object.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
 #include "ui/BtnAchievements.h"
-#include "ui/EffectProc.h"
+#include "fx/EffectProc.h"
 #include "ui/UIProc.h"
 #include "ui/WndAchievements.h"
 

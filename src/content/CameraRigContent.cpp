@@ -2,10 +2,10 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/AnimationClip.h"
-#include "platform/Animator.h"
-#include "platform/AnimatorController.h"
-#include "platform/Object.h"
+#include "platform/core/AnimationClip.h"
+#include "platform/core/Animator.h"
+#include "platform/core/AnimatorController.h"
+#include "platform/core/Object.h"
 #include "world/CameraController.h"
 
 namespace zv {

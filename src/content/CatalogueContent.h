@@ -8,10 +8,10 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace zv {
 

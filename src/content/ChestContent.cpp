@@ -6,12 +6,12 @@
 #include <glm/glm.hpp>
 
 #include "content/CatalogueContent.h"
-#include "platform/BoxCollider.h"
-#include "platform/ConstantForce.h"
-#include "platform/MeshCollider.h"
-#include "platform/Object.h"
-#include "platform/Rigidbody.h"
-#include "platform/Text.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/ConstantForce.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/core/Object.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Text.h"
 #include "world/ChestController.h"
 
 namespace zv {

@@ -7,7 +7,7 @@
 
 #include "content/CatalogueContent.h"
 #include "content/SkinLooks.h"
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 namespace zv {
 

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "content/CatalogueContent.h"
-#include "platform/BoxCollider.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
 #include "player/PlayerController.h"
 #include "world/AssetsContainer.h"
 #include "world/LevelController.h"

@@ -4,7 +4,7 @@
 
 #include "content/MarkerContent.h"
 #include "content/TileContent.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace zv {
 

@@ -7,10 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
-#include "platform/Text.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Text.h"
 #include "ui/SimpleLocalization.h"
 
 namespace zv {

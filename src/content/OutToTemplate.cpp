@@ -2,14 +2,14 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Image.h"
-#include "platform/Object.h"
-#include "platform/RectTransform.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
-#include "ui/OutTo.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Object.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
+#include "debug/OutTo.h"
 
 namespace zv {
 namespace {

@@ -8,13 +8,13 @@
 #include <nlohmann/json.hpp>
 
 #include "content/CatalogueContent.h"
-#include "platform/BoxCollider.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
-#include "platform/Text.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Log.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Text.h"
 #include "player/RoadStateTrigger.h"
 #include "player/StartZoneJumpFactor.h"
 

@@ -6,13 +6,13 @@
 
 #include "content/ShopLook.h"
 #include "content/UiBuilder.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/Object.h"
-#include "platform/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Text.h"
 #include "shop/BuyJetPackButton.h"
 #include "shop/WndShopMenu.h"
-#include "ui/EffectProc.h"
+#include "fx/EffectProc.h"
 #include "ui/UIProc.h"
 #include "world/AssetsContainer.h"
 

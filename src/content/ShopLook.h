@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace zv {
 

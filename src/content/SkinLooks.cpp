@@ -7,7 +7,7 @@
 
 #include "content/CatalogueContent.h"
 #include "content/DisplayModels.h"
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 namespace zv {
 

@@ -4,8 +4,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace zv {
 

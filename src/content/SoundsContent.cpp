@@ -8,10 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/AudioSource.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 
 namespace zv {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "content/ShopLook.h"
 #include "content/UiBuilder.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Object.h"
 #include "shop/BuyJetPackButton.h"
 #include "shop/WndShopNewSkins.h"
 #include "ui/UIProc.h"

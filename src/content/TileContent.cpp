@@ -4,7 +4,7 @@
 #include <string>
 
 #include "content/CatalogueContent.h"
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 #include "world/MapController.h"
 
 namespace zv {

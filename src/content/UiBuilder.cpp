@@ -1,13 +1,13 @@
 #include "content/UiBuilder.h"
 
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Image.h"
-#include "platform/Object.h"
-#include "platform/RectTransform.h"
-#include "platform/Scene.h"
-#include "platform/Text.h"
-#include "platform/Toggle.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Object.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 
 namespace zv::ui {
 

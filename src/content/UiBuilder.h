@@ -4,11 +4,11 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/Object.h"
-#include "platform/Ref.h"
-#include "platform/RectTransform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/RectTransform.h"
 
 namespace zv {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "flow/Data.h"
+#include "run/Data.h"
 #include "flow/GameManager.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "progress/Saturating.h"
 #include "progress/Stats.h"
 #include "services/ADs.h"
@@ -13,7 +13,7 @@
 #include "services/DeviceAnalytics.h"
 #include "services/SoundsMan.h"
 #include "services/Vibro.h"
-#include "ui/OutTo.h"
+#include "debug/OutTo.h"
 #include "ui/UIProc.h"
 
 namespace zv {

@@ -3,8 +3,8 @@
 #include "offers/ItemsBikeProcessor.h"
 #include "offers/ItemsJetpackProcessor.h"
 #include "offers/ItemsSkinProcessor.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "progress/Stats.h"
 #include "shop/SkinMask.h"
 

@@ -8,7 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "offers/ItemType.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace zv::AdditionalOffer {
 

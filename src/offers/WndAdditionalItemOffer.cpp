@@ -1,8 +1,8 @@
 #include "offers/WndAdditionalItemOffer.h"
 
 #include "flow/GameManager.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
 #include "progress/Stats.h"
 #include "services/ADs.h"
 #include "services/Analytics.h"

@@ -6,7 +6,7 @@
 
 #include "offers/ItemType.h"
 #include "offers/ItemsProcessor.h"
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 #include "ui/Window.h"
 
 namespace zv {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace zv {
 

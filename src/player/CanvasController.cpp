@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "flow/Data.h"
-#include "platform/Platform.h"
-#include "platform/PrefStore.h"
-#include "platform/Text.h"
+#include "run/Data.h"
+#include "platform/core/Platform.h"
+#include "platform/store/PrefStore.h"
+#include "platform/ui/Text.h"
 #include "world/LevelController.h"
 
 namespace zv {

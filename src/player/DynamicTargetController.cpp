@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flow/Data.h"
-#include "platform/Collider.h"
-#include "platform/Object.h"
-#include "platform/Transform.h"
+#include "run/Data.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
 #include "player/PlayerController.h"
 
 namespace zv {

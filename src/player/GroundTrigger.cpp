@@ -1,8 +1,8 @@
 #include "player/GroundTrigger.h"
 
-#include "flow/Data.h"
-#include "platform/Collider.h"
-#include "platform/Object.h"
+#include "run/Data.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Object.h"
 
 namespace zv {
 

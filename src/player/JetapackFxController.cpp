@@ -1,6 +1,6 @@
 #include "player/JetapackFxController.h"
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 namespace zv {
 

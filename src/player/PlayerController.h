@@ -6,12 +6,12 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/Animator.h"
-#include "platform/BoxCollider.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Rigidbody.h"
-#include "platform/Routine.h"
+#include "platform/core/Animator.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/core/Routine.h"
 
 namespace zv {
 

@@ -1,7 +1,7 @@
 #include "player/RoadStateTrigger.h"
 
-#include "platform/Collider.h"
-#include "platform/Object.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Object.h"
 #include "player/PlayerController.h"
 
 namespace zv {

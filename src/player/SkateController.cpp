@@ -1,8 +1,8 @@
 #include "player/SkateController.h"
 
 #include "flow/GameManager.h"
-#include "platform/BoxCollider.h"
-#include "platform/Object.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/core/Object.h"
 
 namespace zv {
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/Scene.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
 #include "player/BikeBones.h"
 #include "player/Bones.h"
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/Animator.h"
-#include "platform/BoxCollider.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Animator.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace zv {
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "platform/RemoteSettings.h"
+#include "platform/services/RemoteSettings.h"
 
 namespace zv {
 

@@ -7,13 +7,13 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/Log.h"
-#include "platform/Platform.h"
-#include "platform/PrefStore.h"
-#include "platform/RemoteSettings.h"
-#include "platform/StdCompat.h"
-#include "platform/TrustedClock.h"
-#include "ui/OutTo.h"
+#include "platform/core/Log.h"
+#include "platform/core/Platform.h"
+#include "platform/store/PrefStore.h"
+#include "platform/services/RemoteSettings.h"
+#include "platform/core/StdCompat.h"
+#include "platform/services/TrustedClock.h"
+#include "debug/OutTo.h"
 
 namespace zv {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/DateTime.h"
+#include "platform/core/DateTime.h"
 
 namespace zv {
 

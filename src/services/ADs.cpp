@@ -1,12 +1,12 @@
 #include "services/ADs.h"
 
-#include "platform/AttributionSdk.h"
-#include "platform/Platform.h"
+#include "platform/services/AttributionSdk.h"
+#include "platform/core/Platform.h"
 #include "progress/Stats.h"
 #include "services/ADs_Mediation.h"
 #include "services/Analytics.h"
 #include "services/ProductAnalyticsMan.h"
-#include "ui/OutTo.h"
+#include "debug/OutTo.h"
 
 namespace zv {
 

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/core/Platform.h"
 #include "services/ADs.h"
 #include "services/AdsConfig.h"
 #include "services/TimerCall.h"
-#include "ui/OutTo.h"
+#include "debug/OutTo.h"
 
 namespace zv {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/RewardedVideoSdk.h"
+#include "platform/services/RewardedVideoSdk.h"
 #include "services/ADType.h"
 
 namespace zv {

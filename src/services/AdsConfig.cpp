@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "services/ConfigFile.h"
 
 namespace zv {

@@ -1,7 +1,7 @@
 #include "services/Analytics.h"
 
-#include "platform/AttributionSdk.h"
-#include "platform/Platform.h"
+#include "platform/services/AttributionSdk.h"
+#include "platform/core/Platform.h"
 #include "services/CoreConfig.h"
 
 namespace zv {

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/AnalyticsValue.h"
-#include "platform/Component.h"
+#include "platform/services/AnalyticsValue.h"
+#include "platform/core/Component.h"
 
 namespace zv {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Device.h"
-#include "platform/Log.h"
-#include "platform/Platform.h"
-#include "platform/QualitySettings.h"
+#include "platform/core/Device.h"
+#include "platform/core/Log.h"
+#include "platform/core/Platform.h"
+#include "platform/render/QualitySettings.h"
 #include "progress/Stats.h"
-#include "ui/OutTo.h"
+#include "debug/OutTo.h"
 
 namespace zv {
 namespace {

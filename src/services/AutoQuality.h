@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 namespace zv {
 

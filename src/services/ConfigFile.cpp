@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace zv::ConfigFile {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/DeviceAnalyticsSdk.h"
-#include "platform/Platform.h"
-#include "platform/RemoteSettings.h"
+#include "platform/services/DeviceAnalyticsSdk.h"
+#include "platform/core/Platform.h"
+#include "platform/services/RemoteSettings.h"
 
 namespace zv {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/AnalyticsValue.h"
+#include "platform/services/AnalyticsValue.h"
 
 namespace zv {
 

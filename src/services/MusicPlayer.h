@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace zv {
 

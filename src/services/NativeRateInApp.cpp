@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/InAppReview.h"
-#include "platform/Log.h"
-#include "platform/Platform.h"
+#include "platform/services/InAppReview.h"
+#include "platform/core/Log.h"
+#include "platform/core/Platform.h"
 
 namespace zv {
 

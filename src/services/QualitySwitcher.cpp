@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/Device.h"
-#include "platform/Platform.h"
-#include "platform/QualitySettings.h"
+#include "platform/core/Device.h"
+#include "platform/core/Platform.h"
+#include "platform/render/QualitySettings.h"
 #include "progress/Stats.h"
-#include "ui/OutTo.h"
+#include "debug/OutTo.h"
 
 namespace zv {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/Object.h"
-#include "platform/Scene.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 
 namespace zv {
 

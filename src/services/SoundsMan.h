@@ -3,10 +3,10 @@
 #include <map>
 #include <string>
 
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 
 namespace zv {
 

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "platform/Platform.h"
-#include "platform/Time.h"
+#include "platform/core/Platform.h"
+#include "platform/core/Time.h"
 #include "services/VibroProc.h"
 
 namespace zv {

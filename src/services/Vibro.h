@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/Haptics.h"
+#include "platform/services/Haptics.h"
 
 namespace zv {
 

@@ -4,15 +4,15 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/Object.h"
-#include "platform/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Text.h"
 #include "progress/Stats.h"
 #include "shop/WndShopMenu.h"
 #include "shop/WndShopNewSkins.h"
-#include "ui/EffectProc.h"
-#include "ui/FxScale.h"
+#include "fx/EffectProc.h"
+#include "fx/FxScale.h"
 
 namespace zv {
 

@@ -1,9 +1,9 @@
 #include "shop/HatMenu.h"
 
-#include "flow/Data.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/Text.h"
+#include "run/Data.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Text.h"
 #include "player/PlayerController.h"
 #include "player/SkinChange.h"
 #include "progress/Stats.h"

@@ -1,6 +1,6 @@
 #include "shop/SkinsMenu.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "progress/Stats.h"
 #include "shop/SkinMask.h"
 #include "world/AssetsContainer.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 #include "shop/JetPacks.h"
 #include "ui/Window.h"
 

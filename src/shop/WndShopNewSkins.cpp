@@ -1,6 +1,6 @@
 #include "shop/WndShopNewSkins.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "player/SkinChange.h"
 #include "progress/Stats.h"
 #include "shop/BuyJetPackButton.h"

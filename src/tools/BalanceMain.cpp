@@ -14,7 +14,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/BuildId.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "tools/BalanceReport.h"
 #include "tools/PlayerSimulation.h"
 #include "tools/WorkerPool.h"

@@ -5,8 +5,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "ui/Achievement.h"
 
 namespace zv {

@@ -5,15 +5,15 @@
 
 #include <fmt/format.h>
 
-#include "platform/Localizer.h"
-#include "platform/Text.h"
+#include "platform/ui/Localizer.h"
+#include "platform/ui/Text.h"
 #include "progress/Stats.h"
 #include "services/ADs.h"
 #include "services/Analytics.h"
 #include "services/DeviceAnalytics.h"
-#include "ui/Effect.h"
-#include "ui/EffectProc.h"
-#include "ui/FxScale.h"
+#include "fx/Effect.h"
+#include "fx/EffectProc.h"
+#include "fx/FxScale.h"
 
 namespace zv {
 

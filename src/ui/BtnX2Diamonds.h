@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 #include "ui/Window.h"
 
 namespace zv {

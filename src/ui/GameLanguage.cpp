@@ -1,9 +1,9 @@
 #include "ui/GameLanguage.h"
 
-#include "platform/Device.h"
-#include "platform/Localizer.h"
-#include "platform/Platform.h"
-#include "platform/Scene.h"
+#include "platform/core/Device.h"
+#include "platform/ui/Localizer.h"
+#include "platform/core/Platform.h"
+#include "platform/core/Scene.h"
 #include "progress/Stats.h"
 #include "ui/SimpleLocalization.h"
 #include "ui/UIProc.h"

@@ -4,23 +4,23 @@
 #include <cmath>
 #include <string>
 
-#include "flow/Data.h"
+#include "run/Data.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
-#include "platform/Animation.h"
-#include "platform/Image.h"
-#include "platform/Localizer.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
-#include "platform/Text.h"
+#include "platform/core/Animation.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Localizer.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Text.h"
 #include "player/PlayerController.h"
 #include "progress/Stats.h"
 #include "services/SoundsMan.h"
-#include "ui/Effect.h"
-#include "ui/EffectProc.h"
-#include "ui/FxScale.h"
-#include "ui/FxScore.h"
-#include "ui/FxTurnActive.h"
+#include "fx/Effect.h"
+#include "fx/EffectProc.h"
+#include "fx/FxScale.h"
+#include "fx/FxScore.h"
+#include "fx/FxTurnActive.h"
 
 namespace zv {
 

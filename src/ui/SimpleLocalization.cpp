@@ -3,11 +3,11 @@
 #include <array>
 #include <string_view>
 
-#include "platform/Localizer.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Platform.h"
-#include "platform/Text.h"
+#include "platform/ui/Localizer.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Platform.h"
+#include "platform/ui/Text.h"
 
 namespace zv {
 namespace {

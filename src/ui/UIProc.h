@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Scene.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
 
 namespace zv {
 

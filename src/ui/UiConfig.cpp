@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Device.h"
-#include "platform/Log.h"
+#include "platform/core/Device.h"
+#include "platform/core/Log.h"
 #include "services/ConfigFile.h"
 
 namespace zv {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 namespace zv {
 

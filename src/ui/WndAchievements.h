@@ -5,8 +5,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Ref.h"
-#include "platform/Scene.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
 #include "ui/Achievement.h"
 #include "ui/Window.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/Scheduler.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scheduler.h"
 #include "ui/Window.h"
 
 namespace zv {

@@ -5,18 +5,18 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Button.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Text.h"
-#include "platform/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Text.h"
+#include "platform/core/Transform.h"
 #include "progress/Stats.h"
 #include "services/ADs.h"
 #include "services/Analytics.h"
 #include "services/DeviceAnalytics.h"
-#include "ui/EffectProc.h"
-#include "ui/FxScale.h"
-#include "ui/FxScaleLoop.h"
+#include "fx/EffectProc.h"
+#include "fx/FxScale.h"
+#include "fx/FxScaleLoop.h"
 #include "ui/UIProc.h"
 #include "ui/WndMainMenu.h"
 

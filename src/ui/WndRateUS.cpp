@@ -1,8 +1,8 @@
 #include "ui/WndRateUS.h"
 
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Object.h"
 #include "progress/Stats.h"
 #include "services/DeviceAnalytics.h"
 #include "services/NativeRateInApp.h"

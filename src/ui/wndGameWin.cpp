@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/Device.h"
-#include "platform/Localizer.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Platform.h"
-#include "platform/Text.h"
+#include "platform/core/Device.h"
+#include "platform/ui/Localizer.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Platform.h"
+#include "platform/ui/Text.h"
 #include "progress/Stats.h"
 #include "services/Analytics.h"
 #include "services/DeviceAnalytics.h"

@@ -1,6 +1,6 @@
 #include "ui/wndMessage.h"
 
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 
 namespace zv {
 

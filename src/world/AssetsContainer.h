@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Scene.h"
+#include "platform/core/Component.h"
+#include "platform/core/Scene.h"
 
 namespace zv {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flow/Data.h"
-#include "platform/Animator.h"
-#include "platform/Camera.h"
-#include "platform/Object.h"
-#include "platform/Rigidbody.h"
+#include "run/Data.h"
+#include "platform/core/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Object.h"
+#include "platform/physics/Rigidbody.h"
 #include "player/PlayerController.h"
 #include "ui/UIProc.h"
 

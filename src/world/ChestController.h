@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/Scene.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
 
 namespace zv {
 

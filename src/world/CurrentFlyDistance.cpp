@@ -2,13 +2,13 @@
 
 
 
-#include "flow/Data.h"
+#include "run/Data.h"
 #include "flow/Game.h"
-#include "platform/Localizer.h"
-#include "platform/Image.h"
-#include "platform/Object.h"
-#include "platform/Text.h"
-#include "platform/Transform.h"
+#include "platform/ui/Localizer.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Text.h"
+#include "platform/core/Transform.h"
 
 namespace zv {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "flow/Data.h"
-#include "platform/Transform.h"
+#include "run/Data.h"
+#include "platform/core/Transform.h"
 
 namespace zv {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "flow/Data.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Random.h"
+#include "run/Data.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Random.h"
 #include "player/PlayerController.h"
 #include "progress/Stats.h"
 #include "world/AssetsContainer.h"

@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Scene.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
 
 namespace zv {
 

@@ -1,8 +1,8 @@
 #include "world/MapController.h"
 
-#include "flow/Data.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
+#include "run/Data.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
 
 namespace zv {
 

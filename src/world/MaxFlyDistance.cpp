@@ -1,9 +1,9 @@
 #include "world/MaxFlyDistance.h"
 
-#include "flow/Data.h"
-#include "platform/Image.h"
-#include "platform/Object.h"
-#include "platform/Text.h"
+#include "run/Data.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Text.h"
 #include "progress/Stats.h"
 
 namespace zv {

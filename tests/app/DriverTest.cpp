@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/DateTime.h"
-#include "platform/SqlitePrefStore.h"
+#include "platform/core/DateTime.h"
+#include "platform/store/SqlitePrefStore.h"
 
 namespace zv {
 namespace {

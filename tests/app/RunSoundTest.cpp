@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/UiAutomation.h"
-#include "platform/MixerAudioBackend.h"
+#include "platform/audio/MixerAudioBackend.h"
 #include "support/GameApp.h"
 
 namespace zv {

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ScriptDriver.h"
-#include "platform/GameWindow.h"
+#include "platform/render/GameWindow.h"
 #include "support/GameApp.h"
 
 namespace zv {

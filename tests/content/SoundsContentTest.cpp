@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "platform/AudioSource.h"
-#include "platform/Scene.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scene.h"
 #include "support/LogCapture.h"
 
 namespace zv {

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "flow/Data.h"
+#include "run/Data.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
-#include "platform/Object.h"
-#include "platform/Rigidbody.h"
+#include "platform/core/Object.h"
+#include "platform/physics/Rigidbody.h"
 #include "player/PlayerController.h"
 #include "progress/Stats.h"
 #include "shop/HatMenu.h"

@@ -1,11 +1,11 @@
 // The game's start-up, touches and the time the player leaves, through the whole game.
 #include <gtest/gtest.h>
 
-#include "flow/Data.h"
+#include "run/Data.h"
 #include "flow/FlowGame.h"
-#include "platform/Platform.h"
-#include "platform/PrefStore.h"
-#include "platform/Text.h"
+#include "platform/core/Platform.h"
+#include "platform/store/PrefStore.h"
+#include "platform/ui/Text.h"
 #include "ui/WndMainMenu.h"
 #include "ui/wndMessage.h"
 

@@ -10,9 +10,9 @@
 
 #include <unistd.h>
 
-#include "flow/Data.h"
+#include "run/Data.h"
 #include "flow/GameManager.h"
-#include "platform/Input.h"
+#include "platform/core/Input.h"
 #include "progress/Stats.h"
 #include "support/GameApp.h"
 

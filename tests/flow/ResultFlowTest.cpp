@@ -7,9 +7,9 @@
 
 #include "app/UiAutomation.h"
 #include "flow/FlowGame.h"
-#include "platform/Button.h"
-#include "platform/RewardedVideoSdk.h"
-#include "platform/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/services/RewardedVideoSdk.h"
+#include "platform/ui/Text.h"
 #include "services/Analytics.h"
 #include "ui/WndGameOver.h"
 #include "ui/WndMainMenu.h"

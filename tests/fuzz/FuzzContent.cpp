@@ -5,7 +5,7 @@
 #include <string>
 
 #include "content/LocalizationContent.h"
-#include "platform/Localizer.h"
+#include "platform/ui/Localizer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

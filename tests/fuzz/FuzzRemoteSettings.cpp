@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/JsonLimits.h"
-#include "platform/RemoteSettings.h"
+#include "platform/core/JsonLimits.h"
+#include "platform/services/RemoteSettings.h"
 #include "progress/RemoteRanges.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

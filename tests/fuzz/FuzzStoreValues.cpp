@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/DateTime.h"
+#include "platform/core/DateTime.h"
 #include "progress/Stats.h"
 #include "shop/SkinMask.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/AnimationClip.h"
+#include "platform/core/AnimationClip.h"
 #include "support/LogCapture.h"
 
 namespace zv {

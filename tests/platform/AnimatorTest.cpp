@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/Animator.h"
-#include "platform/Input.h"
-#include "platform/MainLoop.h"
-#include "platform/Scene.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Input.h"
+#include "platform/core/MainLoop.h"
+#include "platform/core/Scene.h"
 #include "support/LogCapture.h"
 
 namespace zv {

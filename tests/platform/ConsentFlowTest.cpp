@@ -1,23 +1,23 @@
-#include "platform/ConsentFlow.h"
+#include "platform/services/ConsentFlow.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Device.h"
-#include "platform/EventSystem.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/MainLoop.h"
-#include "platform/MemoryPrefStore.h"
-#include "platform/Platform.h"
-#include "platform/PointerArea.h"
-#include "platform/RectTransform.h"
-#include "platform/Scene.h"
-#include "platform/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/Device.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Input.h"
+#include "platform/core/MainLoop.h"
+#include "platform/store/MemoryPrefStore.h"
+#include "platform/core/Platform.h"
+#include "platform/ui/PointerArea.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Text.h"
 #include "support/LogCapture.h"
 
 namespace zv {

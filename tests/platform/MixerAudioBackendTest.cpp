@@ -1,4 +1,4 @@
-#include "platform/MixerAudioBackend.h"
+#include "platform/audio/MixerAudioBackend.h"
 
 #include <gtest/gtest.h>
 

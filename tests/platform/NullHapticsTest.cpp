@@ -1,4 +1,4 @@
-#include "platform/NullHaptics.h"
+#include "platform/services/NullHaptics.h"
 
 #include <gtest/gtest.h>
 

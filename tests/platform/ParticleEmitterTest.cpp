@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Input.h"
-#include "platform/MainLoop.h"
-#include "platform/Object.h"
-#include "platform/ParticleEmitter.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/core/Input.h"
+#include "platform/core/MainLoop.h"
+#include "platform/core/Object.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 
 namespace zv {
 namespace {

@@ -4,18 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/BoxCollider.h"
-#include "platform/CapsuleCollider.h"
-#include "platform/Collision.h"
-#include "platform/ConfigurableJoint.h"
-#include "platform/FixedJoint.h"
-#include "platform/Input.h"
-#include "platform/MainLoop.h"
-#include "platform/MeshCollider.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody.h"
-#include "platform/Scene.h"
-#include "platform/SphereCollider.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/FixedJoint.h"
+#include "platform/core/Input.h"
+#include "platform/core/MainLoop.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace zv {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/QualitySettings.h"
+#include "platform/render/QualitySettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/RemoteSettings.h"
+#include "platform/services/RemoteSettings.h"
 
 #include <gtest/gtest.h>
 

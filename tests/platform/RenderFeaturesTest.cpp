@@ -7,15 +7,15 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/Camera.h"
-#include "platform/GameWindow.h"
-#include "platform/GlRenderer.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Object.h"
-#include "platform/QualitySettings.h"
-#include "platform/Scene.h"
-#include "platform/WorldBend.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GameWindow.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/core/Object.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/core/Scene.h"
+#include "platform/render/WorldBend.h"
 
 namespace zv {
 namespace {

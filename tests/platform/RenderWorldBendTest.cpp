@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/FlowGame.h"
-#include "platform/WorldBend.h"
+#include "platform/render/WorldBend.h"
 
 namespace zv {
 namespace {

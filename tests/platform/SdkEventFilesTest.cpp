@@ -9,12 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/AnalyticsValue.h"
-#include "platform/AttributionSdk.h"
-#include "platform/DeviceAnalyticsSdk.h"
-#include "platform/JsonLinesLog.h"
-#include "platform/ProductAnalyticsSdk.h"
-#include "platform/SocialSdk.h"
+#include "platform/services/AnalyticsValue.h"
+#include "platform/services/AttributionSdk.h"
+#include "platform/services/DeviceAnalyticsSdk.h"
+#include "platform/services/JsonLinesLog.h"
+#include "platform/services/ProductAnalyticsSdk.h"
+#include "platform/services/SocialSdk.h"
 #include "support/LogCapture.h"
 
 namespace zv {

@@ -1,4 +1,4 @@
-#include "platform/SqlitePrefStore.h"
+#include "platform/store/SqlitePrefStore.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -21,7 +21,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/MemoryPrefStore.h"
+#include "platform/store/MemoryPrefStore.h"
 
 namespace zv {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/TextLayout.h"
+#include "platform/ui/TextLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/TextRasterizer.h"
+#include "platform/ui/TextRasterizer.h"
 
 namespace zv {
 namespace {

@@ -1,10 +1,10 @@
-#include "platform/TrustedClock.h"
+#include "platform/services/TrustedClock.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/MemoryPrefStore.h"
+#include "platform/store/MemoryPrefStore.h"
 
 namespace zv {
 namespace {

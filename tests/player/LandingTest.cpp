@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/BoxCollider.h"
-#include "platform/CapsuleCollider.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody.h"
-#include "platform/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/core/Scene.h"
 #include "player/RiderGame.h"
 
 namespace zv::test {

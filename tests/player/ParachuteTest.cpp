@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "platform/Rigidbody.h"
+#include "platform/physics/Rigidbody.h"
 #include "player/RiderGame.h"
 
 namespace zv::test {

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "content/RiderRig.h"
-#include "flow/Data.h"
+#include "run/Data.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
-#include "platform/Input.h"
-#include "platform/Object.h"
+#include "platform/core/Input.h"
+#include "platform/core/Object.h"
 #include "player/PlayerController.h"
 #include "progress/Stats.h"
 #include "support/GameApp.h"

@@ -6,9 +6,9 @@
 #include "player/RiderGame.h"
 #include "player/RoadStateTrigger.h"
 #include "player/StartZoneJumpFactor.h"
-#include "platform/Rigidbody.h"
-#include "platform/Scene.h"
-#include "platform/Text.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Text.h"
 #include "ui/GameUI.h"
 #include "ui/UIProc.h"
 

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/Animator.h"
-#include "platform/Camera.h"
+#include "platform/core/Animator.h"
+#include "platform/render/Camera.h"
 #include "player/RiderGame.h"
 #include "world/CameraController.h"
 

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "platform/Rigidbody.h"
+#include "platform/physics/Rigidbody.h"
 #include "player/JetapackFxController.h"
 #include "player/RiderGame.h"
 #include "player/SkinChange.h"

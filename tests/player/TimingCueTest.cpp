@@ -1,5 +1,5 @@
-#include "platform/Image.h"
-#include "platform/Object.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Object.h"
 #include "player/RiderGame.h"
 #include "ui/GameUI.h"
 #include "ui/UIProc.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "content/CatalogueContent.h"
-#include "platform/Animator.h"
+#include "platform/core/Animator.h"
 #include "player/DynamicTargetController.h"
 #include "player/StaticObjectContoller.h"
 #include "player/TrackFixture.h"

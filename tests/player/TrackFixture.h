@@ -8,14 +8,14 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "flow/Data.h"
-#include "platform/BoxCollider.h"
-#include "platform/Input.h"
-#include "platform/MainLoop.h"
-#include "platform/Object.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody.h"
-#include "platform/Scene.h"
+#include "run/Data.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/core/Input.h"
+#include "platform/core/MainLoop.h"
+#include "platform/core/Object.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/core/Scene.h"
 #include "player/PlayerController.h"
 
 namespace zv::test {

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "content/RampContent.h"
-#include "platform/Collider.h"
-#include "platform/Object.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Object.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/core/Scene.h"
 #include "player/RoadStateTrigger.h"
 #include "player/StartZoneJumpFactor.h"
 #include "support/LogCapture.h"

@@ -5,8 +5,8 @@
 
 #include "content/CatalogueContent.h"
 #include "content/RampContent.h"
-#include "platform/Animator.h"
-#include "platform/AnimatorController.h"
+#include "platform/core/Animator.h"
+#include "platform/core/AnimatorController.h"
 #include "player/GroundTrigger.h"
 #include "player/SkateController.h"
 #include "player/SkateTramplin.h"

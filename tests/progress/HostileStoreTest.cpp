@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/UiAutomation.h"
-#include "flow/Data.h"
-#include "platform/Input.h"
-#include "platform/Platform.h"
-#include "platform/PrefStore.h"
+#include "run/Data.h"
+#include "platform/core/Input.h"
+#include "platform/core/Platform.h"
+#include "platform/store/PrefStore.h"
 #include "support/GameApp.h"
 
 namespace zv {

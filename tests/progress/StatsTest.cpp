@@ -5,10 +5,10 @@
 #include <climits>
 #include <string>
 
-#include "platform/MemoryPrefStore.h"
-#include "platform/Platform.h"
-#include "platform/RemoteSettings.h"
-#include "platform/TrustedClock.h"
+#include "platform/store/MemoryPrefStore.h"
+#include "platform/core/Platform.h"
+#include "platform/services/RemoteSettings.h"
+#include "platform/services/TrustedClock.h"
 
 namespace zv {
 namespace {

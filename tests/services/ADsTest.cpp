@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Button.h"
+#include "platform/ui/Button.h"
 #include "services/ADs_Mediation.h"
 #include "services/AdsConfig.h"
 #include "services/AdsServicesFixture.h"

@@ -12,20 +12,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/AttributionSdk.h"
-#include "platform/DateTime.h"
-#include "platform/Device.h"
-#include "platform/DeviceAnalyticsSdk.h"
-#include "platform/Input.h"
-#include "platform/MainLoop.h"
-#include "platform/MemoryPrefStore.h"
-#include "platform/Platform.h"
-#include "platform/ProductAnalyticsSdk.h"
-#include "platform/RemoteSettings.h"
-#include "platform/RewardedVideoSdk.h"
-#include "platform/Scene.h"
-#include "platform/SocialSdk.h"
-#include "platform/TrustedClock.h"
+#include "platform/services/AttributionSdk.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/Device.h"
+#include "platform/services/DeviceAnalyticsSdk.h"
+#include "platform/core/Input.h"
+#include "platform/core/MainLoop.h"
+#include "platform/store/MemoryPrefStore.h"
+#include "platform/core/Platform.h"
+#include "platform/services/ProductAnalyticsSdk.h"
+#include "platform/services/RemoteSettings.h"
+#include "platform/services/RewardedVideoSdk.h"
+#include "platform/core/Scene.h"
+#include "platform/services/SocialSdk.h"
+#include "platform/services/TrustedClock.h"
 #include "progress/Stats.h"
 #include "services/ADs.h"
 #include "services/Analytics.h"
@@ -33,7 +33,7 @@
 #include "services/SocialMan.h"
 #include "services/TimerCall.h"
 #include "support/LogCapture.h"
-#include "ui/OutTo.h"
+#include "debug/OutTo.h"
 
 namespace zv::test {
 

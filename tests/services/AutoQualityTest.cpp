@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/QualitySettings.h"
+#include "platform/render/QualitySettings.h"
 #include "services/AutoQualityFixture.h"
 
 namespace zv {

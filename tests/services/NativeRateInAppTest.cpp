@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/InAppReview.h"
-#include "platform/Input.h"
-#include "platform/MainLoop.h"
-#include "platform/Platform.h"
-#include "platform/Scene.h"
+#include "platform/services/InAppReview.h"
+#include "platform/core/Input.h"
+#include "platform/core/MainLoop.h"
+#include "platform/core/Platform.h"
+#include "platform/core/Scene.h"
 
 namespace zv {
 namespace {

@@ -2,8 +2,8 @@
 // callback, the sound mute while a video shows, and the failing-load retry.
 #include <gtest/gtest.h>
 
-#include "flow/Data.h"
-#include "platform/RewardedVideoSdk.h"
+#include "run/Data.h"
+#include "platform/services/RewardedVideoSdk.h"
 #include "progress/Stats.h"
 #include "services/ADs.h"
 #include "services/SoundsMan.h"

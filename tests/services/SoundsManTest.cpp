@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioSource.h"
-#include "platform/Input.h"
-#include "platform/MainLoop.h"
-#include "platform/NullAudioBackend.h"
-#include "platform/Platform.h"
-#include "platform/Scene.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Input.h"
+#include "platform/core/MainLoop.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/core/Platform.h"
+#include "platform/core/Scene.h"
 
 namespace zv {
 namespace {

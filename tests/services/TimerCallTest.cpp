@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Input.h"
-#include "platform/MainLoop.h"
-#include "platform/Scene.h"
+#include "platform/core/Input.h"
+#include "platform/core/MainLoop.h"
+#include "platform/core/Scene.h"
 
 namespace zv {
 namespace {

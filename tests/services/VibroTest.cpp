@@ -5,11 +5,11 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Input.h"
-#include "platform/MainLoop.h"
-#include "platform/NullHaptics.h"
-#include "platform/Platform.h"
-#include "platform/Scene.h"
+#include "platform/core/Input.h"
+#include "platform/core/MainLoop.h"
+#include "platform/services/NullHaptics.h"
+#include "platform/core/Platform.h"
+#include "platform/core/Scene.h"
 #include "services/VibroProc.h"
 #include "support/LogCapture.h"
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "app/UiAutomation.h"
-#include "platform/Image.h"
-#include "platform/Object.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Object.h"
 #include "player/SkinChange.h"
 #include "progress/Stats.h"
 #include "shop/BuyJetPackButton.h"

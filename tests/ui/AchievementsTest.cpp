@@ -11,12 +11,12 @@
 #include <gtest/gtest.h>
 
 #include "app/UiAutomation.h"
-#include "platform/AnalyticsValue.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/Object.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
+#include "platform/services/AnalyticsValue.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Object.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "progress/Stats.h"
 #include "services/ADs.h"
 #include "services/Analytics.h"

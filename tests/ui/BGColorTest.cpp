@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/MainLoop.h"
-#include "platform/Material.h"
-#include "platform/Scene.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Input.h"
+#include "platform/core/MainLoop.h"
+#include "platform/render/Material.h"
+#include "platform/core/Scene.h"
+#include "platform/render/SpriteRenderer.h"
 #include "support/LogCapture.h"
 
 namespace zv {

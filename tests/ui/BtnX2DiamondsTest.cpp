@@ -10,8 +10,8 @@
 
 #include "app/UiAutomation.h"
 #include "flow/GameManager.h"
-#include "platform/RewardedVideoSdk.h"
-#include "platform/Text.h"
+#include "platform/services/RewardedVideoSdk.h"
+#include "platform/ui/Text.h"
 #include "progress/Stats.h"
 #include "services/ADs.h"
 #include "services/Analytics.h"

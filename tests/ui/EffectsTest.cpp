@@ -7,15 +7,15 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Input.h"
-#include "platform/MainLoop.h"
-#include "platform/Scene.h"
+#include "platform/core/Input.h"
+#include "platform/core/MainLoop.h"
+#include "platform/core/Scene.h"
 #include "support/LogCapture.h"
-#include "ui/Effect.h"
-#include "ui/EffectProc.h"
-#include "ui/FxMoveTo.h"
-#include "ui/FxScale.h"
-#include "ui/FxScaleLoop.h"
+#include "fx/Effect.h"
+#include "fx/EffectProc.h"
+#include "fx/FxMoveTo.h"
+#include "fx/FxScale.h"
+#include "fx/FxScaleLoop.h"
 
 namespace zv {
 namespace {

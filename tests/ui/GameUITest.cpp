@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "flow/Data.h"
+#include "run/Data.h"
 #include "flow/GameManager.h"
-#include "platform/Image.h"
-#include "platform/NullAudioBackend.h"
-#include "platform/Object.h"
-#include "platform/Text.h"
+#include "platform/ui/Image.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Text.h"
 #include "support/GameApp.h"
-#include "ui/EffectProc.h"
+#include "fx/EffectProc.h"
 #include "ui/UIProc.h"
 
 namespace zv {

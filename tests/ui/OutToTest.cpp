@@ -1,4 +1,4 @@
-#include "ui/OutTo.h"
+#include "debug/OutTo.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "content/OutToTemplate.h"
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Device.h"
-#include "platform/Input.h"
-#include "platform/MainLoop.h"
-#include "platform/Platform.h"
-#include "platform/RectTransform.h"
-#include "platform/Scene.h"
-#include "platform/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/Device.h"
+#include "platform/core/Input.h"
+#include "platform/core/MainLoop.h"
+#include "platform/core/Platform.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Text.h"
 
 namespace zv {
 namespace {

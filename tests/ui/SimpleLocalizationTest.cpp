@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Device.h"
-#include "platform/Input.h"
-#include "platform/Localizer.h"
-#include "platform/MainLoop.h"
-#include "platform/Platform.h"
-#include "platform/Scene.h"
-#include "platform/Text.h"
+#include "platform/core/Device.h"
+#include "platform/core/Input.h"
+#include "platform/ui/Localizer.h"
+#include "platform/core/MainLoop.h"
+#include "platform/core/Platform.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Text.h"
 #include "support/LogCapture.h"
 
 namespace zv {

@@ -1,6 +1,6 @@
 // The web build's stand-ins for floating-point text conversion must read and write numbers as
 // the standard library does on the desktop: the save and the driver depend on it.
-#include "platform/StdCompat.h"
+#include "platform/core/StdCompat.h"
 
 #include <charconv>
 #include <cstring>

@@ -5,15 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include "flow/Data.h"
-#include "platform/Animator.h"
-#include "platform/AnimatorController.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/MainLoop.h"
-#include "platform/Object.h"
-#include "platform/Rigidbody.h"
-#include "platform/Scene.h"
+#include "run/Data.h"
+#include "platform/core/Animator.h"
+#include "platform/core/AnimatorController.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Input.h"
+#include "platform/core/MainLoop.h"
+#include "platform/core/Object.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/core/Scene.h"
 #include "player/PlayerController.h"
 
 namespace zv {

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "content/ChestContent.h"
-#include "platform/MeshCollider.h"
-#include "platform/Object.h"
-#include "platform/Rigidbody.h"
-#include "platform/Text.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/core/Object.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Text.h"
 #include "progress/Stats.h"
 #include "support/GameApp.h"
 #include "support/LogCapture.h"

@@ -4,8 +4,8 @@
 
 #include "WorldFixture.h"
 #include "content/MarkerContent.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "world/CurrentFlyDistance.h"
 #include "world/DownCircle.h"
 #include "world/MaxFlyDistance.h"

@@ -1,0 +1,228 @@
+#include "platform/render/GameWindow.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cctype>
+#include <cstring>
+
+#include "platform/render/Gl.h"
+#include "platform/core/Log.h"
+#include "platform/render/QualitySettings.h"
+
+namespace zv {
+
+namespace {
+
+SDL_Window* AsWindow(void* w) { return static_cast<SDL_Window*>(w); }
+
+std::string KeyName(SDL_Keycode code) {
+  if (code == SDLK_ESCAPE) return "escape";
+  std::string name = SDL_GetKeyName(code);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+}  // namespace
+
+std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, int width, int height) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Error("no video driver for the game window: {}", SDL_GetError());
+    return nullptr;
+  }
+#ifdef __EMSCRIPTEN__
+  // WebGL 2 on the page's canvas, which the page's stylesheet sizes; drawn at the device's pixels.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  constexpr Uint32 kPlatformFlags = SDL_WINDOW_ALLOW_HIGHDPI;
+  constexpr const char* kContextName = "a WebGL 2 (OpenGL ES 3.0)";
+#else
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  constexpr Uint32 kPlatformFlags = 0;
+  constexpr const char* kContextName = "an OpenGL 3.3 core";
+#endif
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  std::unique_ptr<GameWindow> self(new GameWindow());
+  const char* driver = SDL_GetCurrentVideoDriver();
+  self->m_offscreen = driver && std::strcmp(driver, "offscreen") == 0;
+  // Multisampling as the quality settings ask; a driver that cannot give it gets a plain surface.
+  const int wanted = QualitySettings::Current().antiAliasing();
+  const auto open = [&](int samples) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN |
+                                              kPlatformFlags);
+    if (!window) return false;
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+      SDL_DestroyWindow(window);
+      return false;
+    }
+    self->m_window = window;
+    self->m_context = context;
+    self->m_antiAliasing = samples;
+    return true;
+  };
+  bool opened = open(wanted);
+  if (!opened && wanted > 0) {
+    Log::Warn("no {}x anti-aliasing on this driver ({}): drawing without it", wanted, SDL_GetError());
+    opened = open(0);
+  }
+  if (!opened) {
+    Log::Error("cannot open the game window with {} context: {}", kContextName, SDL_GetError());
+    return nullptr;  // the destructor releases the video subsystem
+  }
+#ifdef __EMSCRIPTEN__
+  // The browser shows a frame when its callback returns, at the display's rate.
+  self->m_vsync = true;
+#else
+  self->m_vsync = !self->m_offscreen && SDL_GL_SetSwapInterval(1) == 0;
+#endif
+  Log::Info("game window {}x{} on the {} driver, {}x anti-aliasing, GL {} ({})", width, height,
+            driver ? driver : "?", self->m_antiAliasing,
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  return self;
+}
+
+GameWindow::~GameWindow() {
+  if (m_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
+  if (m_window) SDL_DestroyWindow(AsWindow(m_window));
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::vector<WindowEvent> GameWindow::Pump() {
+  std::vector<WindowEvent> events;
+  const glm::ivec2 size = drawableSize();
+  // Mouse positions come in window points; the game works in drawable pixels.
+  int pointsW = 0;
+  int pointsH = 0;
+  SDL_GetWindowSize(AsWindow(m_window), &pointsW, &pointsH);
+  const glm::vec2 pixelsPerPoint = pointsW > 0 && pointsH > 0
+                                       ? glm::vec2(size) / glm::vec2(static_cast<float>(pointsW),
+                                                                     static_cast<float>(pointsH))
+                                       : glm::vec2(1.0f);
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    WindowEvent out;
+    switch (e.type) {
+      case SDL_QUIT:
+        out.kind = WindowEvent::Kind::Close;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        // Touches arrive as fingers; their mirrored mouse events are dropped.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) continue;
+        out.kind = e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Kind::PointerDown
+                                                 : WindowEvent::Kind::PointerUp;
+        out.position = glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)) * pixelsPerPoint;
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+        out.kind = e.type == SDL_FINGERDOWN ? WindowEvent::Kind::PointerDown
+                                            : WindowEvent::Kind::PointerUp;
+        out.position = {e.tfinger.x * static_cast<float>(size.x),
+                        e.tfinger.y * static_cast<float>(size.y)};
+        out.pointerId = static_cast<int>(e.tfinger.fingerId & 0x7fffffff) + 1;
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (e.key.repeat) continue;
+        out.kind = e.type == SDL_KEYDOWN ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp;
+        out.key = KeyName(e.key.keysym.sym);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED:
+            out.kind = WindowEvent::Kind::FocusLost;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED:
+            out.kind = WindowEvent::Kind::FocusGained;
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            out.kind = WindowEvent::Kind::Resized;
+            out.size = drawableSize();
+            break;
+          default:
+            continue;
+        }
+        break;
+      default:
+        continue;
+    }
+    events.push_back(std::move(out));
+  }
+  return events;
+}
+
+void GameWindow::Swap() {
+  if (m_offscreen) glFinish();
+  SDL_GL_SwapWindow(AsWindow(m_window));
+}
+
+bool GameWindow::SavePng(const std::string& path, const std::vector<std::uint8_t>& rgba, glm::ivec2 size,
+                         std::string& error) {
+  if (size.x <= 0 || size.y <= 0 ||
+      rgba.size() != static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4) {
+    error = "nothing to save";
+    return false;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(rgba.data()), size.x, size.y, 32, size.x * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    error = SDL_GetError();
+    return false;
+  }
+  const int result = IMG_SavePNG(surface, path.c_str());
+  SDL_FreeSurface(surface);
+  if (result != 0) {
+    error = "cannot write " + path + ": " + IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+bool GameWindow::LoadPng(const std::string& path, std::vector<std::uint8_t>& rgba, glm::ivec2& size,
+                         std::string& error) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) {
+    error = "cannot read " + path + ": " + IMG_GetError();
+    return false;
+  }
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!converted) {
+    error = SDL_GetError();
+    return false;
+  }
+  size = {converted->w, converted->h};
+  rgba.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
+  SDL_LockSurface(converted);
+  for (int y = 0; y < size.y; ++y) {
+    std::memcpy(rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(size.x) * 4,
+                static_cast<const std::uint8_t*>(converted->pixels) +
+                    static_cast<std::ptrdiff_t>(y) * converted->pitch,
+                static_cast<std::size_t>(size.x) * 4);
+  }
+  SDL_UnlockSurface(converted);
+  SDL_FreeSurface(converted);
+  return true;
+}
+
+glm::ivec2 GameWindow::drawableSize() const {
+  int w = 0;
+  int h = 0;
+  SDL_GL_GetDrawableSize(AsWindow(m_window), &w, &h);
+  return {w, h};
+}
+
+}  // namespace zv

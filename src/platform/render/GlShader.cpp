@@ -1,0 +1,81 @@
+#include "platform/render/GlShader.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/Gl.h"
+#include "platform/core/Log.h"
+
+namespace zv {
+
+namespace {
+
+GLuint Compile(GLenum kind, const std::string& body) {
+  const std::string source = std::string(GlShader::kHeader) + body;
+  const GLuint shader = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    Log::Error("{} shader does not compile: {}", kind == GL_VERTEX_SHADER ? "vertex" : "fragment",
+               log);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+GlShader::GlShader(const std::string& vertexBody, const std::string& fragmentBody) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentBody);
+  if (vs && fs) {
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok) {
+      m_program = program;
+    } else {
+      char log[1024] = {};
+      glGetProgramInfoLog(program, sizeof log, nullptr, log);
+      Log::Error("shader program does not link: {}", log);
+      glDeleteProgram(program);
+    }
+  }
+  if (vs) glDeleteShader(vs);
+  if (fs) glDeleteShader(fs);
+}
+
+GlShader::~GlShader() {
+  if (m_program) glDeleteProgram(m_program);
+}
+
+void GlShader::Use() const { glUseProgram(m_program); }
+
+int GlShader::Uniform(const char* name) const {
+  return m_program ? glGetUniformLocation(m_program, name) : -1;
+}
+
+void GlShader::Set(const char* name, float v) const { glUniform1f(Uniform(name), v); }
+void GlShader::Set(const char* name, int v) const { glUniform1i(Uniform(name), v); }
+void GlShader::Set(const char* name, const glm::vec2& v) const {
+  glUniform2fv(Uniform(name), 1, glm::value_ptr(v));
+}
+void GlShader::Set(const char* name, const glm::vec3& v) const {
+  glUniform3fv(Uniform(name), 1, glm::value_ptr(v));
+}
+void GlShader::Set(const char* name, const glm::vec4& v) const {
+  glUniform4fv(Uniform(name), 1, glm::value_ptr(v));
+}
+void GlShader::Set(const char* name, const glm::mat4& m) const {
+  glUniformMatrix4fv(Uniform(name), 1, GL_FALSE, glm::value_ptr(m));
+}
+
+}  // namespace zv

@@ -1,0 +1,123 @@
+#include "platform/render/ParticleEmitter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Object.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
+
+namespace zv {
+
+namespace {
+
+/// A unit vector within `degrees` of `axis`, spread evenly over the cone's cap.
+glm::vec3 InCone(glm::vec3 axis, float degrees, bool edge = false) {
+  const float length = glm::length(axis);
+  axis = length > 1e-6f ? axis / length : glm::vec3(0.0f, 1.0f, 0.0f);
+  const float cosMax = std::cos(glm::radians(std::clamp(degrees, 0.0f, 180.0f)));
+  const float z = edge ? cosMax : Random::Range(cosMax, 1.0f);
+  const float angle = Random::Range(0.0f, 6.2831853f);
+  const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+  const glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+  const glm::vec3 u = glm::normalize(glm::cross(helper, axis));
+  const glm::vec3 v = glm::cross(axis, u);
+  return axis * z + (u * std::cos(angle) + v * std::sin(angle)) * r;
+}
+
+/// A point within `radius` of the origin.
+glm::vec3 InBall(float radius) {
+  if (radius <= 0.0f) return glm::vec3(0.0f);
+  const glm::vec3 d = InCone({0.0f, 1.0f, 0.0f}, 180.0f);
+  return d * radius * std::cbrt(Random::Value());
+}
+
+}  // namespace
+
+void ParticleEmitter::OnEnable() {
+  if (playOnEnable) Play();
+}
+
+void ParticleEmitter::OnDisable() {
+  m_playing = false;
+  Clear();
+}
+
+void ParticleEmitter::Update() { Simulate(time().deltaTime()); }
+
+void ParticleEmitter::Play() {
+  m_playing = true;
+  m_owed = 0.0f;
+  Emit(std::max(0, burstCount));
+}
+
+void ParticleEmitter::Stop() { m_playing = false; }
+
+void ParticleEmitter::Clear() {
+  m_particles.clear();
+  m_owed = 0.0f;
+}
+
+void ParticleEmitter::Simulate(float dt) {
+  if (!(dt > 0.0f)) return;
+  // Gravity pulls down the world; a local particle feels it in the object's space.
+  glm::vec3 gravity{0.0f, -kGravity * gravityFactor, 0.0f};
+  if (!worldSpace) gravity = transform().InverseTransformDirection(gravity);
+  for (Particle& p : m_particles) {
+    p.age += dt;
+    p.velocity += gravity * dt;
+    p.position += p.velocity * dt;
+  }
+  std::erase_if(m_particles, [](const Particle& p) { return p.age >= p.lifetime; });
+  if (m_playing && ratePerSecond > 0.0f) {
+    m_owed += ratePerSecond * dt;
+    // A little slack, so that summed frame deltas reach a whole particle exactly.
+    const int due = static_cast<int>(std::floor(m_owed + 1e-4f));
+    m_owed -= static_cast<float>(due);
+    Emit(due);
+  }
+}
+
+void ParticleEmitter::Emit(int count) {
+  const std::size_t room = maxParticles > m_particles.size() ? maxParticles - m_particles.size() : 0;
+  const std::size_t n = std::min(room, static_cast<std::size_t>(std::max(0, count)));
+  const Transform& t = transform();
+  for (std::size_t i = 0; i < n; ++i) {
+    Particle p;
+    const glm::vec3 flight = InCone(direction, spreadDegrees, ring);
+    const float speed = startSpeed * (1.0f - Random::Range(0.0f, std::clamp(speedSpread, 0.0f, 1.0f)));
+    const glm::vec3 offset = InBall(startRadius);
+    if (worldSpace) {
+      p.position = t.position() + t.rotation() * offset;
+      p.velocity = t.rotation() * flight * speed;
+    } else {
+      p.position = offset;
+      p.velocity = flight * speed;
+    }
+    p.lifetime = std::max(1e-3f, lifetime * (1.0f - Random::Range(0.0f, std::clamp(lifetimeSpread, 0.0f, 1.0f))));
+    p.color = palette.empty() ? startColor
+                              : palette[static_cast<std::size_t>(Random::Range(0, static_cast<int>(palette.size())))];
+    m_particles.push_back(p);
+  }
+}
+
+glm::vec3 ParticleEmitter::WorldPosition(const Particle& p) const {
+  return worldSpace ? p.position : transform().TransformPoint(p.position);
+}
+
+glm::vec3 ParticleEmitter::WorldVelocity(const Particle& p) const {
+  return worldSpace ? p.velocity : transform().TransformDirection(p.velocity);
+}
+
+float ParticleEmitter::SizeOf(const Particle& p) const {
+  const float k = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+  return startSize + (endSize - startSize) * k;
+}
+
+glm::vec4 ParticleEmitter::ColorOf(const Particle& p) const {
+  const float k = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+  const glm::vec4 end = palette.empty() ? endColor : glm::vec4(glm::vec3(p.color), endColor.a);
+  return glm::mix(p.color, end, k);
+}
+
+}  // namespace zv

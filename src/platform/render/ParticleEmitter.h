@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+
+namespace zv {
+
+/// A small CPU particle system on its object. It emits `burstCount` particles at once when it
+/// plays and `ratePerSecond` more while it plays; each flies from the object along `direction`
+/// (object-local) within a cone, falls by `gravityFactor` times the world's gravity, and grows,
+/// fades and dies over its lifetime. Simulated on scaled time with the engine's random numbers,
+/// so a seed repeats it exactly. The 3D pass draws its live particles as camera-facing quads.
+class ParticleEmitter : public Component {
+ public:
+  struct Particle {
+    glm::vec3 position{0.0f};  ///< in the world, or in the object's space when not `worldSpace`
+    glm::vec3 velocity{0.0f};  ///< metres per second, in the same space
+    glm::vec4 color{1.0f};     ///< the colour at birth
+    float age = 0.0f;
+    float lifetime = 1.0f;
+  };
+
+  /// Metres per second squared that a gravity factor of 1 pulls down.
+  static constexpr float kGravity = 9.81f;
+
+  int burstCount = 0;
+  float ratePerSecond = 0.0f;
+  /// Seconds each particle lives; each gets between `lifetime * (1 - lifetimeSpread)` and that.
+  float lifetime = 1.0f;
+  float lifetimeSpread = 0.0f;
+  /// Metres per second at birth; each gets between `startSpeed * (1 - speedSpread)` and that.
+  float startSpeed = 1.0f;
+  float speedSpread = 0.0f;
+  /// Object-local direction of flight and the half-angle, in degrees, of the cone around it.
+  glm::vec3 direction{0.0f, 1.0f, 0.0f};
+  float spreadDegrees = 0.0f;
+  /// Every particle leaves along the cone's edge: a ring around `direction`.
+  bool ring = false;
+  /// Particles are born within this many metres of the object, at random.
+  float startRadius = 0.0f;
+  float gravityFactor = 0.0f;
+  float startSize = 0.1f;
+  float endSize = 0.1f;
+  glm::vec4 startColor{1.0f};
+  glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
+  /// When not empty, each particle is born in one of these colours instead of `startColor`, and
+  /// fades to that colour with the alpha of `endColor`.
+  std::vector<glm::vec4> palette;
+  /// Quads stretch along the flight by this many seconds of travel (streaks); 0 draws round
+  /// soft dots.
+  float stretch = 0.0f;
+  /// Light that adds to what is behind it (flames, sparks) instead of covering it (smoke, dust).
+  bool additive = false;
+  /// World-space particles stay where they were born; local ones move with the object.
+  bool worldSpace = true;
+  bool playOnEnable = true;
+  /// No more live particles than this; emission waits for room.
+  std::size_t maxParticles = 256;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+  /// Emits the burst and starts the rate emission.
+  void Play();
+  /// Stops emitting; live particles live out their lives.
+  void Stop();
+  /// Removes every live particle.
+  void Clear();
+  bool isPlaying() const { return m_playing; }
+
+  /// Advances the particles by `dt` seconds and emits what the rate asks for.
+  void Simulate(float dt);
+
+  const std::vector<Particle>& particles() const { return m_particles; }
+  /// Where a particle is in the world now.
+  glm::vec3 WorldPosition(const Particle& p) const;
+  /// A particle's world velocity now.
+  glm::vec3 WorldVelocity(const Particle& p) const;
+  float SizeOf(const Particle& p) const;
+  glm::vec4 ColorOf(const Particle& p) const;
+
+ private:
+  void Emit(int count);
+
+  std::vector<Particle> m_particles;
+  bool m_playing = false;
+  float m_owed = 0.0f;  // fractional particles the rate still owes
+};
+
+}  // namespace zv

@@ -1,0 +1,89 @@
+#include "platform/services/TrustedClock.h"
+
+#include <charconv>
+#include <chrono>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/store/PrefStore.h"
+
+namespace zv {
+namespace {
+
+/// Ticks of 9999-12-31 24:00:00, the end of the calendar a date-time can name.
+constexpr std::int64_t kMaxTicks = 3'155'378'976'000'000'000;
+
+double SteadySeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+/// The stored high-water mark, or ticks 0 when there is none or it cannot be read.
+DateTime ReadMark(const PrefStore* store) {
+  if (store == nullptr || !store->HasKey(TrustedClock::kMarkKey)) return {};
+  const std::string text = store->GetString(TrustedClock::kMarkKey);
+  std::int64_t ticks = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, ticks);
+  if (text.empty() || text[0] == '-' || ec != std::errc{} || ptr != end || ticks > kMaxTicks) {
+    Log::Warn("TrustedClock: stored mark '{}' is not a tick count; ignoring it",
+              text.substr(0, 32));
+    return {};
+  }
+  return DateTime{ticks};
+}
+
+}  // namespace
+
+TrustedClock::TrustedClock(PrefStore* store, MonotonicSource monotonic,
+                           std::function<DateTime()> systemNow)
+    : m_store(store),
+      m_monotonic(monotonic ? std::move(monotonic) : MonotonicSource(&SteadySeconds)),
+      m_systemNow(systemNow ? std::move(systemNow) : std::function<DateTime()>(&DateTime::SystemNowLocal)) {
+  const DateTime system = m_systemNow();
+  const DateTime mark = ReadMark(m_store);
+  const DateTime ceiling = system.AddSeconds(kMaxLeadSeconds);
+  if (ceiling < mark) {
+    // Only a device clock set back (or a mark from before marks were bounded) gets here: the
+    // device clock is followed, no more than the lead ahead of it.
+    Log::Warn("TrustedClock: the device clock is {:.0f} s behind the stored mark; following it",
+              mark.SecondsSince(system));
+    m_base = ceiling;
+  } else {
+    m_base = system < mark ? mark : system;
+  }
+  m_baseMonotonic = m_monotonic();
+  m_maxReported = m_base;
+  SaveMarkAt(m_base);
+}
+
+DateTime TrustedClock::Now() const {
+  const DateTime now = m_base.AddSeconds(m_monotonic() - m_baseMonotonic + m_offsetSeconds);
+  if (m_maxReported < now) m_maxReported = now;
+  if (m_maxReported.SecondsSince(m_savedAt) >= kMarkStepSeconds) SaveMarkAt(m_maxReported);
+  return m_maxReported;
+}
+
+void TrustedClock::AddOffset(double seconds) {
+  // A deliberate move shifts the floor with it, so a move back is seen at once.
+  m_offsetSeconds += seconds;
+  m_maxReported = m_maxReported.AddSeconds(seconds);
+  SaveMarkAt(m_maxReported);
+}
+
+void TrustedClock::SaveMark() { SaveMarkAt(Now()); }
+
+void TrustedClock::SaveMarkAt(DateTime reported) const {
+  m_savedAt = reported;
+  if (m_store == nullptr) return;
+  // The offset belongs to this launch: the next one starts from the time without it.
+  const DateTime unshifted = reported.AddSeconds(-m_offsetSeconds);
+  const DateTime ceiling = m_systemNow().AddSeconds(kMaxLeadSeconds);
+  const DateTime mark = ceiling < unshifted ? ceiling : unshifted;
+  const std::string text = std::to_string(mark.ticks);
+  if (m_store->HasKey(kMarkKey) && m_store->GetString(kMarkKey) == text) return;
+  m_store->SetString(kMarkKey, text);
+  m_store->Save();
+}
+
+}  // namespace zv
