@@ -92,7 +92,7 @@ void BuildOffer(UIProc& proc, Object& root) {
   ui::Bind(close, offer, &WndAdditionalItemOffer::OnClickClose);
 
   o.SetActive(false);
-  proc.m_wndAdditionalItemOffer = Ref<WndAdditionalItemOffer>(&offer);
+  proc.m_wndAdditionalItemOffer = Ref<ItemOfferWindow>(&offer);
 }
 
 }  // namespace zv

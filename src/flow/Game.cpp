@@ -1,7 +1,6 @@
 #include "flow/Game.h"
 
 #include <cmath>
-#include <limits>
 
 #include "run/Data.h"
 #include "flow/GameManager.h"
@@ -15,6 +14,7 @@
 #include "services/Vibro.h"
 #include "debug/OutTo.h"
 #include "ui/UIProc.h"
+#include "run/Score.h"
 
 namespace zv {
 
@@ -79,14 +79,6 @@ void Game::onClick(bool pressed) {
   if (UIProc* ui = Ui()) ui->ShowMainMenu(false);
   Data::s_isButtonPressed = true;
   if (GameManager* manager = GameManager::Instance) manager->TutorialNext();
-}
-
-int Game::ScoreOf(float distance) {
-  if (!std::isfinite(distance) || distance <= 0.0f) return 0;
-  if (distance >= static_cast<float>(std::numeric_limits<int>::max())) {
-    return std::numeric_limits<int>::max();
-  }
-  return static_cast<int>(distance);
 }
 
 void Game::OnGameOver() {

@@ -43,10 +43,6 @@ class Game : public Component {
   /// Runs started so far (the automation reads it).
   int restarts() const { return m_restarts; }
 
-  /// The score of a run that ended at `distance` metres: its whole metres, truncated toward
-  /// zero, 0 when negative or not a number, held within the int range.
-  static int ScoreOf(float distance);
-
  private:
   static Game* _instance;
   void Unsubscribe();

@@ -7,7 +7,7 @@
 #include "offers/ItemType.h"
 #include "offers/ItemsProcessor.h"
 #include "platform/core/Ref.h"
-#include "ui/Window.h"
+#include "ui/ItemOfferWindow.h"
 
 namespace zv {
 
@@ -17,7 +17,7 @@ class Object;
 /// pedestal, unlocked for a rewarded video. The kinds take turns among those with locked items;
 /// an offer shown starts a timer that keeps the next one away. Closing the window, with or
 /// without the item, leads to the next run.
-class WndAdditionalItemOffer : public Window {
+class WndAdditionalItemOffer : public ItemOfferWindow {
  public:
   using ItemType = AdditionalOffer::ItemType;
 
@@ -48,7 +48,7 @@ class WndAdditionalItemOffer : public Window {
   /// Whether an item can be offered now: a player of level 6 or more, the timer run out, a video
   /// ready and a kind with a locked item, which becomes the kind offered. Every call moves the
   /// turn on to the next kind.
-  bool CanUnlock();
+  bool CanUnlock() override;
   void Showd();
   /// The unlock button: a rewarded video that grants the presented item.
   void UnlockSkin();

@@ -25,8 +25,7 @@
 #include "services/SoundsMan.h"
 #include "services/Vibro.h"
 #include "services/VibroProc.h"
-#include "ui/GameUI.h"
-#include "ui/UIProc.h"
+#include "run/GameScreen.h"
 #include "world/AssetsContainer.h"
 #include "world/CameraController.h"
 #include "world/LevelController.h"
@@ -420,7 +419,7 @@ void PlayerController::RocketLaunch(float jumpFactor) {
   if (m_frontWheel) {
     if (Object* root = LevelRoot()) m_frontWheel->SetParent(root, true);
   }
-  if (GameUI* display = UIProc::InRunDisplay()) display->ShowJumpText();
+  if (GameScreen* display = GameScreen::Current()) display->ShowJumpText();
   Vibro::Medium();
   m_isOnBike = false;
   m_rltInUse = true;
@@ -453,7 +452,7 @@ void PlayerController::RocketLaunchThrottle(float jetTime, const glm::vec3& velo
     StartRoutine(BikeDetach(1.0f, true));
     Log::Info("END PREWARM m_frame = {}", m_frame);
     SoundsMan::Volume("jetpack", 0.0f);
-    if (GameUI* display = UIProc::InRunDisplay()) display->ShowFuelBar(true);
+    if (GameScreen* display = GameScreen::Current()) display->ShowFuelBar(true);
     return;
   }
   t += time().fixedDeltaTime();
@@ -487,7 +486,7 @@ void PlayerController::RocketLaunchThrottle(float jetTime, const glm::vec3& velo
 Routine PlayerController::LoseRun(const char* verdict) {
   if (IsLost()) co_return;
   m_isLosing = true;
-  if (GameUI* display = UIProc::InRunDisplay()) display->ShowVerdict(verdict);
+  if (GameScreen* display = GameScreen::Current()) display->ShowVerdict(verdict);
   GameTime& clock = scene().time();
   // A pause meanwhile keeps its own time scale; only the slow motion is undone.
   clock.timeScale = kVerdictTimeScale;
@@ -565,7 +564,7 @@ void PlayerController::Flight() {
       VibroProc::Instance->StartVibro(kThrustPattern, 0, false);
     }
     m_isOnUpFly = false;
-    if (GameUI* display = UIProc::InRunDisplay()) display->ShowFuelBar(true);
+    if (GameScreen* display = GameScreen::Current()) display->ShowFuelBar(true);
   } else if (!m_isOnUpFly) {
     SetRagdollDrag(kGlideDrag, kGlideAngularDrag);
     SetThrottleFx(false);

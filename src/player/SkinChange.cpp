@@ -9,7 +9,6 @@
 #include "player/JetapackFxController.h"
 #include "player/PlayerController.h"
 #include "progress/Stats.h"
-#include "shop/HatMenu.h"
 #include "world/AssetsContainer.h"
 #include "world/LevelController.h"
 
@@ -46,7 +45,7 @@ SkinChange::~SkinChange() {
 
 void SkinChange::Start() {
   const Stats& stats = Stats::Instance();
-  if (HatMenu::Instance) HatMenu::Instance->SetHat(stats.HatSkin());
+  SetHat(AssetsContainer::HatTemplate(stats.HatSkin()));
   SetJetPack(stats.JetpackSkin());
   SetCharSkin(stats.CharSkin());
   SetBikeSkin(stats.BikeSkin());
@@ -80,7 +79,7 @@ void SkinChange::SetCharSkin(int skinNum) {
     if (m_flyHat) scene().Destroy(*m_flyHat);
     m_flyHat.reset();
   } else {
-    SetHat(HatMenu::HatTemplate(Stats::Instance().HatSkin()));
+    SetHat(AssetsContainer::HatTemplate(Stats::Instance().HatSkin()));
   }
   if (PlayerController::Instance) PlayerController::Instance->ResetAnimator();
 }

@@ -37,30 +37,14 @@ int HatMenu::NextHat(int hatNum, int hatsOpened, int vipHats) {
   return next >= hatsOpened ? -vipHats : next;
 }
 
-const HatSkin* HatMenu::FindHat(int hatNum) {
-  const AssetsContainer* assets = AssetsContainer::Instance;
-  if (!assets) return nullptr;
-  if (hatNum >= 0) {
-    const auto i = static_cast<std::size_t>(hatNum);
-    return i < assets->m_hatSkins.size() ? &assets->m_hatSkins[i] : nullptr;
-  }
-  const auto i = static_cast<std::size_t>(-(hatNum + 1));
-  return i < assets->m_hatSkinsVip.size() ? &assets->m_hatSkinsVip[i] : nullptr;
-}
-
-const Template* HatMenu::HatTemplate(int hatNum) {
-  const HatSkin* hat = FindHat(hatNum);
-  return hat && hat->hatPrefab ? &*hat->hatPrefab : nullptr;
-}
-
 void HatMenu::SetHat(int hatNum) {
   if (!PlayerController::Instance) return;
   // The rig logs a hat that is not configured and keeps the one it wears.
-  if (SkinChange* rig = SkinChange::Instance) rig->SetHat(HatTemplate(hatNum));
+  if (SkinChange* rig = SkinChange::Instance) rig->SetHat(AssetsContainer::HatTemplate(hatNum));
   const Stats& stats = Stats::Instance();
   const int opened = stats.HatSkinsOpened();
   const int vip = VipHats();
-  const HatSkin* next = FindHat(NextHat(hatNum, opened, vip));
+  const HatSkin* next = AssetsContainer::FindHat(NextHat(hatNum, opened, vip));
   UpdateText(SaturatingAdd(opened, vip), SaturatingAdd(m_maxHats, vip), next ? next->hatIcon : std::string());
 }
 

@@ -10,7 +10,6 @@ namespace zv {
 
 class Image;
 class Text;
-struct HatSkin;
 
 /// The main menu's hat button: cycles the rider's hat through every hat the player has, shows
 /// how many hats the player has out of how many exist and the hat the next tap puts on, and wins
@@ -44,10 +43,6 @@ class HatMenu : public Component {
   /// The hat after `hatNum` in the change cycle: the next ordinary hat owned, from the last one
   /// the last VIP hat, up through the VIP hats to -1, and from -1 hat 0.
   static int NextHat(int hatNum, int hatsOpened, int vipHats);
-  /// The catalogue entry of a hat number, or null when the catalogue has none.
-  static const HatSkin* FindHat(int hatNum);
-  /// The model of a hat number, or null when it is not configured.
-  static const Template* HatTemplate(int hatNum);
 
  private:
   static int VipHats();

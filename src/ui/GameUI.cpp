@@ -21,6 +21,7 @@
 #include "fx/FxScale.h"
 #include "fx/FxScore.h"
 #include "fx/FxTurnActive.h"
+#include "run/Score.h"
 
 namespace zv {
 
@@ -87,7 +88,7 @@ void GameUI::UpdateDistance(Text& label) {
     label.text.clear();
     return;
   }
-  label.text = Localizer::TrFormat("{0} m", {std::to_string(Game::ScoreOf(d))});
+  label.text = Localizer::TrFormat("{0} m", {std::to_string(ScoreOf(d))});
   if (Data::s_isGameOver && !m_distancePopped) {
     m_distancePopped = true;
     EffectProc& proc = EffectProc::GetProc(label.object());

@@ -3,7 +3,6 @@
 #include "run/Data.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
-#include "offers/WndAdditionalItemOffer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/services/ConsentFlow.h"
 #include "platform/core/Device.h"
@@ -32,6 +31,7 @@
 #include "ui/wndSettings.h"
 #include "world/CameraController.h"
 #include "world/MapController.h"
+#include "ui/ItemOfferWindow.h"
 
 namespace zv {
 
@@ -47,10 +47,14 @@ bool IsFirstLaunch() {
 
 UIProc* UIProc::_instance = nullptr;
 
-UIProc::UIProc() { _instance = this; }
+UIProc::UIProc() {
+  _instance = this;
+  SetCurrent(this);
+}
 
 UIProc::~UIProc() {
   if (_instance == this) _instance = nullptr;
+  if (Current() == this) SetCurrent(nullptr);
 }
 
 void UIProc::Awake() {
@@ -196,6 +200,26 @@ void UIProc::SetCanvasForStore(bool isOverlay) {
     canvas->renderMode =
         isOverlay ? Canvas::RenderMode::ScreenSpaceOverlay : Canvas::RenderMode::ScreenSpaceCamera;
   }
+}
+
+void UIProc::ShowJumpText() {
+  if (GameUI* display = m_gameUI.get()) display->ShowJumpText();
+}
+
+void UIProc::ShowFuelBar(bool show) {
+  if (GameUI* display = m_gameUI.get()) display->ShowFuelBar(show);
+}
+
+void UIProc::ShowVerdict(const std::string& key) {
+  if (GameUI* display = m_gameUI.get()) display->ShowVerdict(key);
+}
+
+void UIProc::ShowDiamonds(bool show, int diamonds) {
+  if (GameUI* display = m_gameUI.get()) display->ShowDiamonds(show, diamonds);
+}
+
+void UIProc::AddDiamonds(int from, int to, float delay) {
+  if (GameUI* display = m_gameUI.get()) display->AddDiamonds(from, to, delay);
 }
 
 void UIProc::DebugOut(const std::string& text) { OutTo::Out(0, text); }

@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
+#include "run/GameScreen.h"
 
 namespace zv {
 
@@ -23,14 +24,14 @@ class wndMessage;
 class WndOfflineMoney;
 class WndShopMenu;
 class WndShopNewSkins;
-class WndAdditionalItemOffer;
+class ItemOfferWindow;
 class WndAchievements;
 class wndSettings;
 
 /// The root of the user interface: the registry of every window and of the in-run display, the
 /// boot of the interface (consent, then ads and analytics, the first-launch loading screen) and
 /// the screen transitions the rest of the game calls.
-class UIProc : public Component {
+class UIProc : public Component, public GameScreen {
  public:
   static UIProc* Instance() { return _instance; }
   /// The in-run display of the window manager; null without either.
@@ -51,7 +52,7 @@ class UIProc : public Component {
   Ref<WndOfflineMoney> m_offlineMoney;
   Ref<WndShopMenu> m_wndShop;
   Ref<WndShopNewSkins> m_wndShopNewSkins;
-  Ref<WndAdditionalItemOffer> m_wndAdditionalItemOffer;
+  Ref<ItemOfferWindow> m_wndAdditionalItemOffer;
   Ref<WndAchievements> m_wndAchievements;
   Ref<EventSystem> m_eventSystem;
   /// Not part of the designers' registry: the settings window, opened from the main menu.
@@ -77,8 +78,14 @@ class UIProc : public Component {
   void onClickPauseContinue();
   void UpdateData();
   void OnOfflineMoney(int money);
-  /// The root canvas: an overlay when `isOverlay`, in camera space otherwise.
-  void SetCanvasForStore(bool isOverlay);
+  void SetCanvasForStore(bool isOverlay) override;
+
+  // The in-run display's side of the screen; nothing is shown without one.
+  void ShowJumpText() override;
+  void ShowFuelBar(bool show) override;
+  void ShowVerdict(const std::string& key) override;
+  void ShowDiamonds(bool show, int diamonds) override;
+  void AddDiamonds(int from, int to, float delay) override;
   void DebugOut(const std::string& text);
 
   /// Every registered window with its class name, in registry order (the automation's view).

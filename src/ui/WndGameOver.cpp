@@ -9,7 +9,7 @@
 
 #include "flow/Game.h"
 #include "flow/GameManager.h"
-#include "offers/WndAdditionalItemOffer.h"
+#include "ui/ItemOfferWindow.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Localizer.h"
 #include "platform/core/Log.h"
@@ -28,6 +28,7 @@
 #include "fx/FxScore.h"
 #include "ui/UIProc.h"
 #include "ui/WndAchievements.h"
+#include "run/Score.h"
 
 namespace zv {
 
@@ -68,8 +69,8 @@ int WndGameOver::CoinsOfRun(int distance) {
 
 int WndGameOver::MoneyFactor(int skipped) { return skipped > kTripleAfterSkips ? 3 : 2; }
 
-void WndGameOver::Init(WndAdditionalItemOffer* additionalOffer) {
-  _additionalOffer = Ref<WndAdditionalItemOffer>(additionalOffer);
+void WndGameOver::Init(ItemOfferWindow* additionalOffer) {
+  _additionalOffer = Ref<ItemOfferWindow>(additionalOffer);
 }
 
 void WndGameOver::Open(int distance, bool record) {
@@ -145,7 +146,7 @@ void WndGameOver::Present(int distance, bool record) {
   }
   // Cut down to whole metres like the score, so a record never reads short of its best.
   if (m_txtBest) {
-    m_txtBest->text = Localizer::TrFormat(kDistanceMask, {std::to_string(Game::ScoreOf(Stats::Instance().MaxFlyDistance()))});
+    m_txtBest->text = Localizer::TrFormat(kDistanceMask, {std::to_string(ScoreOf(Stats::Instance().MaxFlyDistance()))});
   }
 
   Text* label = m_txtLabel.get();
@@ -223,7 +224,7 @@ void WndGameOver::onClickCoinsGet() {
   Stats& stats = Stats::Instance();
   Analytics::SendEvent("GET_COINS", "day", stats.DaysFromStart());
   Pay(m_coins);
-  if (WndAdditionalItemOffer* offer = _additionalOffer.get(); offer && offer->CanUnlock()) {
+  if (ItemOfferWindow* offer = _additionalOffer.get(); offer && offer->CanUnlock()) {
     // The offer leads to the next run itself.
     offer->Show(true);
     Hide();

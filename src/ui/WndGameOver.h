@@ -10,7 +10,7 @@ namespace zv {
 class Button;
 class Object;
 class Text;
-class WndAdditionalItemOffer;
+class ItemOfferWindow;
 
 /// The result screen of a finished run: the distance with a counting animation, the record, a
 /// new-record or achievement label, and the payout: the run's coins, or more of them for a
@@ -45,7 +45,7 @@ class WndGameOver : public Window {
   int m_coins = 0;
   int m_moneyFactor = 2;
   /// The offer window that may follow the plain payout.
-  Ref<WndAdditionalItemOffer> _additionalOffer;
+  Ref<ItemOfferWindow> _additionalOffer;
 
   using Window::Show;
   /// Shows the result of a run of `distance` whole metres, a new record or not.
@@ -53,7 +53,7 @@ class WndGameOver : public Window {
   /// Shows again the result that the last session left unpaid; false when there is none.
   bool ShowPending();
   /// Takes the offer window that may follow the payout; called once at boot.
-  void Init(WndAdditionalItemOffer* additionalOffer);
+  void Init(ItemOfferWindow* additionalOffer);
 
   /// The plain payout, then the offer window or the next run.
   void onClickCoinsGet();

@@ -38,6 +38,7 @@
 #include "ui/WndAchievements.h"
 #include "ui/wndSettings.h"
 #include "world/AssetsContainer.h"
+#include "run/Score.h"
 
 namespace zv {
 
@@ -403,7 +404,7 @@ void WndMainMenu::OnClickClear() {
 std::string WndMainMenu::LevelText(int level) { return Localizer::TrFormat("LV {0}", {std::to_string(level)}); }
 
 std::string WndMainMenu::RecordText(float distance) {
-  return Localizer::TrFormat("{0}m", {std::to_string(Game::ScoreOf(distance))});
+  return Localizer::TrFormat("{0}m", {std::to_string(ScoreOf(distance))});
 }
 
 std::string WndMainMenu::ParachuteLockedText(float unlockDistance) {

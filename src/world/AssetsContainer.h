@@ -92,6 +92,12 @@ class AssetsContainer : public Component {
   std::vector<int> m_charPrices;
   std::vector<int> m_bikePrices;
 
+  /// The catalogue entry of a hat number (ordinary from 0 up, VIP from -1 down), or null when
+  /// there is no catalogue or no such hat.
+  static const HatSkin* FindHat(int hatNum);
+  /// The model of a hat number, or null when it is not configured.
+  static const Template* HatTemplate(int hatNum);
+
   /// The special skins pack.
   const std::vector<std::optional<Template>>& NewSkinsPrefabs() const { return m_newSkinsPrefabs; }
 };

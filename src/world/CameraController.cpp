@@ -9,7 +9,7 @@
 #include "platform/core/Object.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/PlayerController.h"
-#include "ui/UIProc.h"
+#include "run/GameScreen.h"
 
 namespace zv {
 
@@ -183,7 +183,7 @@ void CameraController::SetCamOrtographic(float raise, float size) {
     if (&camera->object() != &object()) camera->nearClipPlane = kShopDistance - kShopClearance;
     m_shopYaw = kShopStartYaw;
   }
-  if (UIProc* ui = UIProc::Instance()) ui->SetCanvasForStore(false);
+  if (GameScreen* screen = GameScreen::Current()) screen->SetCanvasForStore(false);
 }
 
 void CameraController::SetCamPerspective() {
@@ -199,7 +199,7 @@ void CameraController::SetCamPerspective() {
     }
     camera->orthographic = false;
   }
-  if (UIProc* ui = UIProc::Instance()) ui->SetCanvasForStore(true);
+  if (GameScreen* screen = GameScreen::Current()) screen->SetCanvasForStore(true);
 }
 
 }  // namespace zv

@@ -20,8 +20,7 @@
 #include "fx/FxPlaySound.h"
 #include "fx/FxScale.h"
 #include "fx/FxScaleTo.h"
-#include "ui/GameUI.h"
-#include "ui/UIProc.h"
+#include "run/GameScreen.h"
 #include "world/AssetsContainer.h"
 
 namespace zv {
@@ -46,7 +45,7 @@ void ChestController::ShowHat(int hatNum) {
 
 void ChestController::ShowDiamond(int diamonds, Object* target, int addedDiamonds) {
   const int balance = Stats::Instance().Diamonds();
-  GameUI* display = UIProc::InRunDisplay();
+  GameScreen* display = GameScreen::Current();
   if (display) display->ShowDiamonds(true, balance - addedDiamonds);
   if (Object* diamond = m_diamond.get()) diamond->SetActive(true);
   if (Object* hatRoot = m_hatRoot.get()) hatRoot->SetActive(false);

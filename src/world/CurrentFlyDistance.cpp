@@ -3,12 +3,12 @@
 
 
 #include "run/Data.h"
-#include "flow/Game.h"
 #include "platform/ui/Localizer.h"
 #include "platform/ui/Image.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Text.h"
 #include "platform/core/Transform.h"
+#include "run/Score.h"
 
 namespace zv {
 
@@ -24,7 +24,7 @@ void Show(Component* c, bool on) {
 
 std::string CurrentFlyDistance::Format(float distance) {
   // Whole metres, cut down, as every screen shows a distance.
-  return Localizer::TrFormat("{0} m", {std::to_string(Game::ScoreOf(distance))});
+  return Localizer::TrFormat("{0} m", {std::to_string(ScoreOf(distance))});
 }
 
 void CurrentFlyDistance::Update() {

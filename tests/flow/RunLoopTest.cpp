@@ -6,6 +6,7 @@
 
 #include "flow/FlowGame.h"
 #include "ui/WndGameOver.h"
+#include "run/Score.h"
 
 namespace zv {
 namespace {
@@ -201,7 +202,7 @@ TEST(GameScore, IsTheDistanceTruncatedTowardZeroAndNeverNegative) {
       {std::numeric_limits<float>::infinity(), 0},
       {-std::numeric_limits<float>::infinity(), 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(Game::ScoreOf(c.distance), c.score) << c.distance;
+  for (const Case& c : cases) EXPECT_EQ(ScoreOf(c.distance), c.score) << c.distance;
 }
 
 TEST_F(RunLoopTest, EveryRunReportsItsStartAndItsEnd) {

@@ -66,7 +66,9 @@ class AdditionalItemOfferTest : public ::testing::Test {
 
   Stats& stats() { return Stats::Instance(); }
   UIProc& ui() { return *UIProc::Instance(); }
-  WndAdditionalItemOffer& offer() { return *ui().m_wndAdditionalItemOffer; }
+  WndAdditionalItemOffer& offer() {
+    return static_cast<WndAdditionalItemOffer&>(*ui().m_wndAdditionalItemOffer);
+  }
   void Click(const std::string& path) {
     std::string error;
     ASSERT_TRUE(UiAutomation::Click(app->scene(), path, error)) << error;

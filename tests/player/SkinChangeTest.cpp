@@ -28,7 +28,7 @@ class SkinChangeTest : public RiderGame {
   }
 
   static std::string HatName(int hat) {
-    const Template* t = HatMenu::HatTemplate(hat);
+    const Template* t = AssetsContainer::HatTemplate(hat);
     return t ? t->name : std::string("(none)");
   }
 };
@@ -148,7 +148,7 @@ TEST_F(SkinChangeTest, TheHatFliesOffAtMostOnceAndNeverHatZero) {
   EXPECT_FALSE(rig().m_flyHatRigidbody) << "hat 0 never flies off";
 
   Stats::Instance().HatSkin(1);
-  rig().SetHat(HatMenu::HatTemplate(1));
+  rig().SetHat(AssetsContainer::HatTemplate(1));
   ASSERT_FALSE(rig().m_flyHair->activeSelf());
   rig().HatDetach(false, 0.5f);
   app->RunFor(0.4);
@@ -167,7 +167,7 @@ TEST_F(SkinChangeTest, TheHatFliesOffAtMostOnceAndNeverHatZero) {
   int flown = 0;
   const int throws = 200;
   for (int i = 0; i < throws; ++i) {
-    rig().SetHat(HatMenu::HatTemplate(1));
+    rig().SetHat(AssetsContainer::HatTemplate(1));
     rig().HatDetach(true, 0.0f);
     app->RunFrames(2);
     flown += rig().m_flyHatRigidbody ? 1 : 0;

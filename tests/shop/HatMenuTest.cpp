@@ -117,15 +117,15 @@ TEST_F(HatMenuTest, HatNumbersNameOrdinaryAndVipEntries) {
     const char* icon;  // null: no such hat
   } cases[] = {{0, "hat0"}, {11, "hat11"}, {12, nullptr}, {-1, "vip0"}, {-2, "vip1"}, {-3, nullptr}};
   for (const Case& c : cases) {
-    const HatSkin* hat = HatMenu::FindHat(c.hat);
+    const HatSkin* hat = AssetsContainer::FindHat(c.hat);
     if (!c.icon) {
       EXPECT_EQ(hat, nullptr) << c.hat;
-      EXPECT_EQ(HatMenu::HatTemplate(c.hat), nullptr) << c.hat;
+      EXPECT_EQ(AssetsContainer::HatTemplate(c.hat), nullptr) << c.hat;
       continue;
     }
     ASSERT_NE(hat, nullptr) << c.hat;
     EXPECT_EQ(hat->hatIcon, c.icon);
-    EXPECT_EQ(HatMenu::HatTemplate(c.hat), &*hat->hatPrefab);
+    EXPECT_EQ(AssetsContainer::HatTemplate(c.hat), &*hat->hatPrefab);
   }
 }
 
