@@ -10,7 +10,7 @@ ZORVANE_PACKAGES=(
   libsqlite3-dev sqlite3 nlohmann-json3-dev libspdlog-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev strace
   fonts-wqy-microhei xvfb xauth mesa-utils libgl1-mesa-dri libegl-mesa0
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   python3-matplotlib
 )
 # The web build and its browser test: the compiler, the tools that fetch and prepare the
