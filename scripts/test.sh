@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game twice (optimised, and with address and
-# undefined-behaviour sanitizers), runs every test in both, builds the fuzzers and runs each
-# briefly, then builds the web version and plays it in headless Chromium.
+# Installs what is missing, checks how src/ is layered and that its files and functions stay
+# short, builds the game twice (optimised, and with address and undefined-behaviour
+# sanitizers), runs every test in both, builds the fuzzers and runs each briefly, then builds
+# the web version and plays it in headless Chromium.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=deps.sh
 source "$root/scripts/deps.sh"
 zorvane_install_deps
 jobs="${ZORVANE_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+
+# Both source checks run before anything is built, and both report before either fails the run.
+echo "== layering and sizes of src/" >&2
+checks=0
+python3 "$root/scripts/check_layers.py" || checks=1
+python3 "$root/scripts/check_sizes.py" || checks=1
+[ "$checks" = 0 ] || { echo "== the source checks FAILED (above)" >&2; exit 1; }
 
 for kind in release asan; do
   echo "== $kind build" >&2

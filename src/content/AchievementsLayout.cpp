@@ -1,5 +1,7 @@
 #include "content/AchievementsLayout.h"
 
+#include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,121 +49,68 @@ constexpr float kRowDist = 250.0f;
 constexpr float kContentBottom = 24.0f;
 constexpr float kFlyPieceSize = 84.0f;
 
+/// The steps of the ladders, as goal and prize. The three upgrade ladders climb alike, and so do
+/// the jetpack, character and bike collections.
+constexpr AchievmentData kDistanceSteps[] = {{250, 100},   {500, 200},   {1000, 400}, {2000, 800},
+                                             {3500, 1500}, {5000, 2500}, {8000, 4000}};
+constexpr AchievmentData kJumpSteps[] = {{10, 100},   {25, 250},   {50, 500},
+                                         {100, 1000}, {200, 2000}, {500, 5000}};
+constexpr AchievmentData kUpgradeSteps[] = {
+    {5, 150}, {10, 400}, {20, 1000}, {30, 2000}, {50, 4000}};
+constexpr AchievmentData kCoinSteps[] = {{1000, 10},  {5000, 20},    {20000, 40},
+                                         {50000, 80}, {100000, 150}, {500000, 300}};
+constexpr AchievmentData kDiamondSteps[] = {
+    {100, 300}, {300, 800}, {1000, 2000}, {3000, 5000}, {10000, 12000}};
+constexpr AchievmentData kHatSteps[] = {{2, 10}, {3, 20}, {4, 40}};
+constexpr AchievmentData kCollectionSteps[] = {{2, 15}, {3, 30}};
+constexpr AchievmentData kVideoSteps[] = {{1, 5},   {5, 10},  {10, 20},
+                                          {25, 40}, {50, 80}, {100, 150}};
+
 /// One ladder's content: what it counts, what it pays, its steps and its look.
 struct Ladder {
   const char* name;
   Achievement kind;
   const char* title;
   AchievementPrize prize;
-  std::vector<AchievmentData> steps;
+  std::span<const AchievmentData> steps;
   vec4 color;
   /// A glyph drawn on the icon; empty when the icon has a picture.
   const char* glyph;
   const char* picture;
 };
 
-std::vector<Ladder> Ladders() {
-  using A = Achievement;
-  using P = AchievementPrize;
-  return {
-      {"BtnDistance",
-       A::distance,
-       "FLIGHT",
-       P::coin,
-       {{250, 100}, {500, 200}, {1000, 400}, {2000, 800}, {3500, 1500}, {5000, 2500}, {8000, 4000}},
-       {0.25f, 0.62f, 0.95f, 1.0f},
-       "↗",
-       ""},
-      {"BtnLevel",
-       A::level,
-       "JUMPS",
-       P::coin,
-       {{10, 100}, {25, 250}, {50, 500}, {100, 1000}, {200, 2000}, {500, 5000}},
-       {0.3f, 0.75f, 0.4f, 1.0f},
-       "▲",
-       ""},
-      {"BtnTramplin",
-       A::upgradeTramplin,
-       "SPRINGBOARD",
-       P::coin,
-       {{5, 150}, {10, 400}, {20, 1000}, {30, 2000}, {50, 4000}},
-       {1.0f, 0.56f, 0.14f, 1.0f},
-       "⇧",
-       ""},
-      {"BtnJetpack",
-       A::upgradeJetpack,
-       "ROCKET",
-       P::coin,
-       {{5, 150}, {10, 400}, {20, 1000}, {30, 2000}, {50, 4000}},
-       {0.93f, 0.28f, 0.36f, 1.0f},
-       "⇑",
-       ""},
-      {"BtnOffline",
-       A::upgradeOffline,
-       "OFFLINE EARNINGS",
-       P::coin,
-       {{5, 150}, {10, 400}, {20, 1000}, {30, 2000}, {50, 4000}},
-       {0.55f, 0.4f, 0.9f, 1.0f},
-       "◑",
-       ""},
-      {"BtnTotalCoins",
-       A::totalCoins,
-       "COIN COLLECTOR",
-       P::diamond,
-       {{1000, 10}, {5000, 20}, {20000, 40}, {50000, 80}, {100000, 150}, {500000, 300}},
-       kCoinRim,
-       "$",
-       ""},
-      {"BtnTotalDiamonds",
-       A::totalDiamonds,
-       "GEM COLLECTOR",
-       P::coin,
-       {{100, 300}, {300, 800}, {1000, 2000}, {3000, 5000}, {10000, 12000}},
-       {0.1f, 0.65f, 0.8f, 1.0f},
-       "",
-       "diamond"},
-      {"BtnOpenHats",
-       A::openHats,
-       "HATS",
-       P::diamond,
-       {{2, 10}, {3, 20}, {4, 40}},
-       {0.9f, 0.35f, 0.6f, 1.0f},
-       "♛",
-       ""},
-      {"BtnOpenJetpacks",
-       A::openJetpacks,
-       "JETPACKS",
-       P::diamond,
-       {{2, 15}, {3, 30}},
-       {0.95f, 0.45f, 0.25f, 1.0f},
-       "⇈",
-       ""},
-      {"BtnOpenCharacters",
-       A::openCharacters,
-       "CHARACTERS",
-       P::diamond,
-       {{2, 15}, {3, 30}},
-       {0.38f, 0.45f, 0.95f, 1.0f},
-       "♟",
-       ""},
-      {"BtnOpenBikes",
-       A::openBikes,
-       "BIKES",
-       P::diamond,
-       {{2, 15}, {3, 30}},
-       {0.2f, 0.7f, 0.62f, 1.0f},
-       "∞",
-       ""},
-      {"BtnRewardedVideo",
-       A::rewardedVideo,
-       "VIDEOS",
-       P::diamond,
-       {{1, 5}, {5, 10}, {10, 20}, {25, 40}, {50, 80}, {100, 150}},
-       {0.9f, 0.22f, 0.72f, 1.0f},
-       "▶",
-       ""},
-  };
-}
+using A = Achievement;
+using P = AchievementPrize;
+
+/// The ladders in the order of the list.
+// clang-format off
+constexpr Ladder kLadders[] = {
+    {"BtnDistance", A::distance, "FLIGHT", P::coin, kDistanceSteps,
+     {0.25f, 0.62f, 0.95f, 1.0f}, "↗", ""},
+    {"BtnLevel", A::level, "JUMPS", P::coin, kJumpSteps,
+     {0.3f, 0.75f, 0.4f, 1.0f}, "▲", ""},
+    {"BtnTramplin", A::upgradeTramplin, "SPRINGBOARD", P::coin, kUpgradeSteps,
+     {1.0f, 0.56f, 0.14f, 1.0f}, "⇧", ""},
+    {"BtnJetpack", A::upgradeJetpack, "ROCKET", P::coin, kUpgradeSteps,
+     {0.93f, 0.28f, 0.36f, 1.0f}, "⇑", ""},
+    {"BtnOffline", A::upgradeOffline, "OFFLINE EARNINGS", P::coin, kUpgradeSteps,
+     {0.55f, 0.4f, 0.9f, 1.0f}, "◑", ""},
+    {"BtnTotalCoins", A::totalCoins, "COIN COLLECTOR", P::diamond, kCoinSteps,
+     kCoinRim, "$", ""},
+    {"BtnTotalDiamonds", A::totalDiamonds, "GEM COLLECTOR", P::coin, kDiamondSteps,
+     {0.1f, 0.65f, 0.8f, 1.0f}, "", "diamond"},
+    {"BtnOpenHats", A::openHats, "HATS", P::diamond, kHatSteps,
+     {0.9f, 0.35f, 0.6f, 1.0f}, "♛", ""},
+    {"BtnOpenJetpacks", A::openJetpacks, "JETPACKS", P::diamond, kCollectionSteps,
+     {0.95f, 0.45f, 0.25f, 1.0f}, "⇈", ""},
+    {"BtnOpenCharacters", A::openCharacters, "CHARACTERS", P::diamond, kCollectionSteps,
+     {0.38f, 0.45f, 0.95f, 1.0f}, "♟", ""},
+    {"BtnOpenBikes", A::openBikes, "BIKES", P::diamond, kCollectionSteps,
+     {0.2f, 0.7f, 0.62f, 1.0f}, "∞", ""},
+    {"BtnRewardedVideo", A::rewardedVideo, "VIDEOS", P::diamond, kVideoSteps,
+     {0.9f, 0.22f, 0.72f, 1.0f}, "▶", ""},
+};
+// clang-format on
 
 /// A decoration: drawn, never hit.
 Image& Deco(Object& parent, const std::string& name, vec2 anchor, vec2 position, vec2 size,
@@ -265,7 +214,7 @@ BtnAchievements& Row(Object& content, const Ladder& l, int index) {
   auto& btn = o.AddComponentWith<BtnAchievements>([&](BtnAchievements& b) {
     b.m_achievement = l.kind;
     b.m_prize = l.prize;
-    b.m_achievmentLevels = l.steps;
+    b.m_achievmentLevels.assign(l.steps.begin(), l.steps.end());
     b.m_imgIconForButton = "";
     b.m_iconColor = l.color;
     b.m_icon = Ref<Image>(&icon);
@@ -309,8 +258,7 @@ void BuildAchievements(UIProc& proc, Object& root) {
   // The list hangs from the view's top edge; the window sizes its content to the rows.
   RectTransform& view = ui::Element(p, "List", kTop, {0.0f, kViewTop}, kView);
   view.Place(kTop, {0.0f, kViewTop}, kView, {0.5f, 1.0f});
-  const std::vector<Ladder> ladders = Ladders();
-  const float height = kRowDist * static_cast<float>(ladders.size()) + kContentBottom;
+  const float height = kRowDist * static_cast<float>(std::size(kLadders)) + kContentBottom;
   RectTransform& content =
       ui::Element(view.object(), "Content", kTop, {0.0f, 0.0f}, {kView.x, height});
   content.Place(kTop, {0.0f, 0.0f}, {kView.x, height}, {0.5f, 1.0f});
@@ -320,8 +268,8 @@ void BuildAchievements(UIProc& proc, Object& root) {
   w.m_sizeOffset = kContentBottom;
   w.m_buttonDist = kRowDist;
 
-  for (std::size_t i = 0; i < ladders.size(); ++i) {
-    w.m_btnAchievements.emplace_back(&Row(content.object(), ladders[i], static_cast<int>(i)));
+  for (std::size_t i = 0; i < std::size(kLadders); ++i) {
+    w.m_btnAchievements.emplace_back(&Row(content.object(), kLadders[i], static_cast<int>(i)));
   }
   w.m_coin = FlyPiece("FlyCoin", false);
   w.m_diamond = FlyPiece("FlyDiamond", true);

@@ -52,9 +52,9 @@ constexpr glm::vec3 kCameraStartOffset{0.6f, 0.8f, -2.5f};
 constexpr glm::vec3 kCameraRideOffset{0.0f, 1.5f, -5.0f};
 constexpr glm::vec4 kSkyTop{0.24f, 0.52f, 0.92f, 1.0f};
 constexpr glm::vec4 kSkyHorizon{0.80f, 0.90f, 0.98f, 1.0f};
-}  // namespace
 
-void BuildBootScene(Scene& scene) {
+/// The services' components and the sounds, which everything after them may use.
+void BuildServices(Scene& scene) {
   // Tuning values from outside are held to their designed ranges before anything reads them.
   if (RemoteSettings* remote = Platform::Services().remote) remote->SetRanges(RemoteRanges());
   Object& services = scene.CreateObject("Services");
@@ -73,18 +73,12 @@ void BuildBootScene(Scene& scene) {
                                      Ref<AudioSource>(music->GetComponent<AudioSource>());
                                }
                              }});
+}
 
-  // The camera rig follows the rider, tilted down at the track; the camera hangs under it at
-  // rest, because every reset puts the camera's own pose back to the rig's.
-  Object& rig = scene.CreateObject("CameraRig");
-  rig.transform().SetLocalEulerAngles({kCameraTilt, 0.0f, 0.0f});
-  Object& camera = scene.CreateObject("Main Camera", &rig);
-  auto& lens = camera.AddComponent<Camera>();
-  lens.fieldOfView = kContentFieldOfView;
-  camera.AddComponent<CameraScaler>();
+/// White streaks rushing past the camera, shown by the rig while the rider is fast; the rig turns
+/// the object so that they run along its z against the rider's flight.
+Object& BuildWind(Scene& scene, Object& rig) {
   Object& wind = scene.CreateObject("Wind", &rig);
-  // White streaks rushing past the camera; the rig turns the object so that they run along its
-  // z against the rider's flight.
   wind.AddComponentWith<ParticleEmitter>([](ParticleEmitter& e) {
     e.ratePerSecond = 150.0f;
     e.lifetime = 0.35f;
@@ -100,27 +94,47 @@ void BuildBootScene(Scene& scene) {
     e.maxParticles = 80;
   });
   wind.SetActive(false);
+  return wind;
+}
+
+/// The camera rig that follows the rider, tilted down at the track; returns the camera, which
+/// hangs under it at rest because every reset puts the camera's own pose back to the rig's.
+Object& BuildCameraRig(Scene& scene) {
+  Object& rig = scene.CreateObject("CameraRig");
+  rig.transform().SetLocalEulerAngles({kCameraTilt, 0.0f, 0.0f});
+  Object& camera = scene.CreateObject("Main Camera", &rig);
+  auto& lens = camera.AddComponent<Camera>();
+  lens.fieldOfView = kContentFieldOfView;
+  camera.AddComponent<CameraScaler>();
+  Object& wind = BuildWind(scene, rig);
   AddCameraRigAnimation(rig, camera.name());
-  auto& follow = rig.AddComponentWith<CameraController>([&](CameraController& c) {
+  rig.AddComponentWith<CameraController>([&](CameraController& c) {
     c.m_camera = Ref<Camera>(&lens);
     c.m_windFx = Ref<Object>(&wind);
     c._cameraStartOffset = kCameraStartOffset;
     c._cameraDefaultOffset = kCameraRideOffset;
   });
-  (void)follow;
+  return camera;
+}
 
-  // The sky: a gradient behind the world, deep blue overhead to a pale horizon.
+/// What the camera draws behind the world: the sky, and the backdrop whose two colours BGColor
+/// sets (the shop's view draws it).
+void BuildBackdrop(Scene& scene, Object& camera) {
+  // A gradient, deep blue overhead to a pale horizon.
   Object& sky = scene.CreateObject("Sky", &camera);
   auto skyMaterial = std::make_shared<Material>();
   skyMaterial->SetColor(BGColor::kColor0, kSkyTop);
   skyMaterial->SetColor(BGColor::kColor1, kSkyHorizon);
   sky.AddComponent<SpriteRenderer>().material = skyMaterial;
 
-  // The backdrop whose two colours BGColor sets (the shop's view draws it).
   Object& background = scene.CreateObject("Background", &camera);
   background.AddComponent<SpriteRenderer>().material = std::make_shared<Material>();
   background.AddComponent<BGColor>();
+}
 
+/// The catalogue, the ramp, the level with its rider and the ground, from their content files;
+/// returns the rider's settings, whose flight tuning the game manager takes.
+RiderSettings BuildWorld(Scene& scene) {
   // The catalogue first: the level controller looks it up when it is created.
   BuildCatalogue(scene.CreateObject("Catalogue"));
   const LevelContentSettings level = LoadLevelContent(LevelPath());
@@ -134,6 +148,15 @@ void BuildBootScene(Scene& scene) {
                        RiderTemplate(rider));
   BuildGroundMap(scene.CreateObject("Map"), level.map);
   BuildGroundCircle(scene.CreateObject("DownCircle"), level.circle);
+  return rider;
+}
+
+}  // namespace
+
+void BuildBootScene(Scene& scene) {
+  BuildServices(scene);
+  BuildBackdrop(scene, BuildCameraRig(scene));
+  const RiderSettings rider = BuildWorld(scene);
 
   Object& game = scene.CreateObject("Game");
   game.AddComponent<Data>();

@@ -33,8 +33,8 @@ enum class Gear { Hair, Racer, Astronaut, Ninja, Robot, Pirate, Knight, Alien, C
 struct Look {
   vec4 shirt;
   vec4 pants;
-  vec4 gloves;
-  vec4 shoes;
+  vec4 gloves = kDark;
+  vec4 shoes = kDark;
   vec4 skin = kSkinTone;
   vec4 belt = kDark;
   vec4 emblem;
@@ -44,105 +44,116 @@ struct Look {
   float shoeScale = 1.0f;
 };
 
+/// `c` darkened: its own share and the dark's share, opaque.
+vec4 TowardDark(vec4 c, float own, float dark) {
+  vec4 mixed = c * own + kDark * dark;
+  mixed.a = 1.0f;
+  return mixed;
+}
+
+constexpr vec4 kOrange{0.98f, 0.55f, 0.12f, 1.0f};
+constexpr vec4 kNinjaBlack{0.14f, 0.14f, 0.20f, 1.0f};
+constexpr vec4 kGlowCyan{0.20f, 0.85f, 0.95f, 1.0f};
+constexpr vec4 kAlienGreen{0.45f, 0.88f, 0.35f, 1.0f};
+
+/// The characters with a look of their own; every other name is dressed in colours picked by it.
+const struct {
+  const char* name;
+  Look look;
+} kNamedLooks[] = {
+    {"Rookie",
+     {.shirt = {0.98f, 0.45f, 0.12f, 1.0f},
+      .pants = {0.20f, 0.34f, 0.68f, 1.0f},
+      .gloves = kSkinTone,
+      .emblem = kWhite}},
+    {"Racer",
+     {.shirt = kRed,
+      .pants = TowardDark(kRed, 0.8f, 0.2f),
+      .gloves = kWhite,
+      .emblem = kWhite,
+      .gear = Gear::Racer,
+      .gearColor = kRed,
+      .gearAccent = kWhite}},
+    {"Astronaut",
+     {.shirt = kWhite,
+      .pants = {0.85f, 0.86f, 0.90f, 1.0f},
+      .gloves = kOrange,
+      .shoes = kOrange,
+      .belt = kOrange,
+      .emblem = {0.20f, 0.45f, 0.95f, 1.0f},
+      .gear = Gear::Astronaut,
+      .gearColor = kWhite,
+      .gearAccent = {0.95f, 0.70f, 0.20f, 1.0f}}},
+    {"Ninja",
+     {.shirt = kNinjaBlack,
+      .pants = kNinjaBlack,
+      .gloves = kNinjaBlack,
+      .shoes = {0.08f, 0.08f, 0.10f, 1.0f},
+      .belt = kRed,
+      .emblem = kRed,
+      .gear = Gear::Ninja,
+      .gearColor = kNinjaBlack,
+      .gearAccent = kRed}},
+    {"Robot",
+     {.shirt = kMetal,
+      .pants = kSteel,
+      .gloves = kSteel,
+      .shoes = {0.35f, 0.37f, 0.42f, 1.0f},
+      .skin = kMetal,
+      .belt = kGlowCyan,
+      .emblem = kGlowCyan,
+      .gear = Gear::Robot,
+      .gearColor = kMetal,
+      .gearAccent = {0.20f, 0.90f, 1.0f, 1.0f}}},
+    {"Pirate",
+     {.shirt = kWhite,
+      .pants = {0.30f, 0.20f, 0.12f, 1.0f},
+      .gloves = kSkinTone,
+      .belt = kRed,
+      .emblem = kRed,
+      .gear = Gear::Pirate,
+      .gearColor = kDark,
+      .gearAccent = kGold}},
+    {"Knight",
+     {.shirt = kMetal,
+      .pants = kSteel,
+      .gloves = kSteel,
+      .shoes = kSteel,
+      .belt = kBrown,
+      .emblem = kRed,
+      .gear = Gear::Knight,
+      .gearColor = kMetal,
+      .gearAccent = kRed}},
+    {"Alien",
+     {.shirt = {0.55f, 0.25f, 0.80f, 1.0f},
+      .pants = {0.40f, 0.18f, 0.62f, 1.0f},
+      .gloves = kAlienGreen,
+      .skin = kAlienGreen,
+      .belt = kAlienGreen,
+      .emblem = kAlienGreen,
+      .gear = Gear::Alien,
+      .gearColor = kAlienGreen,
+      .gearAccent = {0.98f, 0.90f, 0.25f, 1.0f}}},
+    {"Clown",
+     {.shirt = {0.98f, 0.82f, 0.15f, 1.0f},
+      .pants = {0.20f, 0.45f, 0.95f, 1.0f},
+      .gloves = kWhite,
+      .shoes = kRed,
+      .skin = kWhite,
+      .belt = kRed,
+      .emblem = kRed,
+      .gear = Gear::Clown,
+      .gearColor = {0.98f, 0.45f, 0.10f, 1.0f},
+      .gearAccent = kRed,
+      .shoeScale = 1.35f}},
+};
+
 Look LookOf(const std::string& name) {
-  Look l;
-  const SkinColours c = SkinColoursOf(name);
-  l.shirt = c.main;
-  l.pants = c.accent * 0.7f + kDark * 0.3f;
-  l.pants.a = 1.0f;
-  l.gloves = kDark;
-  l.shoes = kDark;
-  l.emblem = c.accent;
-  if (name == "Rookie") {
-    l.shirt = {0.98f, 0.45f, 0.12f, 1.0f};
-    l.pants = {0.20f, 0.34f, 0.68f, 1.0f};
-    l.gloves = kSkinTone;
-    l.emblem = kWhite;
-  } else if (name == "Racer") {
-    l.shirt = kRed;
-    l.pants = kRed * 0.8f + kDark * 0.2f;
-    l.pants.a = 1.0f;
-    l.gloves = kWhite;
-    l.emblem = kWhite;
-    l.gear = Gear::Racer;
-    l.gearColor = kRed;
-    l.gearAccent = kWhite;
-  } else if (name == "Astronaut") {
-    l.shirt = kWhite;
-    l.pants = {0.85f, 0.86f, 0.90f, 1.0f};
-    l.gloves = {0.98f, 0.55f, 0.12f, 1.0f};
-    l.shoes = {0.98f, 0.55f, 0.12f, 1.0f};
-    l.belt = {0.98f, 0.55f, 0.12f, 1.0f};
-    l.emblem = {0.20f, 0.45f, 0.95f, 1.0f};
-    l.gear = Gear::Astronaut;
-    l.gearColor = kWhite;
-    l.gearAccent = {0.95f, 0.70f, 0.20f, 1.0f};
-  } else if (name == "Ninja") {
-    l.shirt = {0.14f, 0.14f, 0.20f, 1.0f};
-    l.pants = l.shirt;
-    l.gloves = l.shirt;
-    l.shoes = {0.08f, 0.08f, 0.10f, 1.0f};
-    l.belt = kRed;
-    l.emblem = kRed;
-    l.gear = Gear::Ninja;
-    l.gearColor = l.shirt;
-    l.gearAccent = kRed;
-  } else if (name == "Robot") {
-    l.shirt = kMetal;
-    l.pants = kSteel;
-    l.gloves = kSteel;
-    l.shoes = {0.35f, 0.37f, 0.42f, 1.0f};
-    l.skin = kMetal;
-    l.belt = {0.20f, 0.85f, 0.95f, 1.0f};
-    l.emblem = {0.20f, 0.85f, 0.95f, 1.0f};
-    l.gear = Gear::Robot;
-    l.gearColor = kMetal;
-    l.gearAccent = {0.20f, 0.90f, 1.0f, 1.0f};
-  } else if (name == "Pirate") {
-    l.shirt = kWhite;
-    l.pants = {0.30f, 0.20f, 0.12f, 1.0f};
-    l.gloves = kSkinTone;
-    l.shoes = kDark;
-    l.belt = kRed;
-    l.emblem = kRed;
-    l.gear = Gear::Pirate;
-    l.gearColor = kDark;
-    l.gearAccent = kGold;
-  } else if (name == "Knight") {
-    l.shirt = kMetal;
-    l.pants = kSteel;
-    l.gloves = kSteel;
-    l.shoes = kSteel;
-    l.belt = kBrown;
-    l.emblem = kRed;
-    l.gear = Gear::Knight;
-    l.gearColor = kMetal;
-    l.gearAccent = kRed;
-  } else if (name == "Alien") {
-    l.shirt = {0.55f, 0.25f, 0.80f, 1.0f};
-    l.pants = {0.40f, 0.18f, 0.62f, 1.0f};
-    l.skin = {0.45f, 0.88f, 0.35f, 1.0f};
-    l.gloves = l.skin;
-    l.shoes = kDark;
-    l.belt = {0.45f, 0.88f, 0.35f, 1.0f};
-    l.emblem = {0.45f, 0.88f, 0.35f, 1.0f};
-    l.gear = Gear::Alien;
-    l.gearColor = l.skin;
-    l.gearAccent = {0.98f, 0.90f, 0.25f, 1.0f};
-  } else if (name == "Clown") {
-    l.shirt = {0.98f, 0.82f, 0.15f, 1.0f};
-    l.pants = {0.20f, 0.45f, 0.95f, 1.0f};
-    l.skin = kWhite;
-    l.gloves = kWhite;
-    l.shoes = kRed;
-    l.belt = kRed;
-    l.emblem = kRed;
-    l.gear = Gear::Clown;
-    l.gearColor = {0.98f, 0.45f, 0.10f, 1.0f};
-    l.gearAccent = kRed;
-    l.shoeScale = 1.35f;
+  for (const auto& named : kNamedLooks) {
+    if (name == named.name) return named.look;
   }
-  return l;
+  const SkinColours c = SkinColoursOf(name);
+  return {.shirt = c.main, .pants = TowardDark(c.accent, 0.7f, 0.3f), .emblem = c.accent};
 }
 
 /// A part of one colour.
@@ -178,33 +189,34 @@ void Eyes(Object& head, float y, float z, vec3 size, vec4 color) {
   for (const float side : {-1.0f, 1.0f}) Blob(head, "Eye", {0.065f * side, y, z}, size, color);
 }
 
-/// The head and what the name promises on it; returns where a hat sits.
-vec3 Head(Object& g, const Look& l) {
-  switch (l.gear) {
-    case Gear::Robot:
-      Part(g, "HeadBox", Shape::Box, {0.0f, 0.17f, 0.0f}, {0.32f, 0.29f, 0.30f}, l.gearColor);
-      Part(g, "Visor", Shape::Box, {0.0f, 0.19f, 0.152f}, {0.25f, 0.08f, 0.03f}, l.gearAccent);
-      Part(g, "Mouth", Shape::Box, {0.0f, 0.09f, 0.152f}, {0.14f, 0.03f, 0.02f}, kDark);
-      for (const float side : {-1.0f, 1.0f}) {
-        Part(g, "Bolt", Shape::Cylinder, {0.17f * side, 0.17f, 0.0f}, {0.08f, 0.05f, 0.08f}, kSteel,
-             {0.0f, 0.0f, 90.0f});
-      }
-      Part(g, "Antenna", Shape::Cylinder, {0.0f, 0.37f, 0.0f}, {0.025f, 0.14f, 0.025f}, kSteel);
-      Blob(g, "AntennaTip", {0.0f, 0.45f, 0.0f}, vec3(0.08f), kRed);
-      return {0.0f, 0.32f, 0.0f};
-    case Gear::Alien:
-      Blob(g, "HeadBig", {0.0f, 0.21f, 0.0f}, {0.36f, 0.42f, 0.36f}, l.skin);
-      Eyes(g, 0.21f, 0.15f, {0.1f, 0.13f, 0.06f}, kDark);
-      for (const float side : {-1.0f, 1.0f}) {
-        Part(g, "Feeler", Shape::Cylinder, {0.08f * side, 0.46f, -0.02f}, {0.025f, 0.16f, 0.025f}, l.skin,
-             {0.0f, 0.0f, -20.0f * side});
-        Blob(g, "FeelerTip", {0.11f * side, 0.54f, -0.02f}, vec3(0.07f), l.gearAccent);
-      }
-      return {0.0f, 0.42f, 0.0f};
-    default:
-      break;
+/// A robot's head is a box with its visor, bolts and antenna; returns where a hat sits.
+vec3 RobotHead(Object& g, const Look& l) {
+  Part(g, "HeadBox", Shape::Box, {0.0f, 0.17f, 0.0f}, {0.32f, 0.29f, 0.30f}, l.gearColor);
+  Part(g, "Visor", Shape::Box, {0.0f, 0.19f, 0.152f}, {0.25f, 0.08f, 0.03f}, l.gearAccent);
+  Part(g, "Mouth", Shape::Box, {0.0f, 0.09f, 0.152f}, {0.14f, 0.03f, 0.02f}, kDark);
+  for (const float side : {-1.0f, 1.0f}) {
+    Part(g, "Bolt", Shape::Cylinder, {0.17f * side, 0.17f, 0.0f}, {0.08f, 0.05f, 0.08f}, kSteel,
+         {0.0f, 0.0f, 90.0f});
   }
-  Blob(g, "Head", {0.0f, 0.17f, 0.0f}, {0.34f, 0.35f, 0.33f}, l.skin);
+  Part(g, "Antenna", Shape::Cylinder, {0.0f, 0.37f, 0.0f}, {0.025f, 0.14f, 0.025f}, kSteel);
+  Blob(g, "AntennaTip", {0.0f, 0.45f, 0.0f}, vec3(0.08f), kRed);
+  return {0.0f, 0.32f, 0.0f};
+}
+
+/// An alien's head is big, with dark eyes and feelers; returns where a hat sits.
+vec3 AlienHead(Object& g, const Look& l) {
+  Blob(g, "HeadBig", {0.0f, 0.21f, 0.0f}, {0.36f, 0.42f, 0.36f}, l.skin);
+  Eyes(g, 0.21f, 0.15f, {0.1f, 0.13f, 0.06f}, kDark);
+  for (const float side : {-1.0f, 1.0f}) {
+    Part(g, "Feeler", Shape::Cylinder, {0.08f * side, 0.46f, -0.02f}, {0.025f, 0.16f, 0.025f}, l.skin,
+         {0.0f, 0.0f, -20.0f * side});
+    Blob(g, "FeelerTip", {0.11f * side, 0.54f, -0.02f}, vec3(0.07f), l.gearAccent);
+  }
+  return {0.0f, 0.42f, 0.0f};
+}
+
+/// What the name promises on a plain round head; returns where a hat sits.
+vec3 Headgear(Object& g, const Look& l) {
   switch (l.gear) {
     case Gear::Hair:
       Eyes(g, 0.19f, 0.155f, vec3(0.05f), kDark);
@@ -267,6 +279,14 @@ vec3 Head(Object& g, const Look& l) {
     default:
       return {0.0f, 0.34f, 0.0f};
   }
+}
+
+/// The head and what the name promises on it; returns where a hat sits.
+vec3 Head(Object& g, const Look& l) {
+  if (l.gear == Gear::Robot) return RobotHead(g, l);
+  if (l.gear == Gear::Alien) return AlienHead(g, l);
+  Blob(g, "Head", {0.0f, 0.17f, 0.0f}, {0.34f, 0.35f, 0.33f}, l.skin);
+  return Headgear(g, l);
 }
 
 void Torso(Object& g, const Look& l) {

@@ -7,14 +7,10 @@
 #include "run/Data.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/ConfigurableJoint.h"
-#include "platform/physics/FixedJoint.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
-#include "platform/physics/SphereCollider.h"
 #include "player/DynamicTargetController.h"
 #include "player/JetapackFxController.h"
 #include "player/SkateTramplin.h"
@@ -54,28 +50,12 @@ constexpr float kBoostTime = 0.8f;
 constexpr float kTapBlockTime = 1.0f;
 constexpr double kThrottleFxDelay = 0.1;
 constexpr double kResetAnimatorDelay = 0.3;
-/// Drag of the limbs while gliding and while thrusting.
-constexpr float kGlideDrag = 0.1f;
-constexpr float kGlideAngularDrag = 6.0f;
-constexpr float kThrustDrag = 0.2f;
-constexpr float kThrustAngularDrag = 100000.0f;
 constexpr float kDetachPelvisAngularDrag = 100000.0f;
 /// Above this height the bike detach keeps the rider's own velocity.
 constexpr float kHighDetach = 100.0f;
 constexpr float kRagdollVelocityTime = 0.1f;
 const std::vector<int> kEarlyJumpPattern{170, 3, 2, 1};
-const std::vector<int> kThrustPattern{80, 1, 1, 1, 1, 1, 2};
 const std::vector<int> kLandingPattern{120, 3, 2, 0, 2, 0, 1};
-/// Parachute opening limits.
-constexpr float kParachuteMinFall = -5.0f;
-constexpr float kParachuteMinHeight = 8.0f;
-constexpr float kParachuteHeightMargin = 30.0f;
-constexpr float kParachuteEndHeight = 4.0f;
-constexpr float kParachuteMass = 50.0f;
-constexpr float kParachuteAngularDrag = 1000000.0f;
-constexpr float kCanopyMass = 25.0f;
-/// The parachute level from which the parachute flies: the first one bought.
-constexpr int kFirstParachuteLevel = 2;
 constexpr double kSplashLifetime = 1.0;
 /// The verdicts of a lost ride, English text keys of the in-run display.
 constexpr const char* kTooEarly = "TOO EARLY!";
@@ -88,16 +68,6 @@ const RigidbodyConstraints kOnlyAboutX =
 bool FingerDown() {
   const Game* game = Game::Instance();
   return game && game->m_isPressed;
-}
-
-/// The live components of type T on one object (not its children).
-template <typename T>
-std::vector<T*> ComponentsOn(const Object& o) {
-  std::vector<T*> out;
-  for (const auto& c : o.components()) {
-    if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) out.push_back(t);
-  }
-  return out;
 }
 
 glm::quat AboutX(float degrees) { return glm::angleAxis(glm::radians(degrees), kAxisX); }
@@ -279,68 +249,6 @@ void PlayerController::SetAnimatorsSpeed(float speed) {
   if (m_bikeAnimator) m_bikeAnimator->speed = speed;
 }
 
-void PlayerController::SetRagdollKinematic(bool isKinematic) {
-  auto set = [isKinematic](Rigidbody* body) {
-    if (!body) return;
-    body->SetKinematic(isKinematic);
-    body->SetUseGravity(!isKinematic);
-  };
-  if (m_ragdollPelvis) {
-    for (Rigidbody* body : m_ragdollPelvis->object().GetComponentsInChildren<Rigidbody>(true)) {
-      // The parachute rides on the pelvis but keeps its own state until it opens.
-      if (body != m_parachuteRigidbody.get()) set(body);
-    }
-  }
-  set(m_jetPack.get());
-  if (m_bike) set(m_bike->GetComponent<Rigidbody>());
-  if (Rigidbody* rider = m_PlayerRigidbody.get()) {
-    rider->SetKinematic(!isKinematic);
-    rider->SetUseGravity(isKinematic);
-  }
-}
-
-void PlayerController::CharColliderEnable(bool isEnable) {
-  if (!m_ragdollPelvis) return;
-  for (Collider* c : m_ragdollPelvis->object().GetComponentsInChildren<Collider>(true)) {
-    if (dynamic_cast<BoxCollider*>(c) || dynamic_cast<SphereCollider*>(c) ||
-        dynamic_cast<CapsuleCollider*>(c)) {
-      c->SetEnabled(isEnable);
-    }
-  }
-}
-
-void PlayerController::SetHeadAngularMotion(bool isLocked) {
-  if (!m_flyHeadObj) return;
-  auto* joint = m_flyHeadObj->GetComponent<ConfigurableJoint>();
-  if (!joint) return;
-  const JointMotion m = isLocked ? JointMotion::Locked : JointMotion::Limited;
-  joint->SetAngularXMotion(m);
-  joint->SetAngularYMotion(m);
-  joint->SetAngularZMotion(m);
-}
-
-void PlayerController::SetRagdollDrag(float drag, float angulalDrag) {
-  for (const Ref<Rigidbody>& e : _flyCharacterElements) {
-    if (!e) continue;
-    e->SetDrag(drag);
-    e->SetAngularDrag(angulalDrag);
-  }
-}
-
-void PlayerController::SetRagdollVelocity(const glm::vec3& velocity) {
-  if (m_ragdollPelvis) m_ragdollPelvis->SetVelocity(velocity);
-  for (const Ref<Rigidbody>& e : _flyCharacterElements) {
-    if (e) e->SetVelocity(velocity);
-  }
-}
-
-void PlayerController::EnableRagdoll() {
-  if (m_flyCharacter) {
-    if (auto* box = m_flyCharacter->GetComponent<BoxCollider>()) box->SetEnabled(false);
-  }
-  SetRagdollKinematic(false);
-}
-
 void PlayerController::ResetAnimator() {
   SetJumpState(3);
   Invoke(&PlayerController::ResetAnimatorStates, kResetAnimatorDelay);
@@ -369,14 +277,6 @@ void PlayerController::SetIgnitionFx(bool on) {
 
 Object* PlayerController::LevelRoot() const {
   return LevelController::Instance ? LevelController::Instance->m_game.get() : nullptr;
-}
-
-void PlayerController::DestroyRiderBody() {
-  Rigidbody* body = m_PlayerRigidbody.get();
-  if (!body) return;
-  for (Collider* c : ComponentsOn<Collider>(body->object())) c->SetEnabled(false);
-  scene().Destroy(*body);
-  m_PlayerRigidbody.reset();
 }
 
 // ---- early jump and launch ------------------------------------------------------------------
@@ -547,41 +447,7 @@ Routine PlayerController::RagdollVelocity(glm::vec3 velocity, float jetTime) {
   }
 }
 
-// ---- flight ---------------------------------------------------------------------------------
-
-void PlayerController::Flight() {
-  if (Data::s_isGrounded || m_isOnBike || !(Data::s_discanceInAir > kFlightStartDistance) ||
-      m_tapIsBlocked || IsLost() || !m_isRocketLaunchUsed) {
-    return;
-  }
-  GameManager* gm = GameManager::Instance;
-  if (!gm) return;
-  const bool pressed = FingerDown();
-  if (pressed && gm->m_jetFlyForwardTimer > 0.0f) {
-    if (!m_isOnUpFly && m_jetPack) JetPackThrottle(*m_jetPack);
-    gm->UseJetPackFuel(time().fixedDeltaTime());
-    if (Stats::Instance().GetRemoteBool("vibration_rocket", false) && VibroProc::Instance) {
-      VibroProc::Instance->StartVibro(kThrustPattern, 0, false);
-    }
-    m_isOnUpFly = false;
-    if (GameScreen* display = GameScreen::Current()) display->ShowFuelBar(true);
-  } else if (!m_isOnUpFly) {
-    SetRagdollDrag(kGlideDrag, kGlideAngularDrag);
-    SetThrottleFx(false);
-    if (VibroProc::Instance) VibroProc::Instance->StopVibro();
-  }
-  if (gm->m_isCanParachute) CheckParachute();
-  if (gm->m_jetFlyForwardTimer > 0.0f) {
-    if (!m_isOnUpFly) SoundsMan::Volume("jetpack", pressed ? 1.0f : 0.0f);
-  } else {
-    SoundsMan::Volume("jetpack", 0.0f);
-  }
-  if (pressed && gm->m_jetFlyForwardTimer <= 0.0f && m_jetPack &&
-      m_jetPack->object().parent() != m_flyCharacterRoot.get()) {
-    JetPackDetach();
-  }
-  if (!m_isOnUpFly && m_jetPack) m_moveVelocity = m_jetPack->velocity();
-}
+// ---- the flight's rules (the flight itself is RiderFlight's) --------------------------------
 
 glm::vec3 PlayerController::ThrustFor(const glm::vec3& thrust, float y, float maxHeight,
                                       bool rising) {
@@ -596,127 +462,6 @@ int PlayerController::AttitudeSign(float qx, float g) {
   if (a > g && a < 1.0f) return -1;
   if (a < g - 0.1f && !std::isnan(qx)) return 1;
   return 0;
-}
-
-void PlayerController::JetPackThrottle(Rigidbody& forcedObj) {
-  if (!m_hatRandom) {
-    m_hatRandom = true;
-    if (m_skins) m_skins->HatDetach(true, 0.0f);
-  }
-  const GameManager* gm = GameManager::Instance;
-  const float maxHeight = gm ? gm->m_maxHeight : 100.0f;
-  const float angle = gm ? gm->m_jetFlyAngle : 30.0f;
-  const glm::vec3 plain = gm ? gm->m_jetFlyForwardVector : glm::vec3(0.0f);
-  const float y = forcedObj.position().y;
-  const bool rising = !m_ragdollPelvis || m_ragdollPelvis->velocity().y >= 0.0f;
-  if (y > maxHeight - kCeilingBand && rising) {
-    const float k = glm::clamp((maxHeight - y) / kCeilingBand, 0.0f, 1.0f);
-    targetQauternion = AboutX(std::fabs(k * angle - 90.0f));
-  }
-  const glm::vec3 thrust = ThrustFor(plain, y, maxHeight, rising);
-  forcedObj.AddForce(thrust * kThrustScale * time().fixedDeltaTime());
-  SetThrottleFx(true);
-  SetRagdollDrag(kThrustDrag, kThrustAngularDrag);
-  // Bang-bang attitude hold. The torque is so large that the spin saturates within the step, so
-  // it is applied as that saturated spin about x.
-  const glm::quat q = forcedObj.rotation();
-  const int sign = AttitudeSign(q.x, targetQauternion.x);
-  if (sign != 0) {
-    const float spin = forcedObj.angularVelocity().x;
-    const float change = static_cast<float>(sign) * kMaxAngularSpeed - spin;
-    forcedObj.AddTorque({change, 0.0f, 0.0f}, ForceMode::VelocityChange);
-  }
-}
-
-void PlayerController::JetPackDetach() {
-  if (!m_jetPack) return;
-  for (FixedJoint* joint : ComponentsOn<FixedJoint>(m_jetPack->object())) {
-    joint->SetBreakForce(0.0f);
-    joint->SetBreakTorque(0.0f);
-  }
-  m_jetPack->SetConstraints(RigidbodyConstraints::None);
-  if (m_flyCharacterRoot) m_jetPack->object().SetParent(m_flyCharacterRoot.get(), true);
-  Invoke(&PlayerController::JetPackDetachPROC, 0.0);
-  SetHeadAngularMotion(false);
-  if (m_skins) m_skins->HatDetach(true, Random::Range(1.0f, 3.0f));
-}
-
-void PlayerController::JetPackDetachPROC() {
-  if (m_jetPack) {
-    m_jetPack->SetAngularVelocity({-8.0f, 1.0f, 1.0f});
-    m_jetPack->SetVelocity(m_jetPack->velocity() + glm::vec3(-1.0f, 2.0f, 0.1f));
-  }
-  SoundsMan::Play("detouch");
-}
-
-void PlayerController::OfferParachute() {
-  GameManager* gm = GameManager::Instance;
-  if (!gm) return;
-  // Every player starts at level 1; the parachute flies from the first level bought.
-  gm->m_isCanParachute = Stats::Instance().parachuteLevel() >= kFirstParachuteLevel;
-}
-
-void PlayerController::ShowParachutePacks() {
-  const bool canParachute = GameManager::Instance && GameManager::Instance->m_isCanParachute;
-  for (const Ref<Object>& pack : m_parachuteBackpack) {
-    if (pack) pack->SetActive(canParachute);
-  }
-}
-
-void PlayerController::CheckParachute() {
-  const GameManager* gm = GameManager::Instance;
-  if (!m_ragdollPelvis || !gm || m_isParachuteUsed || gm->m_fuelBarFactor > 0.0f) return;
-  const float vy = m_ragdollPelvis->velocity().y;
-  const float y = Data::s_playerPosition.y;
-  if (vy >= kParachuteMinFall || y <= kParachuteMinHeight ||
-      y > std::fabs(0.5f * vy) + kParachuteHeightMargin) {
-    return;
-  }
-  m_isParachuteUsed = true;
-  StartRoutine(Parachute());
-}
-
-Routine PlayerController::Parachute() {
-  if (m_parachuteObj) m_parachuteObj->SetActive(true);
-  if (m_skins) m_skins->StartHatDetach(true, 0.0f);
-  co_await WaitSeconds(0.1);
-  SetHeadAngularMotion(true);
-  Rigidbody* chute = m_parachuteRigidbody.get();
-  if (!chute || !m_ragdollPelvis) co_return;
-  chute->SetKinematic(false);
-  chute->SetUseGravity(true);
-  chute->SetMass(kParachuteMass);
-  chute->SetAngularDrag(kParachuteAngularDrag);
-  auto& joint = chute->object().AddComponent<FixedJoint>();
-  joint.SetConnectedBody(m_ragdollPelvis.get());
-  glm::vec3 glide = m_ragdollPelvis->velocity();
-  glide.y = 0.0f;
-  SetRagdollVelocity(glide);
-  // The glide holds for the run's parachute time, or until the rider is down near the ground.
-  const float holdFor = GameManager::Instance ? GameManager::Instance->m_parachuteFlyTime : 0.0f;
-  float held = 0.0f;
-  while (Data::s_playerPosition.y > kParachuteEndHeight && held < holdFor) {
-    if (m_parachuteRigidbody) m_parachuteRigidbody->SetVelocity(glide);
-    co_await WaitFrames(1);
-    held += time().deltaTime();
-  }
-  if (m_parachuteObj) {
-    if (auto* canopy = m_parachuteObj->GetComponent<Animator>()) canopy->SetBool("isEnd", true);
-  }
-  if (Rigidbody* body = m_parachuteRigidbody.get()) {
-    if (Object* root = LevelRoot()) body->object().SetParent(root, true);
-    for (FixedJoint* j : ComponentsOn<FixedJoint>(body->object())) {
-      j->SetBreakForce(0.0f);
-      j->SetBreakTorque(0.0f);
-    }
-  }
-  co_await WaitSeconds(0.05);
-  SetHeadAngularMotion(false);
-  if (m_parachuteObj && !m_parachuteObj->GetComponent<Rigidbody>()) {
-    auto& body = m_parachuteObj->AddComponent<Rigidbody>();
-    body.SetMass(kCanopyMass);
-    body.SetDrag(0.0f);
-  }
 }
 
 // ---- contacts and landing -------------------------------------------------------------------
@@ -773,18 +518,6 @@ void PlayerController::OnGround() {
   if (m_skins) m_skins->HatDetach(false, 0.0f);
   Data::s_isGrounded = true;
   if (!IsLost() && VibroProc::Instance) VibroProc::Instance->StartVibro(kLandingPattern, 1, true);
-}
-
-void PlayerController::SetRagdollVelocityStab(float factor, float speedFactor) {
-  if (!m_ragdollPelvis) return;
-  const glm::vec3 v = m_ragdollPelvis->velocity();
-  m_ragdollPelvis->SetVelocity(v * speedFactor);
-  const float k = 0.9f * glm::clamp(factor, 0.0f, 1.0f);
-  for (const Ref<Rigidbody>& e : _flyCharacterElements) {
-    if (!e) continue;
-    const glm::vec3 u = e->velocity();
-    e->SetVelocity((k * v + (1.0f - k) * u) * speedFactor);
-  }
 }
 
 Routine PlayerController::Bike(float waitTime) {

@@ -12,6 +12,8 @@
 #include "platform/core/Ref.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/core/Routine.h"
+#include "player/RiderFlight.h"
+#include "player/RiderRagdoll.h"
 
 namespace zv {
 
@@ -20,7 +22,8 @@ class SkinChange;
 
 /// The rider of the current run: waits at the top of the ramp, rides down it on the bicycle,
 /// is launched by the rocket, flies as a ragdoll under the jetpack while the finger is down, and
-/// lands or crashes. It publishes its pelvis into the run state on every physics step.
+/// lands or crashes. It publishes its pelvis into the run state on every physics step. The
+/// flight after the launch is RiderFlight's work, the rig's bodies RiderRagdoll's.
 class PlayerController : public Component {
  public:
   /// Always the current rider; a new rider registers itself when it is created.
@@ -130,16 +133,18 @@ class PlayerController : public Component {
   void SetAnimatorsSpeed(float speed);
   /// The ragdoll, jetpack and bicycle become kinematic (no gravity) or dynamic; the rider body,
   /// while it exists, the opposite.
-  void SetRagdollKinematic(bool isKinematic);
+  void SetRagdollKinematic(bool isKinematic) { RiderRagdoll(*this).SetKinematic(isKinematic); }
   /// Every box, sphere and capsule collider below the pelvis.
-  void CharColliderEnable(bool isEnable);
+  void CharColliderEnable(bool isEnable) { RiderRagdoll(*this).EnableColliders(isEnable); }
   /// The head joint's angular motions: locked (true) or limited (false).
-  void SetHeadAngularMotion(bool isLocked);
-  void SetRagdollDrag(float drag, float angulalDrag);
+  void SetHeadAngularMotion(bool isLocked) { RiderRagdoll(*this).LockHead(isLocked); }
+  void SetRagdollDrag(float drag, float angulalDrag) {
+    RiderRagdoll(*this).SetDrag(drag, angulalDrag);
+  }
   /// The pelvis and every limb get this velocity.
-  void SetRagdollVelocity(const glm::vec3& velocity);
+  void SetRagdollVelocity(const glm::vec3& velocity) { RiderRagdoll(*this).SetVelocity(velocity); }
   /// The flying character's box collider off, then the ragdoll becomes dynamic.
-  void EnableRagdoll();
+  void EnableRagdoll() { RiderRagdoll(*this).Release(); }
   /// Jump state 3 now and again 0.3 s later.
   void ResetAnimator();
   void ResetAnimatorStates();
@@ -158,16 +163,16 @@ class PlayerController : public Component {
 
   // Flight.
   /// One physics step of thrust on `forcedObj` (the jetpack).
-  void JetPackThrottle(Rigidbody& forcedObj);
-  void JetPackDetach();
-  void JetPackDetachPROC();
+  void JetPackThrottle(Rigidbody& forcedObj) { RiderFlight(*this).Throttle(forcedObj); }
+  void JetPackDetach() { RiderFlight(*this).Detach(); }
+  void JetPackDetachPROC() { RiderFlight(*this).Kick(); }
   /// Whether the parachute may open now; opens it when it may.
-  void CheckParachute();
+  void CheckParachute() { RiderFlight(*this).CheckParachute(); }
   /// The parachute is available in flight once its upgrade is bought (from level 2). Called
   /// after every flight-value computation, which clears the flag.
-  void OfferParachute();
+  void OfferParachute() { RiderFlight(*this).OfferParachute(); }
   /// The parachute packs show exactly while the parachute is available.
-  void ShowParachutePacks();
+  void ShowParachutePacks() { RiderFlight(*this).ShowParachutePacks(); }
   /// Lost, or losing with the verdict on screen.
   bool IsLost() const { return m_isCrashed || m_isLosing; }
 
@@ -181,7 +186,9 @@ class PlayerController : public Component {
   void GetCollide(Object& Touched, bool isEnter, Object& Main, const std::string& coliderType);
   void OnGround();
   /// The landing damping.
-  void SetRagdollVelocityStab(float factor, float speedFactor);
+  void SetRagdollVelocityStab(float factor, float speedFactor) {
+    RiderRagdoll(*this).DampLanding(factor, speedFactor);
+  }
 
   /// Thrust vector for a jetpack at height `y` below the ceiling `maxHeight`, with the plain
   /// thrust `thrust` and the pelvis rising or not.
@@ -193,23 +200,24 @@ class PlayerController : public Component {
   static float LandingFactor(float speed) { return glm::min(speed / kLandingFullSpeed, 1.0f); }
 
  private:
+  friend class RiderFlight;
+
   void StartRide();
   void Ride(float f);
   void TapDecision();
-  void Flight();
+  void Flight() { RiderFlight(*this).Step(); }
   void SelfPlay();
   void CheckOffTrack();
   void SetThrottleFx(bool on);
   void SetIgnitionFx(bool on);
   Object* LevelRoot() const;
   /// The rider body's Rigidbody goes; its colliders, which only carried the bike, go off.
-  void DestroyRiderBody();
+  void DestroyRiderBody() { RiderRagdoll(*this).DestroyRiderBody(); }
 
   Routine BikeDetach(float time, bool isAddVelocity);
   Routine RagdollVelocity(glm::vec3 velocity, float jetTime);
   Routine TapBlock(float waitTime);
   Routine Bike(float waitTime);
-  Routine Parachute();
   /// Shows `verdict` (an English text key) in slow motion, then reports the loss.
   Routine LoseRun(const char* verdict);
 };

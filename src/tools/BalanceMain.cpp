@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -52,8 +53,9 @@ Settings SettingsFor(const std::string& arg) {
   return {std::filesystem::path(arg).stem().string(), std::filesystem::absolute(arg).string()};
 }
 
-nlohmann::json ConfigJson(const SimulationConfig& c, const std::vector<Settings>& settings, int seeds,
-                          std::uint64_t firstSeed, const std::string& policy, const std::string& buy) {
+nlohmann::json ConfigJson(const SimulationConfig& c, const std::vector<Settings>& settings,
+                          int seeds, std::uint64_t firstSeed, const std::string& policy,
+                          const std::string& buy) {
   nlohmann::json files = nlohmann::json::array();
   for (const Settings& s : settings) files.push_back({{"name", s.name}, {"file", s.file}});
   return nlohmann::json{{"runs", c.runs},
@@ -71,9 +73,10 @@ nlohmann::json ConfigJson(const SimulationConfig& c, const std::vector<Settings>
 
 int DrawPlots(const std::filesystem::path& json, const std::filesystem::path& out) {
   // Debian's interpreter, whose packages hold the plotting library, before any other on the path.
-  const std::string python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-  const std::string command = python + " '" + std::string(ZORVANE_PLOT_SCRIPT) + "' '" + json.string() +
-                              "' '" + out.string() + "'";
+  const std::string python =
+      std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+  const std::string command = python + " '" + std::string(ZORVANE_PLOT_SCRIPT) + "' '" +
+                              json.string() + "' '" + out.string() + "'";
   const int status = std::system(command.c_str());
   if (status != 0) {
     std::cerr << "the plots were not drawn (" << command << " failed; is python3-matplotlib "
@@ -83,11 +86,8 @@ int DrawPlots(const std::filesystem::path& json, const std::filesystem::path& ou
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  CLI::App cli{"Simulated players through the first runs of the game: distance, coins, upgrades and "
-               "milestones under the remote settings, as CSV, JSON and plots."};
+/// What the command line asks for.
+struct Options {
   SimulationConfig config;
   int seeds = 20;
   std::uint64_t firstSeed = 1;
@@ -98,13 +98,20 @@ int main(int argc, char** argv) {
   std::string outDir = "balance-out";
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   bool noPlots = false;
-  cli.add_option("--runs", config.runs, "Runs a player plays (default 60)")->check(CLI::Range(1, 100000));
-  cli.add_option("--seeds", seeds, "Players, one seed each (default 20)")->check(CLI::Range(1, 100000));
-  cli.add_option("--first-seed", firstSeed, "The first player's seed (default 1)");
-  cli.add_option("--policy", policy,
-                 "How players play, comma-separated: perfect (self-play) or casual (good, perfect or "
-                 "early taps), and never-video or always-video for the doubled payouts");
-  cli.add_option("--buy", buy,
+};
+
+void AddOptions(CLI::App& cli, Options& o) {
+  SimulationConfig& config = o.config;
+  cli.add_option("--runs", config.runs, "Runs a player plays (default 60)")
+      ->check(CLI::Range(1, 100000));
+  cli.add_option("--seeds", o.seeds, "Players, one seed each (default 20)")
+      ->check(CLI::Range(1, 100000));
+  cli.add_option("--first-seed", o.firstSeed, "The first player's seed (default 1)");
+  cli.add_option(
+      "--policy", o.policy,
+      "How players play, comma-separated: perfect (self-play) or casual (good, perfect or "
+      "early taps), and never-video or always-video for the doubled payouts");
+  cli.add_option("--buy", o.buy,
                  "cheapest (the cheapest affordable upgrade first) or an order to keep, e.g. "
                  "jump,rocket,offline");
   cli.add_option("--session-runs", config.sessionRuns, "Runs in one sitting (default 10)")
@@ -116,14 +123,143 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0, 3600.0));
   cli.add_option("--video-seconds", config.videoSeconds, "Length of a rewarded video (default 30)")
       ->check(CLI::Range(0.0, 3600.0));
-  auto* settingsOption = cli.add_option("--settings", settingsFile, "Remote settings file (default: every default)");
-  cli.add_option("--compare", compare, "Two remote settings files (or 'defaults') on the same plots")
+  auto* settingsOption =
+      cli.add_option("--settings", o.settingsFile, "Remote settings file (default: every default)");
+  cli.add_option("--compare", o.compare,
+                 "Two remote settings files (or 'defaults') on the same plots")
       ->expected(2)
       ->excludes(settingsOption);
-  cli.add_option("--out", outDir, "Where balance.csv, balance.json and the plots go (default balance-out)");
-  cli.add_option("--jobs", jobs, "Players simulated at once, one process each (default: the cores)")
+  cli.add_option("--out", o.outDir,
+                 "Where balance.csv, balance.json and the plots go (default balance-out)");
+  cli.add_option("--jobs", o.jobs,
+                 "Players simulated at once, one process each (default: the cores)")
       ->check(CLI::Range(1, 1024));
-  cli.add_flag("--no-plots", noPlots, "Write only the CSV and JSON");
+  cli.add_flag("--no-plots", o.noPlots, "Write only the CSV and JSON");
+}
+
+/// Applies --policy and --buy to the simulation; false (the fault named) on a word it does not
+/// know.
+bool ApplyPlayStyle(Options& o) {
+  std::istringstream policies(o.policy);
+  for (std::string name; std::getline(policies, name, ',');) {
+    if (name == "perfect") {
+      o.config.launch = zv::LaunchPolicy::Perfect;
+    } else if (name == "casual") {
+      o.config.launch = zv::LaunchPolicy::Casual;
+    } else if (name == "never-video") {
+      o.config.alwaysVideo = false;
+    } else if (name == "always-video") {
+      o.config.alwaysVideo = true;
+    } else {
+      std::cerr << "unknown policy '" << name << "' (perfect, casual, never-video, always-video)\n";
+      return false;
+    }
+  }
+  if (o.buy != "cheapest") {
+    std::string error;
+    if (!zv::ParseBuyOrder(o.buy, o.config.buyOrder, error)) {
+      std::cerr << "--buy: " << error << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+/// The settings the players play under, one or the two compared; empty (the fault named) when a
+/// file is not a settings object.
+std::vector<Settings> ChosenSettings(const Options& o) {
+  std::vector<Settings> settings;
+  if (!o.compare.empty()) {
+    for (const std::string& f : o.compare) settings.push_back(SettingsFor(f));
+    if (settings[0].name == settings[1].name) {
+      settings[0].name += " (A)";
+      settings[1].name += " (B)";
+    }
+  } else {
+    settings.push_back(o.settingsFile.empty() ? Settings{"defaults", ""}
+                                              : SettingsFor(o.settingsFile));
+  }
+  for (const Settings& s : settings) {
+    std::string error;
+    if (!s.file.empty() && !CheckSettingsFile(s.file, error)) {
+      std::cerr << error << "\n";
+      return {};
+    }
+  }
+  return settings;
+}
+
+/// Every player of every settings, `seeds` a settings, each in a process of its own.
+std::vector<std::optional<nlohmann::json>> Simulate(const Options& o,
+                                                    const std::vector<Settings>& settings,
+                                                    const std::filesystem::path& out,
+                                                    std::vector<std::string>& failures) {
+  const int count = o.seeds * static_cast<int>(settings.size());
+  return zv::WorkerPool::Run(
+      count, o.jobs,
+      [&](int index) {
+        SimulationConfig c = o.config;
+        c.settingsFile = settings[static_cast<std::size_t>(index / o.seeds)].file;
+        const std::uint64_t seed = o.firstSeed + static_cast<std::uint64_t>(index % o.seeds);
+        zv::PlayerSimulation player(c, seed);
+        const std::vector<zv::RunRecord> runs = player.Play();
+        return nlohmann::json{{"runs", runs},
+                              {"parachute_distance", player.parachuteDistance()},
+                              {"booster_level", player.boosterLevel()}};
+      },
+      out / (".work-" + std::to_string(::getpid())), failures);
+}
+
+/// The players whose processes gave a result, and the same as they are written into the report.
+struct Players {
+  std::vector<zv::SeedResult> results;
+  nlohmann::json json = nlohmann::json::array();
+  int runs = 0;
+};
+
+Players CollectPlayers(const std::vector<std::optional<nlohmann::json>>& results, const Options& o,
+                       const std::vector<Settings>& settings) {
+  Players players;
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    const auto& r = results[i];
+    if (!r) continue;
+    zv::SeedResult p;
+    p.settings = settings[i / static_cast<std::size_t>(o.seeds)].name;
+    p.seed = o.firstSeed + static_cast<std::uint64_t>(i % static_cast<std::size_t>(o.seeds));
+    p.runs = (*r)["runs"].get<std::vector<zv::RunRecord>>();
+    p.parachuteDistance = (*r)["parachute_distance"].get<float>();
+    p.boosterLevel = (*r)["booster_level"].get<int>();
+    players.json.push_back({{"settings", p.settings},
+                            {"seed", p.seed},
+                            {"parachute_distance", p.parachuteDistance},
+                            {"booster_level", p.boosterLevel},
+                            {"runs", (*r)["runs"]}});
+    players.runs += static_cast<int>(p.runs.size());
+    players.results.push_back(std::move(p));
+  }
+  return players;
+}
+
+/// Writes one report file whole; false (the fault named) when it could not be written.
+bool WriteFile(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream file(path, std::ios::trunc);
+  file << text;
+  file.close();
+  if (!file) {
+    std::cerr << "cannot write " << path.string() << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{
+      "Simulated players through the first runs of the game: distance, coins, upgrades and "
+      "milestones under the remote settings, as CSV, JSON and plots."};
+  Options o;
+  AddOptions(cli, o);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -132,113 +268,50 @@ int main(int argc, char** argv) {
   zv::Log::Init(false);
   spdlog::set_level(spdlog::level::warn);
 
-  std::istringstream policies(policy);
-  for (std::string name; std::getline(policies, name, ',');) {
-    if (name == "perfect") {
-      config.launch = zv::LaunchPolicy::Perfect;
-    } else if (name == "casual") {
-      config.launch = zv::LaunchPolicy::Casual;
-    } else if (name == "never-video") {
-      config.alwaysVideo = false;
-    } else if (name == "always-video") {
-      config.alwaysVideo = true;
-    } else {
-      std::cerr << "unknown policy '" << name << "' (perfect, casual, never-video, always-video)\n";
-      return 2;
-    }
-  }
-  if (buy != "cheapest") {
-    std::string error;
-    if (!zv::ParseBuyOrder(buy, config.buyOrder, error)) {
-      std::cerr << "--buy: " << error << "\n";
-      return 2;
-    }
-  }
-  std::vector<Settings> settings;
-  if (!compare.empty()) {
-    for (const std::string& f : compare) settings.push_back(SettingsFor(f));
-    if (settings[0].name == settings[1].name) {
-      settings[0].name += " (A)";
-      settings[1].name += " (B)";
-    }
-  } else {
-    settings.push_back(settingsFile.empty() ? Settings{"defaults", ""} : SettingsFor(settingsFile));
-  }
-  for (const Settings& s : settings) {
-    std::string error;
-    if (!s.file.empty() && !CheckSettingsFile(s.file, error)) {
-      std::cerr << error << "\n";
-      return 2;
-    }
-  }
-
-  const std::filesystem::path out(outDir);
+  if (!ApplyPlayStyle(o)) return 2;
+  const std::vector<Settings> settings = ChosenSettings(o);
+  if (settings.empty()) return 2;
+  const std::filesystem::path out(o.outDir);
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
   if (ec) {
     std::cerr << "cannot create " << out.string() << ": " << ec.message() << "\n";
     return 2;
   }
-  const int count = seeds * static_cast<int>(settings.size());
+
   const auto started = std::chrono::steady_clock::now();
   std::vector<std::string> failures;
-  const auto results = zv::WorkerPool::Run(
-      count, jobs,
-      [&](int index) {
-        SimulationConfig c = config;
-        c.settingsFile = settings[static_cast<std::size_t>(index / seeds)].file;
-        const std::uint64_t seed = firstSeed + static_cast<std::uint64_t>(index % seeds);
-        zv::PlayerSimulation player(c, seed);
-        const std::vector<zv::RunRecord> runs = player.Play();
-        return nlohmann::json{{"runs", runs},
-                              {"parachute_distance", player.parachuteDistance()},
-                              {"booster_level", player.boosterLevel()}};
-      },
-      out / (".work-" + std::to_string(::getpid())), failures);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-
-  std::vector<zv::SeedResult> players;
-  nlohmann::json playersJson = nlohmann::json::array();
-  for (int i = 0; i < count; ++i) {
-    const auto& r = results[static_cast<std::size_t>(i)];
-    if (!r) continue;
-    zv::SeedResult p;
-    p.settings = settings[static_cast<std::size_t>(i / seeds)].name;
-    p.seed = firstSeed + static_cast<std::uint64_t>(i % seeds);
-    p.runs = (*r)["runs"].get<std::vector<zv::RunRecord>>();
-    p.parachuteDistance = (*r)["parachute_distance"].get<float>();
-    p.boosterLevel = (*r)["booster_level"].get<int>();
-    playersJson.push_back({{"settings", p.settings},
-                           {"seed", p.seed},
-                           {"parachute_distance", p.parachuteDistance},
-                           {"booster_level", p.boosterLevel},
-                           {"runs", (*r)["runs"]}});
-    players.push_back(std::move(p));
-  }
-  int totalRuns = 0;
-  for (const zv::SeedResult& p : players) totalRuns += static_cast<int>(p.runs.size());
-  const int workers = std::min(jobs, count);
-  const nlohmann::json summary = zv::BalanceReport::Summary(players);
+  const auto results = Simulate(o, settings, out, failures);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const Players players = CollectPlayers(results, o, settings);
+  const int workers = std::min(o.jobs, static_cast<int>(results.size()));
+  const double runsPerSecond = seconds > 0.0 ? players.runs / seconds : 0.0;
+  const nlohmann::json summary = zv::BalanceReport::Summary(players.results);
   const nlohmann::json doc = {
       {"tool", "zorvane-balance"},
       {"build", zv::BuildId()},
-      {"config", ConfigJson(config, settings, seeds, firstSeed, policy, buy)},
+      {"config", ConfigJson(o.config, settings, o.seeds, o.firstSeed, o.policy, o.buy)},
       {"speed",
-       {{"runs", totalRuns}, {"seconds", seconds}, {"processes", workers},
-        {"runs_per_second", seconds > 0.0 ? totalRuns / seconds : 0.0}}},
+       {{"runs", players.runs},
+        {"seconds", seconds},
+        {"processes", workers},
+        {"runs_per_second", runsPerSecond}}},
       {"summary", summary},
-      {"players", playersJson}};
-  std::ofstream(out / "balance.json", std::ios::trunc) << doc.dump(1) << '\n';
-  std::ofstream(out / "balance.csv", std::ios::trunc) << zv::BalanceReport::Csv(players);
+      {"players", players.json}};
+  if (!WriteFile(out / "balance.json", doc.dump(1) + '\n') ||
+      !WriteFile(out / "balance.csv", zv::BalanceReport::Csv(players.results))) {
+    return 2;
+  }
 
   std::cout << zv::BalanceReport::Text(summary);
-  std::printf("%d runs in %.1f s on %d processes: %.1f runs per second\n", totalRuns, seconds, workers,
-              seconds > 0.0 ? totalRuns / seconds : 0.0);
-  std::cout << "wrote " << (out / "balance.csv").string() << " and " << (out / "balance.json").string()
-            << "\n";
+  std::printf("%d runs in %.1f s on %d processes: %.1f runs per second\n", players.runs, seconds,
+              workers, runsPerSecond);
+  std::cout << "wrote " << (out / "balance.csv").string() << " and "
+            << (out / "balance.json").string() << "\n";
   for (const std::string& f : failures) std::cerr << "failed: " << f << "\n";
   int code = failures.empty() ? 0 : 1;
-  if (!noPlots && !players.empty()) {
+  if (!o.noPlots && !players.results.empty()) {
     const int plots = DrawPlots(out / "balance.json", out);
     if (code == 0) code = plots;
   }

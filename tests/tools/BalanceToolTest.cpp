@@ -171,5 +171,12 @@ TEST_F(BalanceTool, BadInputIsNamedAndStops) {
   }
 }
 
+TEST_F(BalanceTool, AReportThatCannotBeWrittenFails) {
+  // A directory where the report goes: the tool must not say it wrote it.
+  std::filesystem::create_directories(dir / "out" / "balance.json");
+  EXPECT_EQ(Tool("--runs 1 --seeds 1 --no-plots"), 2);
+  EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
+}
+
 }  // namespace
 }  // namespace zv

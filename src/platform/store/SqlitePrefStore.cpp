@@ -1,113 +1,34 @@
 #include "platform/store/SqlitePrefStore.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <climits>
 #include <cmath>
-#include <ctime>
-#include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/store/PrefsTable.h"
+#include "platform/store/SqliteStatement.h"
+#include "platform/store/StoreFiles.h"
 #include "platform/store/WebStorage.h"
 
 namespace zv {
 namespace {
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, "
-    "kind TEXT NOT NULL CHECK (kind IN ('int','float','string')), value)";
-constexpr const char* kKindInt = "int";
-constexpr const char* kKindFloat = "float";
-constexpr const char* kKindString = "string";
+using sqlite::ColumnText;
+using sqlite::ErrorText;
+using sqlite::IsDamage;
+using sqlite::StepOnce;
+using sqlite::StorageName;
+
 /// How long an open or a save waits for another connection's lock before it fails.
 constexpr int kBusyTimeoutMs = 2000;
 /// Keys quoted in log lines are cut to this many bytes.
 constexpr std::size_t kLogKeyBytes = 64;
-/// The files SQLite keeps beside a database: the write-ahead log, its index, a rollback journal.
-constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
-
-std::string ErrorText(sqlite3* db, int rc) {
-  std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  return text + " (code " + std::to_string(rc) + ")";
-}
-
-bool IsDamage(int rc) {
-  const int primary = rc & 0xff;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-std::string ColumnText(sqlite3_stmt* stmt, int column) {
-  const auto* text = sqlite3_column_text(stmt, column);
-  const int bytes = sqlite3_column_bytes(stmt, column);
-  if (text == nullptr) return {};
-  return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes));
-}
-
-const char* StorageName(int type) {
-  switch (type) {
-    case SQLITE_INTEGER:
-      return "an integer value";
-    case SQLITE_FLOAT:
-      return "a real value";
-    case SQLITE_TEXT:
-      return "a text value";
-    case SQLITE_BLOB:
-      return "a blob value";
-    default:
-      return "a null value";
-  }
-}
 
 std::string LogKey(const std::string& key) {
   return key.size() <= kLogKeyBytes ? key : key.substr(0, kLogKeyBytes) + "...";
-}
-
-/// Steps a statement that yields no rows, then resets it for its next use.
-int StepOnce(sqlite3_stmt* stmt) {
-  int rc = sqlite3_step(stmt);
-  sqlite3_reset(stmt);
-  sqlite3_clear_bindings(stmt);
-  return rc == SQLITE_ROW ? SQLITE_DONE : rc;
-}
-
-/// One prepared statement finalised when it goes out of scope, for queries run only at open.
-class ScopedStatement {
- public:
-  ScopedStatement(sqlite3* db, const char* sql) {
-    m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
-  }
-  ~ScopedStatement() { sqlite3_finalize(m_stmt); }
-  ScopedStatement(const ScopedStatement&) = delete;
-  ScopedStatement& operator=(const ScopedStatement&) = delete;
-  sqlite3_stmt* Get() const { return m_stmt; }
-  int PrepareResult() const { return m_rc; }
-
- private:
-  sqlite3_stmt* m_stmt = nullptr;
-  int m_rc = SQLITE_OK;
-};
-
-std::string Timestamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32] = {};
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
-}
-
-bool Exists(const std::filesystem::path& path) {
-  std::error_code ec;
-  return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
-}
-
-std::filesystem::path WithSuffix(const std::filesystem::path& path, const char* suffix) {
-  return std::filesystem::path(path.string() + suffix);
 }
 
 }  // namespace
@@ -116,58 +37,62 @@ SqlitePrefStore::SqlitePrefStore(std::filesystem::path path) : m_path(std::move(
   // Until a file is open for writing, every save has failed; the open logs why.
   m_lastSaveFailed = true;
   m_failureLogged = true;
-  if (m_path.has_parent_path()) {
-    std::error_code ec;
-    const std::filesystem::path dir = m_path.parent_path();
-    if (!Exists(dir)) {
-      std::filesystem::create_directories(dir, ec);
-      if (!ec) std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
-    }
-    if (ec) {
-      Log::Error("Preference store: cannot create directory {}: {}; preferences will not be saved",
-                 dir.string(), ec.message());
-      return;
-    }
-  }
-
-  if (!Exists(m_path)) {
-    // Created private, so the logs SQLite keeps beside it are private too.
-    const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) ::close(fd);
-  }
-
+  if (!PrepareFile()) return;
   std::string failure;
-  OpenResult result = TryOpen(failure);
+  const OpenResult result = TryOpen(failure);
   if (result == OpenResult::kOk) {
-    m_rowsLoaded = true;
-    m_lastSaveFailed = false;
-    m_failureLogged = false;
-    MakePrivate();
+    MarkOpen();
     DropBadRows();
     return;
   }
   Close();
   m_cache.clear();
-
   if (result == OpenResult::kUnusable) {
-    std::string readFailure;
-    if (LoadReadOnly(readFailure)) {
-      m_rowsLoaded = true;
-      Log::Error(
-          "Preference store {}: {}; its progress is read but the file is left as it is, and "
-          "saving is tried again at every save",
-          m_path.string(), failure);
-    } else {
-      Log::Error(
-          "Preference store {}: {} ({}); the file is left as it is and saving is tried again at "
-          "every save",
-          m_path.string(), failure, readFailure);
-    }
-    return;
+    ReadWithoutWriting(failure);
+  } else {
+    ReplaceDamaged(failure);
   }
+}
 
+bool SqlitePrefStore::PrepareFile() {
+  if (m_path.has_parent_path()) {
+    const std::filesystem::path dir = m_path.parent_path();
+    if (const std::error_code ec = StoreFiles::CreatePrivateDirectory(dir)) {
+      Log::Error("Preference store: cannot create directory {}: {}; preferences will not be saved",
+                 dir.string(), ec.message());
+      return false;
+    }
+  }
+  StoreFiles::CreatePrivateFile(m_path);
+  return true;
+}
+
+void SqlitePrefStore::MarkOpen() {
+  m_rowsLoaded = true;
+  m_lastSaveFailed = false;
+  m_failureLogged = false;
+  StoreFiles::MakePrivate(m_path);
+}
+
+void SqlitePrefStore::ReadWithoutWriting(const std::string& failure) {
+  std::string readFailure;
+  if (LoadReadOnly(readFailure)) {
+    m_rowsLoaded = true;
+    Log::Error(
+        "Preference store {}: {}; its progress is read but the file is left as it is, and "
+        "saving is tried again at every save",
+        m_path.string(), failure);
+  } else {
+    Log::Error(
+        "Preference store {}: {} ({}); the file is left as it is and saving is tried again at "
+        "every save",
+        m_path.string(), failure, readFailure);
+  }
+}
+
+void SqlitePrefStore::ReplaceDamaged(const std::string& failure) {
   std::string moveFailure;
-  if (!MoveAside(moveFailure)) {
+  if (!StoreFiles::MoveAside(m_path, m_movedAside, moveFailure)) {
     Log::Error(
         "Preference store {} is damaged ({}) and could not be moved aside ({}); the file is "
         "left as it is and preferences will not be saved",
@@ -189,10 +114,7 @@ SqlitePrefStore::SqlitePrefStore(std::filesystem::path path) : m_path(std::move(
         m_path.string(), freshFailure);
     return;
   }
-  m_rowsLoaded = true;
-  m_lastSaveFailed = false;
-  m_failureLogged = false;
-  MakePrivate();
+  MarkOpen();
 }
 
 SqlitePrefStore::~SqlitePrefStore() {
@@ -204,16 +126,8 @@ SqlitePrefStore::~SqlitePrefStore() {
   for (sqlite3_value* key : m_badKeys) sqlite3_value_free(key);
 }
 
-void SqlitePrefStore::MakePrivate() const {
-  std::error_code ec;
-  constexpr auto kPrivate = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
-  for (const std::string& file : {m_path.string(), m_path.string() + "-wal", m_path.string() + "-shm"}) {
-    if (Exists(file)) std::filesystem::permissions(file, kPrivate, ec);
-  }
-}
-
 bool SqlitePrefStore::LoadReadOnly(std::string& failure) {
-  if (!Exists(m_path)) {
+  if (!StoreFiles::Exists(m_path)) {
     failure = "there is no file to read";
     return false;
   }
@@ -226,7 +140,8 @@ bool SqlitePrefStore::LoadReadOnly(std::string& failure) {
                                    nullptr);
     if (rc == SQLITE_OK) {
       sqlite3_extended_result_codes(m_db, 1);
-      if (Validate(failure) == OpenResult::kOk && LoadRows(failure) == OpenResult::kOk) {
+      if (PrefsTable::Check(m_db, failure) == OpenResult::kOk &&
+          LoadRows(failure) == OpenResult::kOk) {
         Close();
         // Rows found bad are dropped at the first open for writing.
         return true;
@@ -278,7 +193,7 @@ bool SqlitePrefStore::Reopen(std::string& failure) {
     }
   }
   m_rowsLoaded = true;
-  MakePrivate();
+  StoreFiles::MakePrivate(m_path);
   DropBadRows();
   return true;
 }
@@ -319,12 +234,14 @@ SqlitePrefStore::OpenResult SqlitePrefStore::TryOpen(std::string& failure) {
   // Until the file is known to be a store, closing must not fold a write-ahead log into it.
   sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-  if (const OpenResult valid = Validate(failure); valid != OpenResult::kOk) return valid;
+  if (const OpenResult valid = PrefsTable::Check(m_db, failure); valid != OpenResult::kOk) {
+    return valid;
+  }
   if (const OpenResult rows = LoadRows(failure); rows != OpenResult::kOk) return rows;
   sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
   {
-    ScopedStatement wal(m_db, "PRAGMA journal_mode=WAL");
+    SqliteStatement wal(m_db, "PRAGMA journal_mode=WAL");
     int walRc = wal.PrepareResult();
     if (walRc == SQLITE_OK) walRc = sqlite3_step(wal.Get());
     if (walRc != SQLITE_ROW) {
@@ -336,7 +253,7 @@ SqlitePrefStore::OpenResult SqlitePrefStore::TryOpen(std::string& failure) {
                 m_path.string(), mode);
     }
   }
-  for (const char* sql : {"PRAGMA synchronous=FULL", kCreateTable}) {
+  for (const char* sql : {"PRAGMA synchronous=FULL", PrefsTable::kCreate}) {
     if (const int execRc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
         execRc != SQLITE_OK) {
       failure = std::string("cannot prepare the file (") + sql + "): " + ErrorText(m_db, execRc);
@@ -346,85 +263,12 @@ SqlitePrefStore::OpenResult SqlitePrefStore::TryOpen(std::string& failure) {
   return PrepareStatements(failure) ? OpenResult::kOk : OpenResult::kUnusable;
 }
 
-SqlitePrefStore::OpenResult SqlitePrefStore::Validate(std::string& failure) {
-  {
-    ScopedStatement check(m_db, "PRAGMA quick_check");
-    int rc = check.PrepareResult();
-    if (rc == SQLITE_OK) rc = sqlite3_step(check.Get());
-    if (rc != SQLITE_ROW) {
-      failure = "cannot read the file: " + ErrorText(m_db, rc);
-      return IsDamage(rc) ? OpenResult::kDamaged : OpenResult::kUnusable;
-    }
-    if (const std::string verdict = ColumnText(check.Get(), 0); verdict != "ok") {
-      // The verdict lists every problem, one a line, under a heading; the first one says enough.
-      std::string_view problems = verdict;
-      if (problems.starts_with("***"))
-        problems.remove_prefix(std::min(problems.size(), problems.find('\n') + 1));
-      const std::size_t end = problems.find('\n');
-      failure = "integrity check failed: " + std::string(problems.substr(0, end));
-      if (end != std::string_view::npos) failure += " (and more)";
-      return OpenResult::kDamaged;
-    }
-  }
-
-  // An empty database (a new or zero-length file) becomes a store in place.
-  ScopedStatement objects(m_db, "SELECT type FROM sqlite_master WHERE name = 'prefs'");
-  ScopedStatement count(m_db, "SELECT count(*) FROM sqlite_master");
-  if (objects.PrepareResult() != SQLITE_OK || count.PrepareResult() != SQLITE_OK) {
-    const int rc =
-        objects.PrepareResult() != SQLITE_OK ? objects.PrepareResult() : count.PrepareResult();
-    failure = "cannot read the schema: " + ErrorText(m_db, rc);
-    return IsDamage(rc) ? OpenResult::kDamaged : OpenResult::kUnusable;
-  }
-  if (sqlite3_step(objects.Get()) != SQLITE_ROW) {
-    if (sqlite3_step(count.Get()) == SQLITE_ROW && sqlite3_column_int(count.Get(), 0) == 0) {
-      return OpenResult::kOk;
-    }
-    failure = "the database has no prefs table";
-    return OpenResult::kDamaged;
-  }
-  if (ColumnText(objects.Get(), 0) != "table") {
-    failure = "prefs is a " + ColumnText(objects.Get(), 0) + ", not a table";
-    return OpenResult::kDamaged;
-  }
-
-  struct Column {
-    const char* name;
-    const char* type;
-    bool notNull;
-    int primaryKey;
-  };
-  static constexpr Column kColumns[] = {
-      {"key", "TEXT", false, 1}, {"kind", "TEXT", true, 0}, {"value", "", false, 0}};
-  ScopedStatement info(m_db, "PRAGMA table_info(prefs)");
-  std::size_t index = 0;
-  bool matches = info.PrepareResult() == SQLITE_OK;
-  while (matches && sqlite3_step(info.Get()) == SQLITE_ROW) {
-    if (index >= std::size(kColumns)) {
-      matches = false;
-      break;
-    }
-    const Column& want = kColumns[index++];
-    matches = ColumnText(info.Get(), 1) == want.name &&
-              sqlite3_stricmp(ColumnText(info.Get(), 2).c_str(), want.type) == 0 &&
-              (!want.notNull || sqlite3_column_int(info.Get(), 3) != 0) &&
-              sqlite3_column_int(info.Get(), 5) == want.primaryKey;
-  }
-  if (!matches || index != std::size(kColumns)) {
-    failure =
-        "the prefs table does not have the columns (key TEXT PRIMARY KEY, kind TEXT NOT NULL, "
-        "value)";
-    return OpenResult::kDamaged;
-  }
-  return OpenResult::kOk;
-}
-
 SqlitePrefStore::OpenResult SqlitePrefStore::LoadRows(std::string& failure) {
-  ScopedStatement objects(m_db, "SELECT 1 FROM sqlite_master WHERE name = 'prefs'");
+  SqliteStatement objects(m_db, "SELECT 1 FROM sqlite_master WHERE name = 'prefs'");
   if (objects.PrepareResult() != SQLITE_OK || sqlite3_step(objects.Get()) != SQLITE_ROW)
     return OpenResult::kOk;
 
-  ScopedStatement rows(m_db, "SELECT key, kind, value FROM prefs");
+  SqliteStatement rows(m_db, "SELECT key, kind, value FROM prefs");
   int rc = rows.PrepareResult();
   while (rc == SQLITE_OK && (rc = sqlite3_step(rows.Get())) == SQLITE_ROW) {
     rc = SQLITE_OK;
@@ -445,7 +289,7 @@ SqlitePrefStore::OpenResult SqlitePrefStore::LoadRows(std::string& failure) {
     };
     if (!textKey) {
       drop("a value under a key that is not text");
-    } else if (kind == kKindInt) {
+    } else if (kind == PrefsTable::kKindInt) {
       const sqlite3_int64 value = sqlite3_column_int64(row, 2);
       if (type != SQLITE_INTEGER) {
         drop(StorageName(type));
@@ -454,13 +298,13 @@ SqlitePrefStore::OpenResult SqlitePrefStore::LoadRows(std::string& failure) {
       } else {
         m_cache[std::move(key)] = static_cast<int>(value);
       }
-    } else if (kind == kKindFloat) {
+    } else if (kind == PrefsTable::kKindFloat) {
       if (type != SQLITE_FLOAT) {
         drop(StorageName(type));
       } else {
         m_cache[std::move(key)] = static_cast<float>(sqlite3_column_double(row, 2));
       }
-    } else if (kind == kKindString) {
+    } else if (kind == PrefsTable::kKindString) {
       if (type != SQLITE_TEXT) {
         drop(StorageName(type));
       } else {
@@ -492,37 +336,6 @@ bool SqlitePrefStore::PrepareStatements(std::string& failure) {
     if (const int rc = sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
         rc != SQLITE_OK) {
       failure = std::string("cannot prepare \"") + sql + "\": " + ErrorText(m_db, rc);
-      return false;
-    }
-  }
-  return true;
-}
-
-bool SqlitePrefStore::MoveAside(std::string& failure) {
-  const std::string base = m_path.string() + ".corrupt-" + Timestamp();
-  std::filesystem::path aside = base;
-  const auto taken = [](const std::filesystem::path& candidate) {
-    if (Exists(candidate)) return true;
-    for (const char* side : kSideFiles) {
-      if (Exists(WithSuffix(candidate, side))) return true;
-    }
-    return false;
-  };
-  for (int n = 2; taken(aside); ++n) aside = base + "-" + std::to_string(n);
-  std::error_code ec;
-  std::filesystem::rename(m_path, aside, ec);
-  if (ec) {
-    failure = "rename to " + aside.string() + ": " + ec.message();
-    return false;
-  }
-  m_movedAside = aside;
-  // A log left beside a fresh file would be replayed into it or deleted, so it goes too.
-  for (const char* side : kSideFiles) {
-    const std::filesystem::path from = WithSuffix(m_path, side);
-    if (!Exists(from)) continue;
-    std::filesystem::rename(from, WithSuffix(aside, side), ec);
-    if (ec) {
-      failure = "rename of " + from.string() + ": " + ec.message();
       return false;
     }
   }
@@ -675,14 +488,14 @@ bool SqlitePrefStore::CommitStaged(std::string& failure) {
     int rc = sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     if (value && rc == SQLITE_OK) {
       if (const int* i = std::get_if<int>(&*value)) {
-        sqlite3_bind_text(stmt, 2, kKindInt, -1, SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 2, PrefsTable::kKindInt, -1, SQLITE_STATIC);
         rc = sqlite3_bind_int(stmt, 3, *i);
       } else if (const float* f = std::get_if<float>(&*value)) {
-        sqlite3_bind_text(stmt, 2, kKindFloat, -1, SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 2, PrefsTable::kKindFloat, -1, SQLITE_STATIC);
         rc = sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
       } else {
         const std::string& s = std::get<std::string>(*value);
-        sqlite3_bind_text(stmt, 2, kKindString, -1, SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 2, PrefsTable::kKindString, -1, SQLITE_STATIC);
         rc = sqlite3_bind_text64(stmt, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
       }
     }

@@ -1,8 +1,6 @@
 #pragma once
 
-// The SQLite back end of PrefStore: one database file holding the table
-//   prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN ('int','float','string')), value)
-// with int values stored as INTEGER, float as REAL and string as TEXT.
+// The SQLite back end of PrefStore: one database file holding the table of PrefsTable.h.
 
 #include <filesystem>
 #include <map>
@@ -14,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/store/PrefStore.h"
+#include "platform/store/PrefsTable.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -74,13 +73,20 @@ class SqlitePrefStore final : public PrefStore {
 
  private:
   using Value = std::variant<int, float, std::string>;
-  enum class OpenResult { kOk, kDamaged, kUnusable };
+  using OpenResult = PrefsTable::Verdict;
 
+  /// Creates the file's directory and the file itself, private; false (logged) when the
+  /// directory cannot be made.
+  bool PrepareFile();
+  /// The file is open for writing and its rows are read: saving works from here on.
+  void MarkOpen();
+  /// After an open that failed for now (not for damage): reads the rows without writing.
+  void ReadWithoutWriting(const std::string& failure);
+  /// After an open that found the file damaged: moves it aside and starts a fresh store.
+  void ReplaceDamaged(const std::string& failure);
   OpenResult TryOpen(std::string& failure);
-  OpenResult Validate(std::string& failure);
   OpenResult LoadRows(std::string& failure);
   bool PrepareStatements(std::string& failure);
-  bool MoveAside(std::string& failure);
   void Close();
   void Stage(const std::string& key, std::optional<Value> value);
   /// Commits every staged change in one transaction. On failure the changes stay staged (and
@@ -95,7 +101,6 @@ class SqlitePrefStore final : public PrefStore {
   bool Reopen(std::string& failure);
   /// Removes the rows that LoadRows found unreadable.
   void DropBadRows();
-  void MakePrivate() const;
 
   std::filesystem::path m_path;
   sqlite3* m_db = nullptr;
