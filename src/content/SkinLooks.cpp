@@ -2,11 +2,12 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include <glm/gtc/constants.hpp>
 
-#include "content/CatalogueContent.h"
 #include "content/DisplayModels.h"
+#include "platform/render/MeshBuilders.h"
 #include "platform/core/Object.h"
 
 namespace zv {
@@ -44,40 +45,9 @@ struct Look {
   float shoeScale = 1.0f;
 };
 
-Look LookOf(const std::string& name) {
-  Look l;
-  const SkinColours c = SkinColoursOf(name);
-  l.shirt = c.main;
-  l.pants = c.accent * 0.7f + kDark * 0.3f;
-  l.pants.a = 1.0f;
-  l.gloves = kDark;
-  l.shoes = kDark;
-  l.emblem = c.accent;
-  if (name == "Rookie") {
-    l.shirt = {0.98f, 0.45f, 0.12f, 1.0f};
-    l.pants = {0.20f, 0.34f, 0.68f, 1.0f};
-    l.gloves = kSkinTone;
-    l.emblem = kWhite;
-  } else if (name == "Racer") {
-    l.shirt = kRed;
-    l.pants = kRed * 0.8f + kDark * 0.2f;
-    l.pants.a = 1.0f;
-    l.gloves = kWhite;
-    l.emblem = kWhite;
-    l.gear = Gear::Racer;
-    l.gearColor = kRed;
-    l.gearAccent = kWhite;
-  } else if (name == "Astronaut") {
-    l.shirt = kWhite;
-    l.pants = {0.85f, 0.86f, 0.90f, 1.0f};
-    l.gloves = {0.98f, 0.55f, 0.12f, 1.0f};
-    l.shoes = {0.98f, 0.55f, 0.12f, 1.0f};
-    l.belt = {0.98f, 0.55f, 0.12f, 1.0f};
-    l.emblem = {0.20f, 0.45f, 0.95f, 1.0f};
-    l.gear = Gear::Astronaut;
-    l.gearColor = kWhite;
-    l.gearAccent = {0.95f, 0.70f, 0.20f, 1.0f};
-  } else if (name == "Ninja") {
+/// The looks of the special skins over the base look `l`.
+void SpecialLook(const std::string& name, Look& l) {
+  if (name == "Ninja") {
     l.shirt = {0.14f, 0.14f, 0.20f, 1.0f};
     l.pants = l.shirt;
     l.gloves = l.shirt;
@@ -142,6 +112,44 @@ Look LookOf(const std::string& name) {
     l.gearAccent = kRed;
     l.shoeScale = 1.35f;
   }
+}
+
+Look LookOf(const std::string& name) {
+  Look l;
+  const SkinColours c = SkinColoursOf(name);
+  l.shirt = c.main;
+  l.pants = c.accent * 0.7f + kDark * 0.3f;
+  l.pants.a = 1.0f;
+  l.gloves = kDark;
+  l.shoes = kDark;
+  l.emblem = c.accent;
+  if (name == "Rookie") {
+    l.shirt = {0.98f, 0.45f, 0.12f, 1.0f};
+    l.pants = {0.20f, 0.34f, 0.68f, 1.0f};
+    l.gloves = kSkinTone;
+    l.emblem = kWhite;
+  } else if (name == "Racer") {
+    l.shirt = kRed;
+    l.pants = kRed * 0.8f + kDark * 0.2f;
+    l.pants.a = 1.0f;
+    l.gloves = kWhite;
+    l.emblem = kWhite;
+    l.gear = Gear::Racer;
+    l.gearColor = kRed;
+    l.gearAccent = kWhite;
+  } else if (name == "Astronaut") {
+    l.shirt = kWhite;
+    l.pants = {0.85f, 0.86f, 0.90f, 1.0f};
+    l.gloves = {0.98f, 0.55f, 0.12f, 1.0f};
+    l.shoes = {0.98f, 0.55f, 0.12f, 1.0f};
+    l.belt = {0.98f, 0.55f, 0.12f, 1.0f};
+    l.emblem = {0.20f, 0.45f, 0.95f, 1.0f};
+    l.gear = Gear::Astronaut;
+    l.gearColor = kWhite;
+    l.gearAccent = {0.95f, 0.70f, 0.20f, 1.0f};
+  } else {
+    SpecialLook(name, l);
+  }
   return l;
 }
 
@@ -178,8 +186,9 @@ void Eyes(Object& head, float y, float z, vec3 size, vec4 color) {
   for (const float side : {-1.0f, 1.0f}) Blob(head, "Eye", {0.065f * side, y, z}, size, color);
 }
 
-/// The head and what the name promises on it; returns where a hat sits.
-vec3 Head(Object& g, const Look& l) {
+/// A head of its own shape (the robot's box, the alien's dome) with its gear; returns where a
+/// hat sits, or nothing for a look on the plain head.
+std::optional<vec3> ShapedHead(Object& g, const Look& l) {
   switch (l.gear) {
     case Gear::Robot:
       Part(g, "HeadBox", Shape::Box, {0.0f, 0.17f, 0.0f}, {0.32f, 0.29f, 0.30f}, l.gearColor);
@@ -191,7 +200,7 @@ vec3 Head(Object& g, const Look& l) {
       }
       Part(g, "Antenna", Shape::Cylinder, {0.0f, 0.37f, 0.0f}, {0.025f, 0.14f, 0.025f}, kSteel);
       Blob(g, "AntennaTip", {0.0f, 0.45f, 0.0f}, vec3(0.08f), kRed);
-      return {0.0f, 0.32f, 0.0f};
+      return vec3(0.0f, 0.32f, 0.0f);
     case Gear::Alien:
       Blob(g, "HeadBig", {0.0f, 0.21f, 0.0f}, {0.36f, 0.42f, 0.36f}, l.skin);
       Eyes(g, 0.21f, 0.15f, {0.1f, 0.13f, 0.06f}, kDark);
@@ -200,10 +209,15 @@ vec3 Head(Object& g, const Look& l) {
              {0.0f, 0.0f, -20.0f * side});
         Blob(g, "FeelerTip", {0.11f * side, 0.54f, -0.02f}, vec3(0.07f), l.gearAccent);
       }
-      return {0.0f, 0.42f, 0.0f};
+      return vec3(0.0f, 0.42f, 0.0f);
     default:
-      break;
+      return std::nullopt;
   }
+}
+
+/// The head and what the name promises on it; returns where a hat sits.
+vec3 Head(Object& g, const Look& l) {
+  if (const std::optional<vec3> hat = ShapedHead(g, l)) return *hat;
   Blob(g, "Head", {0.0f, 0.17f, 0.0f}, {0.34f, 0.35f, 0.33f}, l.skin);
   switch (l.gear) {
     case Gear::Hair:
