@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
-# Configures and builds one configuration: build.sh [release|asan|fuzz|web]. Prints the build
-# directory. fuzz: only the fuzzers (clang, with the sanitizers). web: the WebAssembly game and its
-# page in build/web (the site to serve), on the libraries that scripts/web/deps.sh builds once
-# into build/web-deps.
+# Configures and builds one configuration: build.sh [release|asan|fuzz|web] [TARGET]. Prints the
+# build directory. TARGET builds only that CMake target and what it needs (e.g. `zorvane`, the
+# game without its tests and benchmarks). fuzz: only the fuzzers (clang, with the sanitizers).
+# web: the WebAssembly game and its page in build/web (the site to serve), on the libraries that
+# scripts/web/deps.sh builds once into build/web-deps. Warnings are errors in every configuration.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 kind="${1:-release}"
-target=""
+target="${2:-}"
 jobs="${ZORVANE_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 case "$kind" in
-  release) dir="$root/build/release"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-  asan) dir="$root/build/asan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DZORVANE_SANITIZE=ON -DZORVANE_BENCH=OFF) ;;
-  fuzz) dir="$root/build/fuzz"; target=zorvane_fuzzers
-        flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+  release) dir="$root/build/release"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVANE_WERROR=ON) ;;
+  asan) dir="$root/build/asan"
+        flags=(-DCMAKE_BUILD_TYPE=Debug -DZORVANE_WERROR=ON -DZORVANE_SANITIZE=ON -DZORVANE_BENCH=OFF) ;;
+  fuzz) dir="$root/build/fuzz"; target="${target:-zorvane_fuzzers}"
+        flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVANE_WERROR=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
                -DZORVANE_FUZZ=ON -DZORVANE_TESTS=OFF -DZORVANE_BENCH=OFF) ;;
   web) dir="$root/build/web" ;;
   *) echo "build.sh: unknown configuration '$kind' (release, asan, fuzz or web)" >&2; exit 2 ;;
@@ -23,8 +25,9 @@ if [ "$kind" = web ]; then
   command -v emcmake >/dev/null || { echo "build.sh: no emscripten (apt-get install emscripten)" >&2; exit 1; }
   "$root/scripts/web/deps.sh" "$root/build/web-deps"
   emcmake cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DZORVANE_WERROR=ON \
     -DZORVANE_WEB_DEPS="$root/build/web-deps/prefix" >&2
-  cmake --build "$dir" -j"$jobs" --target zorvane >&2
+  cmake --build "$dir" -j"$jobs" --target "${target:-zorvane}" >&2
   echo "$dir"
   exit 0
 fi

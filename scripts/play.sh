@@ -11,5 +11,6 @@ if [ "${1:-}" = "--web" ]; then
   dir="$("$root/scripts/build.sh" web)"
   exec node "$root/scripts/web/serve.js" "$dir" "${2:-8080}"
 fi
-dir="$("$root/scripts/build.sh" release)"
+# The game alone: its tests and benchmarks are the test command's.
+dir="$("$root/scripts/build.sh" release zorvane)"
 exec "$dir/zorvane" "$@"

@@ -1,12 +1,14 @@
 #include "app/App.h"
 
 #include <fstream>
+#include <optional>
 #include <iostream>
 #include <regex>
 
 #include <CLI/CLI.hpp>
 
 #include "app/Application.h"
+#include "app/DriverCommands.h"
 #include "app/ReplayPlayer.h"
 #include "app/ScriptDriver.h"
 #include "platform/core/Log.h"
@@ -80,7 +82,7 @@ bool PageFrame(double delta) {
     if (!WebStorage::Ready()) return true;
     page.app = std::make_unique<Application>(page.options);
     if (!page.app->Boot()) {
-      zorvane_page_error("the game did not start (see the log above)");
+      zorvane_page_error(("the game did not start: " + page.app->bootError()).c_str());
       return false;
     }
     page.driver = std::make_unique<ScriptDriver>(*page.app, page.out);
@@ -124,8 +126,12 @@ int RunInPage(AppOptions options, const std::string& scriptText) {
 }  // namespace
 #endif
 
-int RunApp(int argc, char** argv) {
-  AppOptions options;
+namespace {
+
+/// Reads the command line into `options` and `replayPath`; an exit code when the program stops
+/// here (its help, or a bad option, said on standard error).
+std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options,
+                                    std::string& replayPath) {
   CLI::App cli{"Zorvane: ride down the ramp, fire the rocket, fly the jetpack as far as you can."};
   std::string size;
   std::uint64_t seed = 0;
@@ -160,10 +166,10 @@ int RunApp(int argc, char** argv) {
       ->check(CLI::IsMember({"normal", "fail-load", "none"}));
   cli.add_option("--record", options.recordPath,
                  "Record the run as a replay: seed, options, settings, store and every input");
-  std::string replayPath;
   cli.add_option("--replay", replayPath,
                  "Play a replay back (headless with --headless) and check it ends as recorded")
       ->excludes("--record");
+  cli.footer("\n" + DriverCommandsHelp());
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -191,7 +197,36 @@ int RunApp(int argc, char** argv) {
     options.width = std::stoi(m[1]);
     options.height = std::stoi(m[2]);
   }
+  return std::nullopt;
+}
 
+/// The game in this process's window or headless, played or driven by a script.
+int RunDesktop(const AppOptions& options, std::ifstream& scriptFile) {
+  Application app(options);
+  if (!app.Boot()) {
+    std::cerr << "zorvane: the game could not start: " << app.bootError() << "\n";
+    return 1;
+  }
+  if (options.script.empty()) {
+    app.RunUntilQuit();
+    return 0;
+  }
+  ScriptDriver driver(app, std::cout);
+  const int code = driver.Run(options.script == "-" ? std::cin : scriptFile);
+  if (code != 0) {
+    std::cerr << driver.error() << "\n";
+    return code;
+  }
+  app.Quit();
+  return 0;
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv) {
+  AppOptions options;
+  std::string replayPath;
+  if (const std::optional<int> stop = ParseCommandLine(argc, argv, options, replayPath)) return *stop;
   if (!replayPath.empty()) {
     // Always on a data directory of its own: the recorded store replaces whatever is there.
     const ReplayPlayer::Result result = ReplayPlayer::Play(replayPath, options.headless, {});
@@ -218,20 +253,7 @@ int RunApp(int argc, char** argv) {
   return RunInPage(options, scriptText.str());
 #endif
 
-  Application app(options);
-  if (!app.Boot()) return 1;
-  if (options.script.empty()) {
-    app.RunUntilQuit();
-    return 0;
-  }
-  ScriptDriver driver(app, std::cout);
-  const int code = driver.Run(options.script == "-" ? std::cin : scriptFile);
-  if (code != 0) {
-    std::cerr << driver.error() << "\n";
-    return code;
-  }
-  app.Quit();
-  return 0;
+  return RunDesktop(options, scriptFile);
 }
 
 }  // namespace zv

@@ -1,327 +1,60 @@
 #include "app/Application.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <limits>
-#include <random>
 #include <thread>
 
 #include "app/BuildId.h"
+#include "app/ProcessStatics.h"
 #include "app/ReplayFile.h"
 #include "app/ReplayRecorder.h"
 #include "app/UiAutomation.h"
-#include "content/BootScene.h"
-#include "content/SoundsContent.h"
-#include "run/Data.h"
 #include "flow/GameManager.h"
-#include "platform/render/Camera.h"
-#include "platform/core/Object.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/QualitySettings.h"
-#include "platform/physics/Rigidbody.h"
-#include "player/PlayerController.h"
-#include "world/CameraController.h"
-#include "world/LevelController.h"
-#include "world/MapController.h"
-#include "ui/UIProc.h"
 #include "platform/services/AttributionSdk.h"
 #include "platform/services/ConsentFlow.h"
-#include "platform/services/DeviceAnalyticsSdk.h"
-#include "platform/audio/NullAudioBackend.h"
-#include "platform/audio/MixerAudioBackend.h"
-#include "platform/services/NullHaptics.h"
-#include "platform/services/SdlHaptics.h"
-#include "platform/services/ProductAnalyticsSdk.h"
-#include "platform/services/RewardedVideoSdk.h"
-#include "platform/services/SocialSdk.h"
 #include "platform/core/Device.h"
+#include "platform/services/DeviceAnalyticsSdk.h"
 #include "platform/render/GameWindow.h"
 #include "platform/render/GlRenderer.h"
-#include "platform/ui/UiRenderer.h"
 #include "platform/services/InAppReview.h"
 #include "platform/ui/Localizer.h"
-#include "platform/ui/TextRasterizer.h"
 #include "platform/core/Log.h"
+#include "platform/audio/MixerAudioBackend.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/services/NullHaptics.h"
 #include "platform/core/Platform.h"
-#include "platform/core/Random.h"
+#include "platform/services/ProductAnalyticsSdk.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/services/RemoteSettings.h"
+#include "platform/services/RewardedVideoSdk.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/services/SdlHaptics.h"
+#include "platform/services/SocialSdk.h"
 #include "platform/store/SqlitePrefStore.h"
+#include "platform/ui/TextRasterizer.h"
 #include "platform/services/TrustedClock.h"
+#include "platform/ui/UiRenderer.h"
+#include "player/PlayerController.h"
 #include "progress/Stats.h"
-#include "services/ADs.h"
-#include "services/ADs_Mediation.h"
-#include "services/Analytics.h"
-#include "services/ProductAnalyticsMan.h"
-#include "services/SocialMan.h"
-#include "services/SoundsMan.h"
-#include "services/Vibro.h"
+#include "progress/StatsDump.h"
+#include "ui/UIProc.h"
 
 namespace zv {
 
 namespace {
 std::atomic<bool> g_stopRequested{false};
-/// Present (1) in a save that developer options have touched.
-constexpr const char* kDebugSaveKey = "debug_save";
 
 extern "C" void OnStopSignal(int) { g_stopRequested = true; }
 
-/// The game's process-wide state goes with the application, so that a new one (a test's
-/// relaunch) starts as a fresh process would.
-void ResetGameStatics() {
-  ADs::ResetForTests();
-  ADs_Mediation::ResetForTests();
-  Analytics::ResetForTests();
-  ProductAnalyticsMan::ResetForTests();
-  SocialMan::ResetForTests();
-  SoundsMan::m_sfxMute = false;
-  Vibro::ResetClock();
-  QualitySettings::Current().Reset();
-}
-
-/// The process's resident memory in kilobytes, from the kernel's account (0 where there is none).
-long ResidentKilobytes() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0;
-  long resident = 0;
-  if (!(statm >> pages >> resident)) return 0;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 }  // namespace
 
-std::string DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    return (std::filesystem::path(xdg) / "zorvane").string();
-  }
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    return (std::filesystem::path(home) / ".local" / "share" / "zorvane").string();
-  }
-  return "zorvane-data";
-}
-
-Application::Application(const AppOptions& options) : m_options(options) {
-  if (m_options.dataDir.empty()) m_options.dataDir = DefaultDataDir();
-  if (!m_options.recordPath.empty()) {
-    // A recording names its seed and its start time, so that a replay can give them back.
-    if (!m_options.seed) m_options.seed = (std::uint64_t{std::random_device{}()} << 32) | std::random_device{}();
-    if (!m_options.startTicks) m_options.startTicks = DateTime::SystemNowLocal().ticks;
-  }
-  if (m_options.seed) Random::Seed(*m_options.seed);
-
-  const std::filesystem::path dataDir(m_options.dataDir);
-  std::error_code ec;
-  // The player's own: made private when created here, and the default one made private if an
-  // older version left it open (a directory named on the command line is left as it is).
-  const bool created = !std::filesystem::exists(dataDir, ec);
-  std::filesystem::create_directories(dataDir, ec);
-  if (ec) {
-    Log::Error("cannot create the data directory {}: {}", dataDir.string(), ec.message());
-  } else if (created || m_options.dataDir == DefaultDataDir()) {
-    std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all, ec);
-  }
-
-  m_prefs = std::make_unique<SqlitePrefStore>(dataDir / SqlitePrefStore::kFileName);
-  if (m_options.debugSave || m_options.dev || m_options.clockOffset != 0.0) {
-    // Balances and times of a save touched by developer options mean nothing: it says so.
-    if (!m_prefs->HasKey(kDebugSaveKey)) Log::Warn("the save is marked as a debug save from now on");
-    m_prefs->SetInt(kDebugSaveKey, 1);
-    m_prefs->Save();
-  }
-  const std::string remotePath = m_options.remoteConfig.empty()
-                                     ? (dataDir / "remote-config.json").string()
-                                     : m_options.remoteConfig;
-  m_remote = std::make_unique<RemoteSettings>(remotePath);
-  m_remotePath = remotePath;
-
-  m_device = std::make_unique<Device>();
-  m_device->screenWidth = m_options.width;
-  m_device->screenHeight = m_options.height;
-  m_device->language = m_options.locale.empty() ? Device::LanguageFromEnvironment()
-                                                : Device::LanguageFromLocale(m_options.locale);
-  m_device->developmentBuild = m_options.dev;
-  m_device->headless = m_options.headless;
-  m_device->launchOpener = !m_options.headless;
-
-  m_localizer = std::make_unique<Localizer>();
-  // Headless runs measure texts with the same font, so they lay out as the window does.
-  m_fonts = std::make_unique<TextRasterizer>();
-  if (!m_options.headless) {
-    m_window = GameWindow::Open("Zorvane", m_options.width, m_options.height);
-    if (m_window) {
-      m_renderer = std::make_unique<GlRenderer>();
-      m_ui = std::make_unique<UiRenderer>(*m_fonts);
-      m_ui->SetModelRenderer(m_renderer.get());
-      const glm::ivec2 size = m_window->drawableSize();
-      m_device->screenWidth = size.x;
-      m_device->screenHeight = size.y;
-    } else {
-      Log::Warn("no game window; running without drawing, in real time");
-    }
-  }
-
-  m_scene = std::make_unique<Scene>();
-  m_loop = std::make_unique<MainLoop>(*m_scene, m_input);
-  // Touches go to the interface's hit testing, which hands the rest to the play area.
-  m_input.SetPointerHandler([](const PointerEvent& e) {
-    if (EventSystem* events = EventSystem::current) events->HandlePointer(e);
-  });
-  m_loop->SetPhysicsStep([scene = m_scene.get()](float dt) { PhysicsWorld::For(*scene).Step(dt); });
-  Scene* scene = m_scene.get();
-  std::function<DateTime()> systemNow = &DateTime::SystemNowLocal;
-  if (m_options.startTicks) systemNow = [ticks = *m_options.startTicks] { return DateTime{ticks}; };
-  m_clock = std::make_unique<TrustedClock>(
-      m_prefs.get(), [scene] { return scene->time().realtimeSinceStartup; }, systemNow);
-  if (m_options.clockOffset != 0.0) m_clock->AddOffset(m_options.clockOffset);
-  m_review = std::make_unique<InAppReview>();
-  m_audio = std::make_unique<NullAudioBackend>();
-  m_haptics = std::make_unique<NullHaptics>();
-  AudioBackend* audio = m_audio.get();
-  Haptics* haptics = m_haptics.get();
-  if (!m_options.headless || m_options.mixerWhenHeadless) {
-    std::vector<SoundSynth::ClipRequest> clips;
-    for (const SoundSettings& sound : LoadSounds(SoundsPath())) {
-      clips.push_back({sound.key, sound.length, sound.loop});
-    }
-    m_mixer = std::make_unique<MixerAudioBackend>();
-    m_mixer->Open(clips);
-    audio = m_mixer.get();
-  }
-  if (!m_options.headless) {
-    m_rumble = std::make_unique<SdlHaptics>();
-    haptics = m_rumble.get();
-  }
-  m_consent = std::make_unique<ConsentFlow>();
-  m_consent->SetMode(ConsentFlow::ParseMode(m_options.consent).value_or(ConsentFlow::Mode::Ask));
-  m_consent->SetScene(m_scene.get());
-  m_ads = std::make_unique<RewardedVideoSdk>();
-  m_ads->SetMode(RewardedVideoSdk::ParseMode(m_options.ads).value_or(RewardedVideoSdk::Mode::Normal));
-  m_ads->SetScene(m_scene.get());
-  m_attribution = std::make_unique<AttributionSdk>(dataDir);
-  m_productAnalytics = std::make_unique<ProductAnalyticsSdk>(dataDir);
-  m_deviceAnalytics = std::make_unique<DeviceAnalyticsSdk>(dataDir);
-  m_social = std::make_unique<SocialSdk>(dataDir);
-  // Nothing of the player's play leaves before the consent answer: until it, events wait.
-  m_attribution->HoldUntilConsent();
-  m_productAnalytics->HoldUntilConsent();
-  m_deviceAnalytics->HoldUntilConsent();
-
-  Platform::Install(PlatformServices{.prefs = m_prefs.get(),
-                                     .remote = m_remote.get(),
-                                     .clock = m_clock.get(),
-                                     .device = m_device.get(),
-                                     .review = m_review.get(),
-                                     .audio = audio,
-                                     .haptics = haptics,
-                                     .consent = m_consent.get(),
-                                     .ads = m_ads.get(),
-                                     .attribution = m_attribution.get(),
-                                     .productAnalytics = m_productAnalytics.get(),
-                                     .deviceAnalytics = m_deviceAnalytics.get(),
-                                     .social = m_social.get(),
-                                     .localizer = m_localizer.get(),
-                                     .fonts = m_fonts.get()});
-}
-
 Application::~Application() { Shutdown(); }
-
-bool Application::Boot() {
-  nlohmann::json storeBeforeBoot = m_prefs->Snapshot();
-  // The store fixes the first-start day before any game code reads it.
-  Stats::Instance();
-  m_remote->Load();
-  if (!m_options.recordPath.empty()) StartRecording(std::move(storeBeforeBoot));
-  BuildBootScene(*m_scene);
-  if (m_options.autoplay) SetAutoPlay(true);
-  AddStateSection("time_scale", [this] { return m_scene->time().timeScale; });
-  AddStateSection("data", [] {
-    const auto vec = [](const glm::vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); };
-    return nlohmann::json{{"s_playerPosition", vec(Data::s_playerPosition)},
-                          {"s_jumpLinePositionZ", Data::s_jumpLinePositionZ},
-                          {"s_firstJumpFactor", Data::s_firstJumpFactor},
-                          {"s_velocity", vec(Data::s_velocity)},
-                          {"s_discanceInAir", Data::s_discanceInAir},
-                          {"s_isGrounded", Data::s_isGrounded},
-                          {"s_isGameOver", Data::s_isGameOver},
-                          {"s_isButtonPressed", Data::s_isButtonPressed}};
-  });
-  AddStateSection("rider", [] {
-    nlohmann::json out = nlohmann::json::object();
-    const PlayerController* rider = PlayerController::Instance;
-    if (!rider) return out;
-    const auto vec = [](const glm::vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); };
-    out["m_jumpState"] = rider->m_jumpState;
-    out["m_roadState"] = rider->m_roadState;
-    out["m_isWaiting"] = rider->m_isWaiting;
-    out["m_isOnBike"] = rider->m_isOnBike;
-    out["m_isCrashed"] = rider->m_isCrashed;
-    out["m_isRocketLaunchUsed"] = rider->m_isRocketLaunchUsed;
-    out["m_isOnUpFly"] = rider->m_isOnUpFly;
-    if (const Rigidbody* pelvis = rider->m_ragdollPelvis.get()) {
-      out["pelvisPosition"] = vec(pelvis->position());
-      out["pelvisVelocity"] = vec(pelvis->velocity());
-    }
-    if (const GameManager* gm = GameManager::Instance) out["fuel"] = gm->m_jetFlyForwardTimer;
-    return out;
-  });
-  AddStateSection("camera", [] {
-    nlohmann::json out = nlohmann::json::object();
-    const CameraController* rig = CameraController::Instance;
-    if (!rig) return out;
-    const glm::vec3 p = rig->transform().position();
-    out["position"] = nlohmann::json::array({p.x, p.y, p.z});
-    if (const Camera* camera = rig->m_camera.get()) {
-      out["farClip"] = camera->farClipPlane;
-      out["orthographic"] = camera->orthographic;
-      out["fieldOfView"] = camera->fieldOfView;
-    }
-    return out;
-  });
-  AddStateSection("level", [] {
-    nlohmann::json out = nlohmann::json::object();
-    const LevelController* level = LevelController::Instance;
-    if (!level) return out;
-    const auto zs = [](const auto& list) {
-      nlohmann::json a = nlohmann::json::array();
-      for (const Ref<Object>& o : list) {
-        if (o) a.push_back(o->transform().position().z);
-      }
-      return a;
-    };
-    out["m_jumpersList"] = zs(level->m_jumpersList);
-    out["m_bikeDriversList"] = zs(level->m_bikeDriversList);
-    out["m_mapIndex"] = level->m_mapIndex;
-    return out;
-  });
-  AddStateSection("map", [] {
-    nlohmann::json out = nlohmann::json::object();
-    if (const MapController* map = MapController::Instance) {
-      out["m_index"] = map->m_index;
-      out["tiles"] = map->m_levelPrefabs.size();
-    }
-    return out;
-  });
-  AddStateSection("windows", [this] { return UiAutomation::WindowsState(*m_scene); });
-  AddStateSection("ads", [this] {
-    return nlohmann::json{{"ready", m_ads->isReady()},
-                          {"showing", m_ads->isShowing()},
-                          {"impressions", m_ads->impressions()},
-                          {"ad_impr_rewarded", Stats::Instance().GetParamInt("ad_impr_rewarded", 0)}};
-  });
-  AddStateSection("process", [this] {
-    return nlohmann::json{{"rss_kb", ResidentKilobytes()},
-                          {"objects", m_scene->objectCount()},
-                          {"components", m_scene->componentCount()}};
-  });
-  return true;
-}
 
 void Application::RunFrame(double delta) {
   if (m_window) PumpWindow();
@@ -612,7 +345,7 @@ nlohmann::json Application::State() const {
   state["timeScale"] = t.timeScale;
   state["paused"] = m_paused;
   state["now"] = m_clock->Now().ToInvariantString();
-  state["stats"] = Stats::Instance().ToJson();
+  state["stats"] = StatsDump::ToJson(Stats::Instance());
   for (const auto& [name, section] : m_sections) state[name] = section();
   return state;
 }
@@ -660,7 +393,7 @@ void Application::Shutdown() {
   // Components clear their published instances as the scene goes.
   m_loop.reset();
   // The game's statics hold subscriptions to the SDKs; the SDK overlays live in the scene.
-  ResetGameStatics();
+  ResetProcessStatics();
   m_ads.reset();
   m_consent.reset();
   m_scene.reset();

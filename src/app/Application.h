@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppOptions.h"
+#include "app/ConsoleLines.h"
 #include "platform/core/Input.h"
 #include "platform/core/MainLoop.h"
 #include "platform/core/Scene.h"
@@ -46,13 +48,22 @@ class Application {
   /// The frame length of the headless loop's virtual clock.
   static constexpr double kHeadlessFrame = 1.0 / 60.0;
 
-  explicit Application(const AppOptions& options);
+  /// Builds a scene: the game's boot scene unless a caller brings another.
+  using SceneBuilder = std::function<void(Scene&)>;
+
+  /// Opens the platform services of `options` (the save, the remote settings, the clock, the
+  /// device, the window and sound of a window run, the SDKs) and installs them; nothing of the
+  /// game runs until Boot. `buildScene` replaces the boot scene (empty: the boot scene).
+  explicit Application(const AppOptions& options, SceneBuilder buildScene = {});
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  /// Builds the scene and loads the remote settings. Returns false when start-up failed.
+  /// Loads the remote settings and builds the scene. False when start-up failed: the scene could
+  /// not be built, or it has no run loop or no interface; bootError() then says why (and a log
+  /// line has said it).
   bool Boot();
+  const std::string& bootError() const { return m_bootError; }
 
   /// Runs one frame of `delta` seconds (headless: the virtual frame).
   void RunFrame(double delta = kHeadlessFrame);
@@ -129,6 +140,25 @@ class Application {
   const AppOptions& options() const { return m_options; }
 
  private:
+  // Start-up steps, in the order the constructor takes them.
+  /// Fills in the default data directory, and the seed and start time a recording names.
+  void ResolveOptions();
+  /// Creates the data directory (private to the user when created here) and returns it.
+  std::filesystem::path OpenDataDirectory() const;
+  /// The save, marked as a debug save under developer options, and the remote settings.
+  void OpenStore(const std::filesystem::path& dataDir);
+  /// The device as the options describe it, the texts, and the window of a window run.
+  void OpenDeviceAndWindow();
+  /// The scene, its loop with the input and the physics step, and the trusted clock over it.
+  void MakeSceneAndClock();
+  /// Sound and rumble: silent back ends, with the mixer and the device's rumble where they play.
+  /// Returns the back ends the game plays through.
+  std::pair<AudioBackend*, Haptics*> OpenSoundAndRumble();
+  /// The consent flow, the rewarded videos and the analytics and social SDKs.
+  void MakeSdks(const std::filesystem::path& dataDir);
+  /// Fails Boot with `reason`.
+  bool FailBoot(std::string reason);
+
   void Shutdown();
   /// Shows the player once that progress cannot be saved, while the store cannot write.
   void WarnIfUnsaved();
@@ -142,6 +172,10 @@ class Application {
   void Record(const std::string& kind, nlohmann::json fields = nlohmann::json::object());
 
   AppOptions m_options;
+  SceneBuilder m_buildScene;
+  std::string m_bootError;
+  /// Where the store's diagnostic lines go.
+  ConsoleLines m_consoleLines;
   std::unique_ptr<SqlitePrefStore> m_prefs;
   std::unique_ptr<RemoteSettings> m_remote;
   std::unique_ptr<TrustedClock> m_clock;

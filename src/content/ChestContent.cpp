@@ -5,9 +5,9 @@
 
 #include <glm/glm.hpp>
 
-#include "content/CatalogueContent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ConstantForce.h"
+#include "platform/render/MeshBuilders.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Rigidbody.h"

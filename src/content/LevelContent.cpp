@@ -2,9 +2,10 @@
 
 #include <utility>
 
-#include "content/CatalogueContent.h"
+#include "content/DesignerFile.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/core/Log.h"
+#include "platform/render/MeshBuilders.h"
 #include "platform/core/Object.h"
 #include "player/PlayerController.h"
 #include "world/AssetsContainer.h"
@@ -12,46 +13,6 @@
 
 namespace zv {
 namespace {
-
-/// One tunable value of the file: its key and where it goes.
-struct Field {
-  const char* key;
-  float* real = nullptr;
-  int* whole = nullptr;
-  /// Values below this are refused.
-  double min = 0.0;
-};
-
-/// Applies the fields of `section` (an object under `name` in the file) over their built-in
-/// values, logging one line per faulty value.
-void ApplySection(const nlohmann::json& root, const std::string& path, const char* name,
-                  std::initializer_list<Field> fields) {
-  const auto section = root.find(name);
-  if (section == root.end()) return;
-  if (!section->is_object()) {
-    Log::Warn("Level {}: \"{}\" is not an object; using its built-in values", path, name);
-    return;
-  }
-  for (const Field& f : fields) {
-    const auto it = section->find(f.key);
-    if (it == section->end()) continue;
-    const char* fault = nullptr;
-    if (!it->is_number()) {
-      fault = "is not a number";
-    } else if (f.whole && !it->is_number_integer()) {
-      fault = "is not a whole number";
-    } else if (it->get<double>() < f.min || it->get<double>() > 100000.0) {
-      fault = "is out of range";
-    }
-    if (fault) {
-      Log::Warn("Level {}: \"{}.{}\" {}; using its built-in value", path, name, f.key, fault);
-    } else if (f.whole) {
-      *f.whole = it->get<int>();
-    } else {
-      *f.real = it->get<float>();
-    }
-  }
-}
 
 template <typename T>
 void KeepOrdered(const std::string& path, const char* what, T& lo, T& hi, T builtInLo,
@@ -71,36 +32,23 @@ LevelContentSettings LoadLevelContent(const std::string& path) {
   const std::optional<nlohmann::json> root = ReadDesignerFile(path, "Level");
   if (!root) return s;
   LevelTuning& t = s.level;
-  ApplySection(*root, path, "LevelController",
-               {{"m_jumpZonePositionZ", &t.m_jumpZonePositionZ},
-                {"m_obstaclePositionZ", &t.m_obstaclePositionZ},
-                {"m_firstJumperPosition", &t.m_firstJumperPosition},
-                // Streaming needs two jumpers and three bike drivers to start from.
-                {"m_firstJumpersAmount", nullptr, &t.m_firstJumpersAmount, 2.0},
-                {"m_jumperMinDistance", &t.m_jumperMinDistance, nullptr, 0.1},
-                {"m_jumperMaxDistance", &t.m_jumperMaxDistance, nullptr, 0.1},
-                {"m_firstDynamicTargetPosition", &t.m_firstDynamicTargetPosition},
-                {"m_dynamicTargetAmount", nullptr, &t.m_dynamicTargetAmount, 3.0},
-                {"m_dynamicTargetMinDistance", &t.m_dynamicTargetMinDistance, nullptr, 0.1},
-                {"m_dynamicTargetMaxDistance", &t.m_dynamicTargetMaxDistance, nullptr, 0.1},
-                {"m_tramplinChanceFactor", &t.m_tramplinChanceFactor},
-                {"m_tramplinDeathPrefabOffset", &t.m_tramplinDeathPrefabOffset}});
+  ZV_READ_TUNABLES(ZV_LEVEL_TUNING, TuningSection(*root, path, "Level", "LevelController"), t);
   const LevelTuning builtIn;
   KeepOrdered(path, "jumper gap", t.m_jumperMinDistance, t.m_jumperMaxDistance,
               builtIn.m_jumperMinDistance, builtIn.m_jumperMaxDistance);
   KeepOrdered(path, "bike-driver gap", t.m_dynamicTargetMinDistance, t.m_dynamicTargetMaxDistance,
               builtIn.m_dynamicTargetMinDistance, builtIn.m_dynamicTargetMaxDistance);
   MapSettings& m = s.map;
-  ApplySection(*root, path, "MapController",
-               {{"m_mapOffset", &m.m_mapOffset},
-                {"m_finalPrefabLenght", &m.m_finalPrefabLenght, nullptr, 1.0},
-                // The map's advance reads three tiles at a time.
-                {"tiles", nullptr, &m.tiles, 3.0}});
+  const TuningSection map(*root, path, "Level", "MapController");
+  map.Read("m_mapOffset", m.m_mapOffset, 0.0, kTunableMax);
+  map.Read("m_finalPrefabLenght", m.m_finalPrefabLenght, 1.0, kTunableMax);
+  // The map's advance reads three tiles at a time.
+  map.Read("tiles", m.tiles, 3.0, kTunableMax);
   CircleSettings& c = s.circle;
-  ApplySection(*root, path, "DownCircle",
-               {{"m_minScale", &c.m_minScale},
-                {"m_maxScale", &c.m_maxScale},
-                {"m_maxScaleHeight", &c.m_maxScaleHeight, nullptr, 0.1}});
+  const TuningSection circle(*root, path, "Level", "DownCircle");
+  circle.Read("m_minScale", c.m_minScale, 0.0, kTunableMax);
+  circle.Read("m_maxScale", c.m_maxScale, 0.0, kTunableMax);
+  circle.Read("m_maxScaleHeight", c.m_maxScaleHeight, 0.1, kTunableMax);
   return s;
 }
 
@@ -136,18 +84,7 @@ LevelController& BuildLevelController(Object& root, const LevelTuning& t,
     c._obstaclePrefab = JumpLineObstacleTemplate();
     c._currentFlySignPrefab = CurrentFlySignTemplate();
     c._maxFlySignPrefab = MaxFlySignTemplate();
-    c.m_jumpZonePositionZ = t.m_jumpZonePositionZ;
-    c.m_obstaclePositionZ = t.m_obstaclePositionZ;
-    c.m_firstJumperPosition = t.m_firstJumperPosition;
-    c.m_firstJumpersAmount = t.m_firstJumpersAmount;
-    c.m_jumperMinDistance = t.m_jumperMinDistance;
-    c.m_jumperMaxDistance = t.m_jumperMaxDistance;
-    c.m_firstDynamicTargetPosition = t.m_firstDynamicTargetPosition;
-    c.m_dynamicTargetAmount = t.m_dynamicTargetAmount;
-    c.m_dynamicTargetMinDistance = t.m_dynamicTargetMinDistance;
-    c.m_dynamicTargetMaxDistance = t.m_dynamicTargetMaxDistance;
-    c.m_tramplinChanceFactor = t.m_tramplinChanceFactor;
-    c.m_tramplinDeathPrefabOffset = t.m_tramplinDeathPrefabOffset;
+    static_cast<LevelTuning&>(c) = t;
     if (!catalogue.Levels.empty()) {
       const TargetPrefabs& first = catalogue.Levels.front().gradesObjects;
       c.m_dynamicPrefabs = first.dynamic;

@@ -5,28 +5,13 @@
 #include "content/MarkerContent.h"
 #include "content/TileContent.h"
 #include "platform/core/Scene.h"
+#include "world/LevelTuning.h"
 
 namespace zv {
 
 class AssetsContainer;
 class LevelController;
 class Object;
-
-/// The designers' tuning of the level controller.
-struct LevelTuning {
-  float m_jumpZonePositionZ = 15.0f;
-  float m_obstaclePositionZ = 2.0f;
-  float m_firstJumperPosition = 75.0f;
-  int m_firstJumpersAmount = 6;
-  float m_jumperMinDistance = 25.0f;
-  float m_jumperMaxDistance = 50.0f;
-  float m_firstDynamicTargetPosition = 75.0f;
-  int m_dynamicTargetAmount = 5;
-  float m_dynamicTargetMinDistance = 10.0f;
-  float m_dynamicTargetMaxDistance = 16.0f;
-  float m_tramplinChanceFactor = 0.1f;
-  float m_tramplinDeathPrefabOffset = 12.0f;
-};
 
 /// Everything assets/level.json tunes: the level controller, the ground map, the ground circle.
 struct LevelContentSettings {

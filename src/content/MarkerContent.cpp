@@ -1,9 +1,9 @@
 #include "content/MarkerContent.h"
 
-#include "content/CatalogueContent.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Localizer.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshBuilders.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Text.h"

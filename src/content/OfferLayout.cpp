@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "content/CatalogueContent.h"
 #include "content/ShopLook.h"
 #include "content/UiBuilder.h"
 #include "offers/WndAdditionalItemOffer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/render/MeshBuilders.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/core/Object.h"
 #include "platform/ui/RectTransform.h"

@@ -7,10 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/CatalogueContent.h"
+#include "content/DesignerFile.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Image.h"
 #include "platform/core/Log.h"
+#include "platform/render/MeshBuilders.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"

@@ -1,11 +1,13 @@
 #include "content/RiderRig.h"
 
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include "content/CatalogueContent.h"
+#include "content/DesignerFile.h"
 #include "content/DisplayModels.h"
+#include "content/ParticlePresets.h"
 #include "content/RampContent.h"
 #include "content/SkinLooks.h"
 #include "content/SkinOutfit.h"
@@ -18,6 +20,7 @@
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/FixedJoint.h"
 #include "platform/core/Log.h"
+#include "platform/render/MeshBuilders.h"
 #include "platform/core/Object.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -90,16 +93,63 @@ ConfigurableJoint& Joint(Object& o, Rigidbody& parent, float x, float y, float z
   return j;
 }
 
-/// One ragdoll limb: a body at its joint, a capsule hanging below it, a relay.
-Object& Limb(Object& parent, Rigidbody& parentBody, const std::string& name, const glm::vec3& at,
-             float mass, float radius, float length, float limitX, float limitYZ) {
-  Object& o = parent.scene().CreateObject(name, &parent);
-  o.transform().SetLocalPosition(at);
-  Rigidbody& body = Body(o, mass);
-  Capsule(o, radius, length, {0.0f, -length * 0.47f, 0.0f});
-  Joint(o, parentBody, limitX, glm::min(limitYZ, 89.0f), limitYZ);
+/// One bone of the ragdoll that hangs from another: where its joint sits on the parent bone, its
+/// body and capsule, how far the joint turns, and where the skeleton keeps it.
+struct LimbSpec {
+  const char* name;
+  /// The bone it hangs from: "Pelvis", or a bone built before it.
+  const char* parent;
+  /// The joint, in the parent bone's frame (metres).
+  glm::vec3 joint;
+  /// Its mass in the designers' values.
+  float RiderBodyTuning::*mass;
+  /// The capsule along y (metres): radius, length, and the height of its centre over the joint.
+  float radius;
+  float length;
+  float centerY;
+  /// How far the joint turns about x either way, and about y and z (y held under 90), degrees.
+  float swingX;
+  float swingYZ;
+  Ref<Object> Bones::*bone;
+};
+
+/// The centre of a capsule hanging below its joint: a little above half its length down.
+constexpr float Hanging(float length) { return -length * 0.47f; }
+
+/// The spine stands up from the pelvis; the head and the arms hang from it.
+const LimbSpec kSpine = {.name = "Spine", .parent = "Pelvis", .joint = {0.0f, 0.1f, 0.0f},
+                         .mass = &RiderBodyTuning::spineMass, .radius = 0.13f, .length = 0.55f,
+                         .centerY = 0.27f, .swingX = 45.0f, .swingYZ = 20.0f, .bone = &Bones::spine};
+
+/// The arms and legs, in the order they are built (each after the bone it hangs from).
+const LimbSpec kLimbs[] = {
+    {"UpperArmL", "Spine", {-0.22f, 0.48f, 0.0f}, &RiderBodyTuning::upperArmMass, 0.05f, 0.32f,
+     Hanging(0.32f), 100.0f, 60.0f, &Bones::uperArmL},
+    {"ForeArmL", "UpperArmL", {0.0f, -0.3f, 0.0f}, &RiderBodyTuning::foreArmMass, 0.045f, 0.3f,
+     Hanging(0.3f), 120.0f, 15.0f, &Bones::foreArmL},
+    {"UpperArmR", "Spine", {0.22f, 0.48f, 0.0f}, &RiderBodyTuning::upperArmMass, 0.05f, 0.32f,
+     Hanging(0.32f), 100.0f, 60.0f, &Bones::uperArmR},
+    {"ForeArmR", "UpperArmR", {0.0f, -0.3f, 0.0f}, &RiderBodyTuning::foreArmMass, 0.045f, 0.3f,
+     Hanging(0.3f), 120.0f, 15.0f, &Bones::foreArmR},
+    {"UpperLegL", "Pelvis", {-0.1f, -0.05f, 0.0f}, &RiderBodyTuning::upperLegMass, 0.075f, 0.45f,
+     Hanging(0.45f), 110.0f, 30.0f, &Bones::upperLegL},
+    {"LowerLegL", "UpperLegL", {0.0f, -0.44f, 0.0f}, &RiderBodyTuning::lowerLegMass, 0.06f, 0.45f,
+     Hanging(0.45f), 140.0f, 8.0f, &Bones::lowerLegL},
+    {"UpperLegR", "Pelvis", {0.1f, -0.05f, 0.0f}, &RiderBodyTuning::upperLegMass, 0.075f, 0.45f,
+     Hanging(0.45f), 110.0f, 30.0f, &Bones::upperLegR},
+    {"LowerLegR", "UpperLegR", {0.0f, -0.44f, 0.0f}, &RiderBodyTuning::lowerLegMass, 0.06f, 0.45f,
+     Hanging(0.45f), 140.0f, 8.0f, &Bones::lowerLegR},
+};
+
+/// A limb of `spec` under `parent`: its body at the joint, its capsule, the joint, a relay.
+Object& BuildLimb(Object& parent, const LimbSpec& spec, const RiderSettings& s) {
+  Object& o = parent.scene().CreateObject(spec.name, &parent);
+  o.transform().SetLocalPosition(spec.joint);
+  Body(o, s.*spec.mass);
+  Capsule(o, spec.radius, spec.length, {0.0f, spec.centerY, 0.0f});
+  Joint(o, *parent.GetComponent<Rigidbody>(), spec.swingX, glm::min(spec.swingYZ, 89.0f),
+        spec.swingYZ);
   o.AddComponent<CollosionController>();
-  (void)body;
   return o;
 }
 
@@ -332,15 +382,10 @@ void BuildVisibleCharacter(Object& flyRoot, SkinChange& skins) {
   }
 }
 
-void BuildRider(Object& root, const RiderSettings& s) {
-  Scene& scene = root.scene();
-  SetupLayers(scene.physics());
-  auto& rider = root.AddComponent<PlayerController>();
-  auto& skins = root.AddComponent<SkinChange>();
-  skins.m_hatLayer = kHatLayer;
-  rider.m_skins = &skins;
-
-  Object& riderBodyObject = scene.CreateObject("RiderBody", &root);
+/// The rider body the run moves, standing at the rig's start, and the bicycle under it.
+Object& BuildRiderBody(Object& root, const RiderSettings& s, PlayerController& rider,
+                       SkinChange& skins) {
+  Object& riderBodyObject = root.scene().CreateObject("RiderBody", &root);
   riderBodyObject.SetTag("Player");
   riderBodyObject.transform().SetLocalPosition(s.start);
   Rigidbody& riderBody = Body(riderBodyObject, s.riderBodyMass);
@@ -354,26 +399,12 @@ void BuildRider(Object& root, const RiderSettings& s) {
   rider.m_bikeSecondCollider = bike.second;
   rider.m_bikeAnimator = bike.animator;
   rider.m_frontWheel = skins.m_mainBikeBones.Koleso1;
+  return riderBodyObject;
+}
 
-  Object& flyRoot = scene.CreateObject("FlyCharacterRoot", &riderBodyObject);
-  rider.m_flyCharacterRoot = &flyRoot;
-  Object& character = scene.CreateObject("Character", &flyRoot);
-  Box(character, {0.5f, 0.9f, 0.45f}, {0.0f, 1.35f, -0.1f}, kRiderBodyLayer).SetTrigger(true);
-  character.AddComponent<CollosionController>();
-  rider.m_flyCharacter = &character;
-
-  // The ragdoll: each bone sits at its joint with the parent bone.
-  Object& pelvis = scene.CreateObject("Pelvis", &flyRoot);
-  pelvis.transform().SetLocalPosition({0.0f, 1.0f, -0.25f});
-  Rigidbody& pelvisBody = Body(pelvis, s.pelvisMass, s.pelvisDrag);
-  Capsule(pelvis, 0.12f, 0.36f, glm::vec3(0.0f), 0);
-  pelvis.AddComponent<CollosionController>();
-  pelvis.AddComponent<GroundTrigger>();
-  rider.m_ragdollPelvis = &pelvisBody;
-
-  Object& spine = Limb(pelvis, pelvisBody, "Spine", {0.0f, 0.1f, 0.0f}, s.spineMass, 0.13f, 0.55f, 45.0f, 20.0f);
-  spine.GetComponent<CapsuleCollider>()->SetCenter({0.0f, 0.27f, 0.0f});
-  Rigidbody& spineBody = *spine.GetComponent<Rigidbody>();
+/// The head on the spine, with the hat's mount and the hair under the hat.
+Object& BuildHead(Object& spine, const RiderSettings& s, PlayerController& rider, SkinChange& skins) {
+  Scene& scene = spine.scene();
   Object& head = scene.CreateObject("Head", &spine);
   head.transform().SetLocalPosition({0.0f, 0.58f, 0.0f});
   Body(head, s.headMass);
@@ -381,7 +412,7 @@ void BuildRider(Object& root, const RiderSettings& s) {
   headBall.SetRadius(0.13f);
   headBall.SetCenter({0.0f, 0.13f, 0.0f});
   headBall.SetLayer(kRagdollLayer);
-  Joint(head, spineBody, 40.0f, 40.0f, 40.0f);
+  Joint(head, *spine.GetComponent<Rigidbody>(), 40.0f, 40.0f, 40.0f);
   head.AddComponent<CollosionController>();
   rider.m_flyHeadObj = &head;
   Object& hatRoot = scene.CreateObject("HatRoot", &head);
@@ -393,41 +424,50 @@ void BuildRider(Object& root, const RiderSettings& s) {
   hair.transform().SetLocalScale({0.36f, 0.2f, 0.35f});
   hair.SetActive(false);
   skins.m_flyHair = &hair;
+  return head;
+}
 
-  Object& upperArmL = Limb(spine, spineBody, "UpperArmL", {-0.22f, 0.48f, 0.0f}, s.upperArmMass, 0.05f, 0.32f, 100.0f, 60.0f);
-  Object& foreArmL = Limb(upperArmL, *upperArmL.GetComponent<Rigidbody>(), "ForeArmL", {0.0f, -0.3f, 0.0f}, s.foreArmMass, 0.045f, 0.3f, 120.0f, 15.0f);
-  Object& upperArmR = Limb(spine, spineBody, "UpperArmR", {0.22f, 0.48f, 0.0f}, s.upperArmMass, 0.05f, 0.32f, 100.0f, 60.0f);
-  Object& foreArmR = Limb(upperArmR, *upperArmR.GetComponent<Rigidbody>(), "ForeArmR", {0.0f, -0.3f, 0.0f}, s.foreArmMass, 0.045f, 0.3f, 120.0f, 15.0f);
-  Object& upperLegL = Limb(pelvis, pelvisBody, "UpperLegL", {-0.1f, -0.05f, 0.0f}, s.upperLegMass, 0.075f, 0.45f, 110.0f, 30.0f);
-  Object& lowerLegL = Limb(upperLegL, *upperLegL.GetComponent<Rigidbody>(), "LowerLegL", {0.0f, -0.44f, 0.0f}, s.lowerLegMass, 0.06f, 0.45f, 140.0f, 8.0f);
-  Object& upperLegR = Limb(pelvis, pelvisBody, "UpperLegR", {0.1f, -0.05f, 0.0f}, s.upperLegMass, 0.075f, 0.45f, 110.0f, 30.0f);
-  Object& lowerLegR = Limb(upperLegR, *upperLegR.GetComponent<Rigidbody>(), "LowerLegR", {0.0f, -0.44f, 0.0f}, s.lowerLegMass, 0.06f, 0.45f, 140.0f, 8.0f);
+/// The ragdoll under the flying root: the pelvis, the spine, the head and the limbs of the table,
+/// each at its joint with its parent bone. Returns the pelvis.
+Object& BuildRagdoll(Object& flyRoot, const RiderSettings& s, PlayerController& rider,
+                     SkinChange& skins) {
+  Object& pelvis = flyRoot.scene().CreateObject("Pelvis", &flyRoot);
+  pelvis.transform().SetLocalPosition({0.0f, 1.0f, -0.25f});
+  Rigidbody& pelvisBody = Body(pelvis, s.pelvisMass, s.pelvisDrag);
+  Capsule(pelvis, 0.12f, 0.36f, glm::vec3(0.0f), 0);
+  pelvis.AddComponent<CollosionController>();
+  pelvis.AddComponent<GroundTrigger>();
+  rider.m_ragdollPelvis = &pelvisBody;
 
-  for (Object* limb : {&spine, &head, &upperArmL, &foreArmL, &upperArmR, &foreArmR, &upperLegL,
-                       &lowerLegL, &upperLegR, &lowerLegR}) {
-    rider._flyCharacterElements.emplace_back(limb->GetComponent<Rigidbody>());
-  }
   Bones& main = skins.m_mainFlyBones;
   main.root = &flyRoot;
   main.hips = &pelvis;
-  main.spine = &spine;
+  std::map<std::string, Object*> built{{"Pelvis", &pelvis}};
+  const auto add = [&](const LimbSpec& spec) -> Object& {
+    Object& limb = BuildLimb(*built.at(spec.parent), spec, s);
+    built[spec.name] = &limb;
+    main.*spec.bone = &limb;
+    rider._flyCharacterElements.emplace_back(limb.GetComponent<Rigidbody>());
+    return limb;
+  };
+  Object& spine = add(kSpine);
+  Object& head = BuildHead(spine, s, rider, skins);
   main.head = &head;
-  main.uperArmL = &upperArmL;
-  main.foreArmL = &foreArmL;
-  main.uperArmR = &upperArmR;
-  main.foreArmR = &foreArmR;
-  main.upperLegL = &upperLegL;
-  main.lowerLegL = &lowerLegL;
-  main.upperLegR = &upperLegR;
-  main.lowerLegR = &lowerLegR;
+  rider._flyCharacterElements.emplace_back(head.GetComponent<Rigidbody>());
+  for (const LimbSpec& limb : kLimbs) add(limb);
+  return pelvis;
+}
 
-  // The jetpack on the back, held to spine and pelvis.
+/// The jetpack on the back, held to spine and pelvis, with the parachute's pack on it.
+void BuildJetpack(Object& spine, Object& pelvis, const RiderSettings& s, PlayerController& rider,
+                  SkinChange& skins) {
+  Scene& scene = spine.scene();
   Object& jetpack = scene.CreateObject("Jetpack", &spine);
   jetpack.transform().SetLocalPosition({0.0f, 0.3f, -0.22f});
   Rigidbody& jetpackBody = Body(jetpack, s.jetpackMass, s.pelvisDrag);
   Box(jetpack, {0.34f, 0.46f, 0.2f}, glm::vec3(0.0f), kJetpackLayer);
-  jetpack.AddComponent<FixedJoint>().SetConnectedBody(&spineBody);
-  jetpack.AddComponent<FixedJoint>().SetConnectedBody(&pelvisBody);
+  jetpack.AddComponent<FixedJoint>().SetConnectedBody(spine.GetComponent<Rigidbody>());
+  jetpack.AddComponent<FixedJoint>().SetConnectedBody(pelvis.GetComponent<Rigidbody>());
   rider.m_jetPack = &jetpackBody;
   Object& mount = scene.CreateObject("JetpackMount", &jetpack);
   // The tanks hang between the shoulder blades and the belt, clear of the head.
@@ -437,71 +477,51 @@ void BuildRider(Object& root, const RiderSettings& s) {
   Object& pack = AddMesh(spine, "ParachutePack", MeshRenderer::Shape::Capsule, {0.0f, 0.74f, -0.3f},
                          {0.13f, 0.38f, 0.13f}, Paint({0.36f, 0.46f, 0.26f, 1.0f}), {0.0f, 0.0f, 90.0f});
   rider.m_parachuteBackpack.emplace_back(&pack);
+}
 
-  // The parachute rides on the pelvis, out of every collision, until it opens.
-  Object& chute = scene.CreateObject("Parachute", &pelvis);
+/// The parachute, riding on the pelvis out of every collision until it opens, and the trail the
+/// pelvis leaves in the air.
+void BuildParachuteAndTrail(Object& pelvis, PlayerController& rider) {
+  Object& chute = pelvis.scene().CreateObject("Parachute", &pelvis);
   chute.transform().SetLocalPosition({0.0f, 1.2f, -0.2f});
   rider.m_parachuteRigidbody = &Body(chute, 0.01f);
   auto& chuteBall = chute.AddComponent<SphereCollider>();
   chuteBall.SetRadius(0.05f);
   chuteBall.SetLayer(kParachuteLayer);
-  Object& canopy = scene.CreateObject("ParachuteCanopy", &chute);
+  Object& canopy = pelvis.scene().CreateObject("ParachuteCanopy", &chute);
   AddShape(canopy, "CylinderCanopy", {0.0f, 1.0f, 0.0f}, {2.4f, 0.3f, 2.4f});
   rider.m_parachuteObj = &canopy;
 
   Object& trail = AddShape(pelvis, "BoxTrail", {0.0f, 0.0f, -0.8f}, {0.05f, 0.05f, 1.2f});
-  // A thin stream left behind in the air, fading out.
-  trail.AddComponentWith<ParticleEmitter>([](ParticleEmitter& e) {
-    e.ratePerSecond = 70.0f;
-    e.lifetime = 0.7f;
-    e.startSpeed = 0.0f;
-    e.startSize = 0.14f;
-    e.endSize = 0.03f;
-    e.startColor = {1.0f, 1.0f, 1.0f, 0.8f};
-    e.endColor = {0.7f, 0.9f, 1.0f, 0.0f};
-    e.maxParticles = 64;
-  });
+  trail.AddComponentWith<ParticleEmitter>(RiderTrail);
   rider.m_trailFx = &trail;
+}
+
+void BuildRider(Object& root, const RiderSettings& s) {
+  Scene& scene = root.scene();
+  SetupLayers(scene.physics());
+  auto& rider = root.AddComponent<PlayerController>();
+  auto& skins = root.AddComponent<SkinChange>();
+  skins.m_hatLayer = kHatLayer;
+  rider.m_skins = &skins;
+
+  Object& riderBody = BuildRiderBody(root, s, rider, skins);
+  Object& flyRoot = scene.CreateObject("FlyCharacterRoot", &riderBody);
+  rider.m_flyCharacterRoot = &flyRoot;
+  Object& character = scene.CreateObject("Character", &flyRoot);
+  Box(character, {0.5f, 0.9f, 0.45f}, {0.0f, 1.35f, -0.1f}, kRiderBodyLayer).SetTrigger(true);
+  character.AddComponent<CollosionController>();
+  rider.m_flyCharacter = &character;
+
+  Object& pelvis = BuildRagdoll(flyRoot, s, rider, skins);
+  Object& spine = *skins.m_mainFlyBones.spine;
+  BuildJetpack(spine, pelvis, s, rider, skins);
+  BuildParachuteAndTrail(pelvis, rider);
   Object& superTap = AddShape(root, "BoxSuperTap", {0.0f, 2.5f, 0.0f}, glm::vec3(0.2f));
   rider.m_superTapFx = &superTap;
 
   BuildVisibleCharacter(flyRoot, skins);
   rider.m_charAnimator = &flyRoot.AddComponent<Animator>(CharacterController());
-}
-
-// ---- the designers' file ----------------------------------------------------------------------
-
-void ReadFloat(const nlohmann::json& section, const std::string& path, const char* name,
-               const char* key, float& out, float min) {
-  const auto it = section.find(key);
-  if (it == section.end()) return;
-  if (!it->is_number() || it->get<double>() < min || it->get<double>() > 100000.0) {
-    Log::Warn("Rider {}: \"{}.{}\" is not a number in range; using its built-in value", path, name, key);
-    return;
-  }
-  out = it->get<float>();
-}
-
-void ReadVector(const nlohmann::json& section, const std::string& path, const char* name,
-                const char* key, glm::vec3& out) {
-  const auto it = section.find(key);
-  if (it == section.end()) return;
-  if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
-      !(*it)[2].is_number()) {
-    Log::Warn("Rider {}: \"{}.{}\" is not three numbers; using its built-in value", path, name, key);
-    return;
-  }
-  out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-}
-
-const nlohmann::json* Section(const nlohmann::json& root, const std::string& path, const char* name) {
-  const auto it = root.find(name);
-  if (it == root.end()) return nullptr;
-  if (!it->is_object()) {
-    Log::Warn("Rider {}: \"{}\" is not an object; using its built-in values", path, name);
-    return nullptr;
-  }
-  return &*it;
 }
 
 }  // namespace
@@ -512,51 +532,13 @@ RiderSettings LoadRiderSettings(const std::string& path) {
   RiderSettings s;
   const std::optional<nlohmann::json> root = ReadDesignerFile(path, "Rider");
   if (!root) return s;
-  if (const nlohmann::json* g = Section(*root, path, "GameManager")) {
-    FlightTuning& f = s.flight;
-    ReadVector(*g, path, "GameManager", "m_baseJetFlyUpVector", f.m_baseJetFlyUpVector);
-    ReadFloat(*g, path, "GameManager", "m_baseJetFlyUpTime", f.m_baseJetFlyUpTime, 0.0f);
-    ReadVector(*g, path, "GameManager", "m_upgradeFlyUpVector", f.m_upgradeFlyUpVector);
-    ReadFloat(*g, path, "GameManager", "m_upgradeFlyUpTime", f.m_upgradeFlyUpTime, 0.0f);
-    ReadVector(*g, path, "GameManager", "m_baseJetFlyForwardVector", f.m_baseJetFlyForwardVector);
-    ReadFloat(*g, path, "GameManager", "m_baseJetFlyForwardTime", f.m_baseJetFlyForwardTime, 0.0f);
-    ReadVector(*g, path, "GameManager", "m_upgradeJetFlyForwardVector", f.m_upgradeJetFlyForwardVector);
-    ReadFloat(*g, path, "GameManager", "m_upgradeJetFlyForwardTime", f.m_upgradeJetFlyForwardTime, 0.0f);
-    ReadFloat(*g, path, "GameManager", "m_maxHeight", f.m_maxHeight, 10.0f);
-    ReadFloat(*g, path, "GameManager", "m_jetFlyAngle", f.m_jetFlyAngle, 0.0f);
-    ReadFloat(*g, path, "GameManager", "m_baseParachuteTime", f.m_baseParachuteTime, 0.0f);
-    ReadFloat(*g, path, "GameManager", "m_upgradeParachuteTime", f.m_upgradeParachuteTime, 0.0f);
-  }
-  if (const nlohmann::json* r = Section(*root, path, "Rider")) {
-    const struct {
-      const char* key;
-      float* out;
-      float min;
-    } fields[] = {{"riderBodyMass", &s.riderBodyMass, 0.01f}, {"bikeMass", &s.bikeMass, 0.01f},
-                  {"pelvisMass", &s.pelvisMass, 0.01f},       {"spineMass", &s.spineMass, 0.01f},
-                  {"headMass", &s.headMass, 0.01f},           {"upperArmMass", &s.upperArmMass, 0.01f},
-                  {"foreArmMass", &s.foreArmMass, 0.01f},     {"upperLegMass", &s.upperLegMass, 0.01f},
-                  {"lowerLegMass", &s.lowerLegMass, 0.01f},   {"jetpackMass", &s.jetpackMass, 0.01f},
-                  {"pelvisDrag", &s.pelvisDrag, 0.0f},        {"riderBodyAngularDrag", &s.riderBodyAngularDrag, 0.0f}};
-    for (const auto& f : fields) ReadFloat(*r, path, "Rider", f.key, *f.out, f.min);
-  }
+  ZV_READ_TUNABLES(ZV_FLIGHT_TUNING, TuningSection(*root, path, "Rider", "GameManager"), s.flight);
+  ZV_READ_TUNABLES(ZV_RIDER_BODY_TUNING, TuningSection(*root, path, "Rider", "Rider"),
+                   static_cast<RiderBodyTuning&>(s));
   return s;
 }
 
-void ApplyFlightTuning(GameManager& gm, const FlightTuning& f) {
-  gm.m_baseJetFlyUpVector = f.m_baseJetFlyUpVector;
-  gm.m_baseJetFlyUpTime = f.m_baseJetFlyUpTime;
-  gm.m_upgradeFlyUpVector = f.m_upgradeFlyUpVector;
-  gm.m_upgradeFlyUpTime = f.m_upgradeFlyUpTime;
-  gm.m_baseJetFlyForwardVector = f.m_baseJetFlyForwardVector;
-  gm.m_baseJetFlyForwardTime = f.m_baseJetFlyForwardTime;
-  gm.m_upgradeJetFlyForwardVector = f.m_upgradeJetFlyForwardVector;
-  gm.m_upgradeJetFlyForwardTime = f.m_upgradeJetFlyForwardTime;
-  gm.m_maxHeight = f.m_maxHeight;
-  gm.m_jetFlyAngle = f.m_jetFlyAngle;
-  gm.m_baseParachuteTime = f.m_baseParachuteTime;
-  gm.m_upgradeParachuteTime = f.m_upgradeParachuteTime;
-}
+void ApplyFlightTuning(GameManager& gm, const FlightTuning& f) { static_cast<FlightTuning&>(gm) = f; }
 
 Template RiderTemplate() {
   RiderSettings settings = LoadRiderSettings(RiderPath());

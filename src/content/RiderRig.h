@@ -4,47 +4,40 @@
 
 #include <glm/glm.hpp>
 
+#include "flow/FlightTuning.h"
 #include "platform/core/Scene.h"
+#include "progress/Tunable.h"
 
 namespace zv {
 
 class GameManager;
 
-/// The flight values the designers give the run loop: base launch and thrust at level 1 and what
-/// each further upgrade level adds.
-struct FlightTuning {
-  glm::vec3 m_baseJetFlyUpVector{0.0f, 9.0f, 11.0f};
-  float m_baseJetFlyUpTime = 1.4f;
-  glm::vec3 m_upgradeFlyUpVector{0.0f, 0.35f, 0.6f};
-  float m_upgradeFlyUpTime = 0.03f;
-  glm::vec3 m_baseJetFlyForwardVector{0.0f, 1.55f, 1.2f};
-  float m_baseJetFlyForwardTime = 1.0f;
-  glm::vec3 m_upgradeJetFlyForwardVector{0.0f, 0.02f, 0.12f};
-  float m_upgradeJetFlyForwardTime = 0.35f;
-  float m_maxHeight = 100.0f;
-  float m_jetFlyAngle = 30.0f;
-  /// Seconds the parachute's glide holds at parachute level 1, and what each further level adds.
-  float m_baseParachuteTime = 2.0f;
-  float m_upgradeParachuteTime = 0.5f;
+// The designers' values of the rider rig (section "Rider" of assets/rider.json): masses in
+// kilograms and drags.
+#define ZV_RIDER_BODY_TUNING(X)                                                      \
+  X(float, riderBodyMass, 80.0f, 0.01, kTunableMax)                                  \
+  X(float, bikeMass, 15.0f, 0.01, kTunableMax)                                       \
+  X(float, pelvisMass, 10.0f, 0.01, kTunableMax)                                     \
+  X(float, spineMass, 10.0f, 0.01, kTunableMax)                                      \
+  X(float, headMass, 4.0f, 0.01, kTunableMax)                                        \
+  X(float, upperArmMass, 2.0f, 0.01, kTunableMax)                                    \
+  X(float, foreArmMass, 1.5f, 0.01, kTunableMax)                                     \
+  X(float, upperLegMass, 5.0f, 0.01, kTunableMax)                                    \
+  X(float, lowerLegMass, 3.5f, 0.01, kTunableMax)                                    \
+  X(float, jetpackMass, 5.0f, 0.01, kTunableMax)                                     \
+  /* Linear drag of the pelvis and the jetpack (the limbs' drag is the flight's). */ \
+  X(float, pelvisDrag, 0.05f, 0.0, kTunableMax)                                      \
+  X(float, riderBodyAngularDrag, 5.0f, 0.0, kTunableMax)
+
+/// The rider's masses and drags.
+struct RiderBodyTuning {
+  ZV_RIDER_BODY_TUNING(ZV_TUNABLE_MEMBER)
 };
 
-/// The designers' values of the rider rig: masses and drags, and where the rig stands.
-struct RiderSettings {
+/// The designers' values of the rider: the rig's masses and drags, the run loop's flight values,
+/// and where the rig stands.
+struct RiderSettings : RiderBodyTuning {
   FlightTuning flight;
-  /// Kilograms.
-  float riderBodyMass = 80.0f;
-  float bikeMass = 15.0f;
-  float pelvisMass = 10.0f;
-  float spineMass = 10.0f;
-  float headMass = 4.0f;
-  float upperArmMass = 2.0f;
-  float foreArmMass = 1.5f;
-  float upperLegMass = 5.0f;
-  float lowerLegMass = 3.5f;
-  float jetpackMass = 5.0f;
-  /// Linear drag of the pelvis and the jetpack (the limbs' drag is the flight's).
-  float pelvisDrag = 0.05f;
-  float riderBodyAngularDrag = 5.0f;
   /// Where the rider body stands: the ramp's top at the rider's start (`RiderStartPosition`).
   glm::vec3 start{0.0f, 0.5f, 0.0f};
 };

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "content/CatalogueContent.h"
+#include "platform/render/MeshBuilders.h"
 #include "platform/core/Object.h"
 #include "world/MapController.h"
 

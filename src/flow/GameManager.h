@@ -4,14 +4,16 @@
 
 #include <glm/glm.hpp>
 
+#include "flow/FlightTuning.h"
 #include "platform/core/Component.h"
 
 namespace zv {
 
 /// The run loop: measures the distance flown on every physics step, ends runs, rewards records
 /// with a hat chest or diamonds, drives the two-step tutorial, restarts runs, and turns the four
-/// upgrade levels into the flight values, fuel and prices of a run.
-class GameManager : public Component {
+/// upgrade levels into the flight values, fuel and prices of a run. Its designer values are the
+/// flight tuning it derives from.
+class GameManager : public Component, public FlightTuning {
  public:
   static GameManager* Instance;
 
@@ -54,21 +56,6 @@ class GameManager : public Component {
   /// Seconds between hat unlocks; refreshed from the remote settings at each new record.
   int m_hatsInterval = 300;
 
-  // Flight tuning: base values at level 1 and what each further level adds (m/s, seconds).
-  glm::vec3 m_baseJetFlyUpVector{0.0f, 2.0f, 2.0f};
-  float m_baseJetFlyUpTime = 2.0f;
-  glm::vec3 m_upgradeFlyUpVector{0.0f};
-  float m_upgradeFlyUpTime = 0.0f;
-  glm::vec3 m_baseJetFlyForwardVector{0.0f, 2.0f, 2.0f};
-  float m_baseJetFlyForwardTime = 2.0f;
-  glm::vec3 m_upgradeJetFlyForwardVector{0.0f};
-  float m_upgradeJetFlyForwardTime = 0.0f;
-  /// Soft ceiling of the flight, in metres.
-  float m_maxHeight = 100.0f;
-  /// Jetpack attitude angle, in degrees.
-  float m_jetFlyAngle = 30.0f;
-  float m_baseParachuteTime = 2.0f;
-  float m_upgradeParachuteTime = 0.1f;
   /// Best distance needed before the parachute upgrade can be bought, in metres.
   float m_parachuteEnableDistance = 2000.0f;
   /// Offline coins per minute and the cap of one payout, at cash level 1 and per further level.

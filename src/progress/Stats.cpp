@@ -1,19 +1,16 @@
 #include "progress/Stats.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <string_view>
+#include <utility>
 
-#include "platform/core/Log.h"
 #include "platform/core/Platform.h"
 #include "platform/store/PrefStore.h"
 #include "platform/services/RemoteSettings.h"
-#include "platform/core/StdCompat.h"
 #include "platform/services/TrustedClock.h"
-#include "debug/OutTo.h"
+#include "progress/DateText.h"
 
 namespace zv {
 namespace {
@@ -21,87 +18,12 @@ namespace {
 std::unique_ptr<Stats> s_instance;
 int s_specialSkinsCount = Stats::kDefaultSpecialSkinsCount;
 
-constexpr const char* kTickPrefix = "n_";
-constexpr const char* kTimerPrefix = "timer_";
 constexpr const char* kFirstStartName = "first_start_day";
-/// Ticks of 9999-12-31 24:00:00, the end of the calendar a date-time can name.
-constexpr std::int64_t kMaxTicks = 3'155'378'976'000'000'000;
-
 int ClampToInt(std::int64_t v) {
   if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
   if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
   return static_cast<int>(v);
 }
-
-/// A tick count written as decimal digits only, within the calendar.
-bool ParseTicks(const std::string& text, std::int64_t& ticks) {
-  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
-  const char* end = text.data() + text.size();
-  std::int64_t value = 0;
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc{} || ptr != end || value > kMaxTicks) return false;
-  ticks = value;
-  return true;
-}
-
-/// The double nearest to the shortest text of `v`, so 0.1f reads 0.1 in JSON, not 0.100000001.
-double ShortestDouble(float v) {
-  char text[32];
-  const auto written = compat::ToChars(text, text + sizeof text, v);
-  double result = v;
-  compat::FromChars(text, written.ptr, result);
-  return result;
-}
-
-/// A small left-to-right reader for ParseIndp.
-class TextCursor {
- public:
-  explicit TextCursor(std::string_view text) : m_text(text) {}
-
-  bool Number(int minDigits, int maxDigits, int& out) {
-    int count = 0;
-    int value = 0;
-    while (count < maxDigits && m_pos < m_text.size() && IsDigit(m_text[m_pos])) {
-      value = value * 10 + (m_text[m_pos] - '0');
-      ++m_pos;
-      ++count;
-    }
-    out = value;
-    return count >= minDigits;
-  }
-  bool Char(char ch) {
-    if (m_pos < m_text.size() && m_text[m_pos] == ch) {
-      ++m_pos;
-      return true;
-    }
-    return false;
-  }
-  int Spaces() {
-    int count = 0;
-    while (m_pos < m_text.size() && (m_text[m_pos] == ' ' || m_text[m_pos] == '\t')) {
-      ++m_pos;
-      ++count;
-    }
-    return count;
-  }
-  /// Consumes "AM" or "PM" in any case; 0 when neither, 1 for AM, 2 for PM.
-  int Meridiem() {
-    if (m_pos + 2 > m_text.size()) return 0;
-    const char first = Upper(m_text[m_pos]);
-    if ((first != 'A' && first != 'P') || Upper(m_text[m_pos + 1]) != 'M') return 0;
-    m_pos += 2;
-    return first == 'A' ? 1 : 2;
-  }
-  bool AtEnd() const { return m_pos == m_text.size(); }
-  bool AtDigit() const { return m_pos < m_text.size() && IsDigit(m_text[m_pos]); }
-
- private:
-  static bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
-  static char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch; }
-
-  std::string_view m_text;
-  std::size_t m_pos = 0;
-};
 
 }  // namespace
 
@@ -157,10 +79,6 @@ void Stats::WriteString(const char* key, const std::string& v) {
   PrefStore& prefs = Platform::Prefs();
   prefs.SetString(key, v);
   prefs.Save();
-}
-
-void Stats::ReportOnce(const std::string& key, const std::string& message) const {
-  if (m_reportedKeys.insert(key).second) Log::Warn("Stats: {}", message);
 }
 
 // --- balances ---
@@ -287,108 +205,24 @@ int Stats::DaysBetweenStart() const {
   return ClampToInt(std::int64_t{DaysFromStart()} - m_lastDayStart);
 }
 
-void Stats::SetTimer(const std::string& name, int seconds) {
-  SaveDTime(kTimerPrefix + name, TimeNow().AddSeconds(seconds));
-}
-
-float Stats::GetTimer(const std::string& name) {
-  const DateTime now = TimeNow();
-  return static_cast<float>(LoadDTime(kTimerPrefix + name, now).SecondsSince(now));
-}
-
-bool Stats::HasTimer(const std::string& name) const { return HasSavedDTime(kTimerPrefix + name); }
-
-void Stats::SaveDTime(const std::string& paramName, DateTime dt) {
-  PrefStore& prefs = Platform::Prefs();
-  prefs.SetString(kTickPrefix + paramName, std::to_string(dt.ticks));
-  prefs.Save();
-}
-
+void Stats::SetTimer(const std::string& name, int seconds) { m_times.SetTimer(name, seconds); }
+float Stats::GetTimer(const std::string& name) { return m_times.GetTimer(name); }
+bool Stats::HasTimer(const std::string& name) const { return m_times.HasTimer(name); }
+void Stats::SaveDTime(const std::string& paramName, DateTime dt) { m_times.SaveDTime(paramName, dt); }
 DateTime Stats::LoadDTime(const std::string& paramName, DateTime def) {
-  PrefStore& prefs = Platform::Prefs();
-  if (prefs.HasKey(paramName)) {
-    // Older versions kept the date-time as text under the bare name: move it to ticks.
-    const std::string text = prefs.GetString(paramName);
-    DateTime result = def;
-    if (!text.empty() && !ParseIndp(text, result)) {
-      Log::Warn("Stats: unreadable date-time text under '{}'; using the default", paramName);
-      result = def;
-    }
-    prefs.DeleteKey(paramName);
-    SaveDTime(paramName, result);
-    return result;
-  }
-  const std::string key = kTickPrefix + paramName;
-  const std::string text = prefs.GetString(key, std::to_string(def.ticks));
-  std::int64_t ticks = 0;
-  if (!ParseTicks(text, ticks)) {
-    ReportOnce(key, "'" + key + "' holds no tick count; treating it as absent");
-    return def;
-  }
-  return DateTime{ticks};
+  return m_times.LoadDTime(paramName, def);
 }
-
 bool Stats::HasSavedDTime(const std::string& paramName) const {
-  const PrefStore& prefs = Platform::Prefs();
-  return prefs.HasKey(kTickPrefix + paramName) || prefs.HasKey(paramName);
+  return m_times.HasSavedDTime(paramName);
 }
-
-bool Stats::ParseIndp(const std::string& text, DateTime& out) {
-  TextCursor in(text);
-  CivilTime c;
-  in.Spaces();
-  if (!in.Number(1, 2, c.month) || !in.Char('/') || !in.Number(1, 2, c.day) || !in.Char('/') ||
-      !in.Number(4, 4, c.year) || in.AtDigit()) {
-    return false;
-  }
-  const int gap = in.Spaces();
-  if (!in.AtEnd()) {
-    if (gap == 0) return false;
-    if (!in.Number(1, 2, c.hour) || !in.Char(':') || !in.Number(1, 2, c.minute)) return false;
-    if (in.Char(':')) {
-      if (!in.Number(1, 2, c.second)) return false;
-      if (in.Char('.')) {
-        int digits = 0;
-        int fraction = 0;
-        while (in.AtDigit()) {
-          int digit = 0;
-          in.Number(1, 1, digit);
-          if (digits < 3) fraction = fraction * 10 + digit;
-          ++digits;
-        }
-        if (digits == 0) return false;
-        for (int i = digits; i < 3; ++i) fraction *= 10;
-        c.millisecond = fraction;
-      }
-    }
-    if (in.AtDigit()) return false;
-    in.Spaces();
-    if (const int meridiem = in.Meridiem(); meridiem != 0) {
-      if (c.hour < 1 || c.hour > 12) return false;
-      c.hour = c.hour % 12 + (meridiem == 2 ? 12 : 0);
-      in.Spaces();
-    }
-  }
-  if (!in.AtEnd() || !DateTime::IsValidCivil(c)) return false;
-  out = DateTime::FromCivil(c);
-  return true;
-}
+bool Stats::ParseIndp(const std::string& text, DateTime& out) { return DateText::Parse(text, out); }
 
 // --- temporary variables ---
 
-void Stats::SetTempVar(const std::string& name, std::any v) { m_tempVars[name] = std::move(v); }
-
-std::any Stats::GetTempVar(const std::string& name) const {
-  const auto it = m_tempVars.find(name);
-  return it == m_tempVars.end() ? std::any{} : it->second;
-}
-
+void Stats::SetTempVar(const std::string& name, std::any v) { m_temp.Set(name, std::move(v)); }
+std::any Stats::GetTempVar(const std::string& name) const { return m_temp.Get(name); }
 int Stats::GetTempVarInt(const std::string& name, int default_int) const {
-  const auto it = m_tempVars.find(name);
-  if (it == m_tempVars.end() || !it->second.has_value()) return default_int;
-  if (const int* value = std::any_cast<int>(&it->second)) return *value;
-  ReportOnce("temp:" + name, "temporary value '" + name + "' is not an int; using the default");
-  return default_int;
+  return m_temp.GetInt(name, default_int);
 }
 
 // --- generic keys ---
@@ -444,52 +278,10 @@ std::string Stats::GetRemoteStr(const std::string& name, const std::string& defa
 
 void Stats::RemoteSettingsCompleted(bool wasUpdatedFromServer, bool settingsChanged,
                                     int serverResponse) {
-  OutTo::Out(0, "Remote settings: response " + std::to_string(serverResponse) + ", changed " +
-                    (settingsChanged ? "yes" : "no") + ", from server " +
-                    (wasUpdatedFromServer ? "yes" : "no"));
-}
-
-nlohmann::json Stats::ToJson() const {
-  return nlohmann::json{
-      {"coins", coins()},
-      {"Diamonds", Diamonds()},
-      {"TotalCoins", TotalCoins()},
-      {"TotalDiamonds", TotalDiamonds()},
-      {"level", level()},
-      {"MaxFlyDistance", ShortestDouble(MaxFlyDistance())},
-      {"firstJumpLevel", firstJumpLevel()},
-      {"forwardLevel", forwardLevel()},
-      {"cashLevel", cashLevel()},
-      {"parachuteLevel", parachuteLevel()},
-      {"HatSkin", HatSkin()},
-      {"HatSkinsOpened", HatSkinsOpened()},
-      {"JetpackSkin", JetpackSkin()},
-      {"CharSkin", CharSkin()},
-      {"BikeSkin", BikeSkin()},
-      {"JetpackShopMask", JetpackShopMask()},
-      {"CharShopMask", CharShopMask()},
-      {"BikeShopMask", BikeShopMask()},
-      {"NewSkinsShopMask", NewSkinsShopMask()},
-      {"muteSFX", muteSFX()},
-      {"muteVibro", muteVibro()},
-      {"IsTutorialPassed", IsTutorialPassed()},
-      {"AchivEnable", AchivEnable()},
-      {"AchivDistance", AchivDistance()},
-      {"AchivLevel", AchivLevel()},
-      {"AchivTramplin", AchivTramplin()},
-      {"AchivJetpack", AchivJetpack()},
-      {"AchivOffline", AchivOffline()},
-      {"AchivTotalCoins", AchivTotalCoins()},
-      {"AchivTotalDiamonds", AchivTotalDiamonds()},
-      {"AchivOpenHats", AchivOpenHats()},
-      {"AchivOpenJetpacks", AchivOpenJetpacks()},
-      {"AchivOpenCharacters", AchivOpenCharacters()},
-      {"AchivOpenBikes", AchivOpenBikes()},
-      {"AchivRewardedVideo", AchivRewardedVideo()},
-      {"scores", m_scores},
-      {"LastDayStart", m_lastDayStart},
-      {"DaysFromStart", DaysFromStart()},
-  };
+  if (!m_debugLines) return;
+  m_debugLines->Line(0, "Remote settings: response " + std::to_string(serverResponse) +
+                            ", changed " + (settingsChanged ? "yes" : "no") + ", from server " +
+                            (wasUpdatedFromServer ? "yes" : "no"));
 }
 
 }  // namespace zv

@@ -1,21 +1,21 @@
 #pragma once
 
 #include <any>
-#include <map>
-#include <set>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/DateTime.h"
+#include "progress/DebugLines.h"
+#include "progress/StoreTimes.h"
+#include "progress/TempValues.h"
 
 namespace zv {
 
 class RemoteSettings;
 
-/// The persistent store: named properties over preference-store keys (each write saved at
-/// once), named countdown timers, whole days since the first start, generic key access,
-/// remote settings with defaults and the trusted current time.
+/// The player's record: named properties over preference-store keys (each write saved at once),
+/// whole days since the first start, generic key access, remote settings with defaults and the
+/// trusted current time; with the store's timers (StoreTimes) and the process's temporary
+/// values (TempValues) under the names the game calls them by.
 class Stats {
  public:
   /// The one store, created (and loaded) on first use.
@@ -143,26 +143,19 @@ class Stats {
   int DaysFromStart() const;
   int DaysBetweenStart() const;
 
-  /// The named timer runs out `seconds` after now.
+  // Timers and stored date-times: StoreTimes says what each does.
   void SetTimer(const std::string& name, int seconds);
-  /// Seconds left: positive while it runs, zero or negative after, exactly 0 if never set.
   float GetTimer(const std::string& name);
   bool HasTimer(const std::string& name) const;
-
-  /// Stores `dt` as decimal ticks under "n_" + paramName and saves.
   void SaveDTime(const std::string& paramName, DateTime dt);
-  /// The stored date-time, or `def`; an older text form under `paramName` is moved to ticks.
   DateTime LoadDTime(const std::string& paramName, DateTime def);
   bool HasSavedDTime(const std::string& paramName) const;
-  /// Reads "M/d/yyyy[ H:m[:s[.fff]]][ AM|PM]" (culture-independent) as local time; false
-  /// (and `out` untouched) for anything else or an impossible date.
+  /// DateText::Parse: "M/d/yyyy[ H:m[:s[.fff]]][ AM|PM]" as local time.
   static bool ParseIndp(const std::string& text, DateTime& out);
 
-  /// Values that live for the process only.
+  // Values that live for the process only: TempValues' Set, Get and GetInt.
   void SetTempVar(const std::string& name, std::any v);
-  /// The stored value, or an empty std::any.
   std::any GetTempVar(const std::string& name) const;
-  /// The stored int, or `default_int` when there is none or it is not an int.
   int GetTempVarInt(const std::string& name, int default_int) const;
 
   // Any preference key. Writes save at once.
@@ -184,8 +177,9 @@ class Stats {
   /// Handler of the remote settings' completion event.
   void RemoteSettingsCompleted(bool wasUpdatedFromServer, bool settingsChanged, int serverResponse);
 
-  /// Every stored property by name, plus scores, LastDayStart and DaysFromStart.
-  nlohmann::json ToJson() const;
+  /// Where RemoteSettingsCompleted reports (none: nowhere). The sink must outlive this store or
+  /// be taken back with nullptr.
+  void SetDebugLines(DebugLines* lines) { m_debugLines = lines; }
 
  private:
   Stats() = default;
@@ -195,16 +189,15 @@ class Stats {
   void WriteInt(const char* key, int v);
   std::string ReadString(const char* key, const std::string& def) const;
   void WriteString(const char* key, const std::string& v);
-  void ReportOnce(const std::string& key, const std::string& message) const;
 
-  std::map<std::string, std::any> m_tempVars;
+  StoreTimes m_times;
+  TempValues m_temp;
+  DebugLines* m_debugLines = nullptr;
   DateTime m_firstStart;
   int m_scores = 0;
   int m_lastDayStart = 0;
   RemoteSettings* m_subscribedRemote = nullptr;
   int m_remoteSubscription = 0;
-  /// Keys already reported as unreadable, so a per-frame read logs once.
-  mutable std::set<std::string> m_reportedKeys;
 };
 
 }  // namespace zv

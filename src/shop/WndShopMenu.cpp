@@ -29,6 +29,15 @@ namespace zv {
 
 namespace {
 
+/// `head` followed by `tail`. Appended rather than written `head + tail`: GCC 12 at -O3 takes
+/// the insert at the front of a temporary for an overlapping copy and warns (-Wrestrict) about
+/// correct code.
+std::string Joined(const char* head, const std::string& tail) {
+  std::string text = head;
+  text += tail;
+  return text;
+}
+
 /// What differs between the three kinds: store keys, selection, rider, reports.
 struct KindInfo {
   const char* priceKey;
@@ -106,7 +115,7 @@ std::vector<bool>& WndShopMenu::Mask(Kind kind) {
 }
 
 std::string WndShopMenu::PriceKey(Kind kind, int itemNum) {
-  return Info(kind).priceKey + std::to_string(itemNum + 1);
+  return Joined(Info(kind).priceKey, std::to_string(itemNum + 1));
 }
 
 int WndShopMenu::RemotePrice(Kind kind, int itemNum, int defaultPrice) {
@@ -213,7 +222,7 @@ void WndShopMenu::RefreshWnd() {
   LoadMasks();
   UpdateData();
   if (Text* label = m_txtFreeDiamonds.get()) {
-    label->text = "+" + std::to_string(JewelsPerRewarded());
+    label->text = Joined("+", std::to_string(JewelsPerRewarded()));
   }
   PulseAffordableJetpacks();
 }
@@ -263,7 +272,7 @@ void WndShopMenu::FillList(Kind kind) {
 
 void WndShopMenu::UpdateData() {
   for (const Kind kind : kKinds) FillList(kind);
-  if (Text* balance = m_txtDiamonds.get()) balance->text = "× " + std::to_string(Stats::Instance().Diamonds());
+  if (Text* balance = m_txtDiamonds.get()) balance->text = Joined("× ", std::to_string(Stats::Instance().Diamonds()));
   if (UIProc* ui = UIProc::Instance(); ui && ui->m_mainMenu) ui->m_mainMenu->UpdateData(false);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
+#include "world/LevelTuning.h"
 
 namespace zv {
 
@@ -16,8 +17,9 @@ class Object;
 /// Builds the world of one run under a fresh level root and keeps it filled while the rider
 /// flies: jumpers and bike drivers are streamed ahead and the oldest removed, so the number of
 /// live obstacles stays constant. An environment cursor walks the catalogue's levels and puts
-/// the current level's obstacle lists in force.
-class LevelController : public Component {
+/// the current level's obstacle lists in force. Its designer values are the level tuning it
+/// derives from.
+class LevelController : public Component, public LevelTuning {
  public:
   static LevelController* Instance;
   /// The catalogue, looked up when the controller is created; empty if the scene has none.
@@ -58,25 +60,6 @@ class LevelController : public Component {
   std::optional<Template> _obstaclePrefab;
   std::optional<Template> _currentFlySignPrefab;
   std::optional<Template> _maxFlySignPrefab;
-
-  // Tuning (metres along z unless stated).
-  /// Jump zone, from the rider's start.
-  float m_jumpZonePositionZ = 15.0f;
-  /// Jump-line obstacle, from the jump zone.
-  float m_obstaclePositionZ = 2.0f;
-  float m_firstJumperPosition = 75.0f;
-  int m_firstJumpersAmount = 6;
-  float m_jumperMinDistance = 25.0f;
-  float m_jumperMaxDistance = 50.0f;
-  float m_firstDynamicTargetPosition = 75.0f;
-  int m_dynamicTargetAmount = 5;
-  /// Smallest gap between streamed bike drivers; the largest between those placed at generation.
-  float m_dynamicTargetMinDistance = 10.0f;
-  float m_dynamicTargetMaxDistance = 16.0f;
-  /// Chance that a jumper placement is a springboard.
-  float m_tramplinChanceFactor = 0.1f;
-  /// From a springboard placed at generation to the deadly obstacle behind it.
-  float m_tramplinDeathPrefabOffset = 12.0f;
 
   // Run state.
   /// The environment cursor.

@@ -34,7 +34,7 @@ struct UpgradeCase {
   const char* name;
   int jumpLevel;
   int rocketLevel;
-  bool increments;  // the scene's per-level increments, or the construction zeros
+  bool increments;  // per-level increments, or none
   Coefficients k;
   glm::vec3 upVector;
   float upTime;
@@ -100,7 +100,7 @@ TEST_F(FlightTuningTest, UpgradeLevelsScaleTheFlightValues) {
 
 TEST_F(FlightTuningTest, ParachuteValuesComeFromItsLevelAndTheRemoteSettings) {
   GameManager& g = gm();
-  // The construction values; the designers' file gives the scene its own.
+  // Round values of the test's own; the designers' file gives the scene its own.
   g.m_baseParachuteTime = 2.0f;
   g.m_upgradeParachuteTime = 0.1f;
   stats().parachuteLevel(3);

@@ -1,4 +1,5 @@
 #include "progress/Stats.h"
+#include "progress/StatsDump.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ TEST_F(StatsTest, FirstLaunch) {
       {"LastDayStart", 0},
       {"DaysFromStart", 0},
   };
-  EXPECT_EQ(S().ToJson(), expected);
+  EXPECT_EQ(StatsDump::ToJson(S()), expected);
   EXPECT_EQ(S().FirstStart(), kLaunchDay);
   EXPECT_EQ(m_prefs.GetString("n_first_start_day"), Ticks(kLaunchDay));
   EXPECT_FALSE(m_prefs.HasUnsavedChanges());
@@ -260,7 +261,7 @@ TEST_F(StatsTest, MaxFlyDistanceOnlyRises) {
   EXPECT_EQ(m_prefs.SaveCount(), saves) << "nothing is written unless the record rises";
   S().MaxFlyDistance(130.1f);
   EXPECT_FLOAT_EQ(S().MaxFlyDistance(), 130.1f);
-  EXPECT_EQ(S().ToJson()["MaxFlyDistance"].dump(), "130.1");
+  EXPECT_EQ(StatsDump::ToJson(S())["MaxFlyDistance"].dump(), "130.1");
   EXPECT_FALSE(m_prefs.HasUnsavedChanges());
 }
 
@@ -365,62 +366,6 @@ TEST_F(StatsTest, ClockEarlierThanTheFirstStart) {
   EXPECT_EQ(S().DaysFromStart(), -1);
   m_clock.AddOffset(-24 * 3600.0);
   EXPECT_EQ(S().DaysFromStart(), -2);
-}
-
-TEST_F(StatsTest, ParseIndp) {
-  struct Case {
-    const char* text;
-    bool ok;
-    CivilTime civil;
-  };
-  const Case cases[] = {
-      {"03/10/2024 10:05:00", true, {2024, 3, 10, 10, 5, 0, 0}},
-      {"3/5/2024 7:08:09", true, {2024, 3, 5, 7, 8, 9, 0}},
-      {"3/5/2024 7:08", true, {2024, 3, 5, 7, 8, 0, 0}},
-      {"3/5/2024 7:8:9", true, {2024, 3, 5, 7, 8, 9, 0}},
-      {"3/5/2024", true, {2024, 3, 5, 0, 0, 0, 0}},
-      {"  03/10/2024   10:05:00  ", true, {2024, 3, 10, 10, 5, 0, 0}},
-      {"03/10/2024 10:05:00.25", true, {2024, 3, 10, 10, 5, 0, 250}},
-      {"01/01/0001 00:00:00", true, {1, 1, 1, 0, 0, 0, 0}},
-      {"12/31/9999 23:59:59", true, {9999, 12, 31, 23, 59, 59, 0}},
-      {"02/29/2024 00:00:00", true, {2024, 2, 29, 0, 0, 0, 0}},
-      {"3/10/2024 12:00:00 AM", true, {2024, 3, 10, 0, 0, 0, 0}},
-      {"3/10/2024 12:30:00 PM", true, {2024, 3, 10, 12, 30, 0, 0}},
-      {"3/10/2024 1:30:00 pm", true, {2024, 3, 10, 13, 30, 0, 0}},
-      {"3/10/2024 11:59 AM", true, {2024, 3, 10, 11, 59, 0, 0}},
-      {"3/10/2024 9:15:00PM", true, {2024, 3, 10, 21, 15, 0, 0}},
-      {"02/29/2023 00:00:00", false, {}},
-      {"04/31/2024 00:00:00", false, {}},
-      {"13/01/2024 00:00:00", false, {}},
-      {"00/10/2024 00:00:00", false, {}},
-      {"03/00/2024 00:00:00", false, {}},
-      {"03/10/0000 00:00:00", false, {}},
-      {"03/10/2024 24:00:00", false, {}},
-      {"03/10/2024 10:60:00", false, {}},
-      {"03/10/2024 10:00:60", false, {}},
-      {"3/10/2024 13:00:00 PM", false, {}},
-      {"3/10/2024 0:00:00 AM", false, {}},
-      {"3/10/2024 10:00:00 XM", false, {}},
-      {"10.03.2024 10:05:00", false, {}},
-      {"2024-03-10T10:05:00", false, {}},
-      {"03/10/24 10:05:00", false, {}},
-      {"03/10/20245 10:05:00", false, {}},
-      {"003/10/2024 10:05:00", false, {}},
-      {"03/10/2024 100:05:00", false, {}},
-      {"03/10/2024 10:05:00 extra", false, {}},
-      {"03/10/2024T10:05:00", false, {}},
-      {"03/10/2024 10", false, {}},
-      {"03/10/2024 10:", false, {}},
-      {"03/10/2024 10:05:00.", false, {}},
-      {"3/10/2024 PM", false, {}},
-      {"", false, {}},
-      {"//", false, {}},
-  };
-  for (const Case& c : cases) {
-    DateTime out{-1};
-    EXPECT_EQ(Stats::ParseIndp(c.text, out), c.ok) << "'" << c.text << "'";
-    EXPECT_EQ(out, c.ok ? DateTime::FromCivil(c.civil) : DateTime{-1}) << "'" << c.text << "'";
-  }
 }
 
 TEST_F(StatsTest, TemporaryVariables) {

@@ -1,0 +1,110 @@
+#include "content/ParticlePresets.h"
+
+#include "platform/render/MeshBuilders.h"
+#include "platform/core/Object.h"
+#include "platform/render/ParticleEmitter.h"
+
+namespace zv {
+
+void ThrottleFlame(ParticleEmitter& e) {
+  e.ratePerSecond = 90.0f;
+  e.lifetime = 0.3f;
+  e.lifetimeSpread = 0.3f;
+  e.startSpeed = 3.5f;
+  e.speedSpread = 0.3f;
+  e.direction = {0.0f, -1.0f, 0.0f};
+  e.spreadDegrees = 10.0f;
+  e.startSize = 0.16f;
+  e.endSize = 0.04f;
+  e.startColor = {1.0f, 0.92f, 0.35f, 1.0f};
+  e.endColor = {1.0f, 0.35f, 0.05f, 0.0f};
+  e.additive = true;
+}
+
+void IgnitionFlame(ParticleEmitter& e) {
+  e.burstCount = 24;
+  e.ratePerSecond = 30.0f;
+  e.lifetime = 0.35f;
+  e.lifetimeSpread = 0.4f;
+  e.startSpeed = 2.5f;
+  e.speedSpread = 0.5f;
+  e.direction = {0.0f, -1.0f, 0.0f};
+  e.spreadDegrees = 40.0f;
+  e.startSize = 0.22f;
+  e.endSize = 0.05f;
+  e.startColor = {1.0f, 0.85f, 0.4f, 1.0f};
+  e.endColor = {1.0f, 0.3f, 0.05f, 0.0f};
+  e.additive = true;
+}
+
+Template BoxEffect(const std::string& name) {
+  return Template{name, [](Object& root) {
+                    AddShape(root, "Box", glm::vec3(0.0f), glm::vec3(0.3f));
+                  }};
+}
+
+void RiderTrail(ParticleEmitter& e) {
+  e.ratePerSecond = 70.0f;
+  e.lifetime = 0.7f;
+  e.startSpeed = 0.0f;
+  e.startSize = 0.14f;
+  e.endSize = 0.03f;
+  e.startColor = {1.0f, 1.0f, 1.0f, 0.8f};
+  e.endColor = {0.7f, 0.9f, 1.0f, 0.0f};
+  e.maxParticles = 64;
+}
+
+Template ParticleEffect(const std::string& name, void (*setUp)(ParticleEmitter&)) {
+  return Template{name, [setUp](Object& root) { root.AddComponentWith<ParticleEmitter>(setUp); }};
+}
+
+void DropSmoke(ParticleEmitter& e) {
+  e.burstCount = 14;
+  e.lifetime = 0.9f;
+  e.lifetimeSpread = 0.4f;
+  e.startSpeed = 1.6f;
+  e.speedSpread = 0.6f;
+  e.spreadDegrees = 70.0f;
+  e.startRadius = 0.2f;
+  e.gravityFactor = -0.03f;  // dust drifts up a little
+  // No puff grows past the rider's torso.
+  e.startSize = 0.3f;
+  e.endSize = 0.55f;
+  e.startColor = {0.62f, 0.60f, 0.57f, 0.8f};
+  e.endColor = {0.75f, 0.74f, 0.72f, 0.0f};
+}
+
+void Splash(ParticleEmitter& e) {
+  e.burstCount = 28;
+  e.lifetime = 0.8f;
+  e.lifetimeSpread = 0.3f;
+  e.startSpeed = 4.0f;
+  e.speedSpread = 0.2f;
+  // Low around the up axis: the puffs leave in a ring.
+  e.spreadDegrees = 72.0f;
+  e.ring = true;
+  e.startRadius = 0.3f;
+  e.gravityFactor = 0.8f;
+  e.startSize = 0.3f;
+  e.endSize = 0.6f;
+  e.startColor = {0.85f, 0.93f, 1.0f, 0.9f};
+  e.endColor = {1.0f, 1.0f, 1.0f, 0.0f};
+}
+
+void Confetti(ParticleEmitter& e) {
+  e.burstCount = 90;
+  e.lifetime = 2.2f;
+  e.lifetimeSpread = 0.3f;
+  e.startSpeed = 8.0f;
+  e.speedSpread = 0.5f;
+  e.spreadDegrees = 35.0f;
+  e.startRadius = 0.3f;
+  e.gravityFactor = 0.35f;
+  e.startSize = 0.22f;
+  e.endSize = 0.18f;
+  e.palette = {{0.95f, 0.25f, 0.30f, 1.0f}, {0.25f, 0.65f, 0.98f, 1.0f}, {0.98f, 0.85f, 0.20f, 1.0f},
+               {0.35f, 0.85f, 0.40f, 1.0f}, {0.80f, 0.40f, 0.95f, 1.0f}};
+  e.endColor = {1.0f, 1.0f, 1.0f, 0.2f};
+}
+
+}  // namespace zv

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Scene.h"
+
+namespace zv {
+
+class ParticleEmitter;
+
+// How the game's particle effects look: each sets up an emitter.
+
+/// A continuous orange-to-yellow stream below the nozzle while the jetpack thrusts.
+void ThrottleFlame(ParticleEmitter& e);
+/// The short hot flash of the jetpack's ignition, then a small flame.
+void IgnitionFlame(ParticleEmitter& e);
+/// Grey puffs of dust where the rider hits the ground.
+void DropSmoke(ParticleEmitter& e);
+/// A ring of white puffs thrown outwards and up where the rider lands in water.
+void Splash(ParticleEmitter& e);
+/// A colourful burst that rains down for a record.
+void Confetti(ParticleEmitter& e);
+/// A thin stream the rider leaves behind in the air, fading out.
+void RiderTrail(ParticleEmitter& e);
+
+/// An effect drawn by a particle emitter on its root, set up by `setUp`.
+Template ParticleEffect(const std::string& name, void (*setUp)(ParticleEmitter&));
+/// An effect shown as a small box (the jump texts' stand-in).
+Template BoxEffect(const std::string& name);
+
+}  // namespace zv
