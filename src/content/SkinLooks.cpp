@@ -5,7 +5,7 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "content/CatalogueContent.h"
+#include "platform/render/MeshBuilders.h"
 #include "content/DisplayModels.h"
 #include "platform/core/Object.h"
 
