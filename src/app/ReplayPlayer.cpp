@@ -94,29 +94,23 @@ std::string StoreDifference(const nlohmann::json& recorded, const nlohmann::json
   return {};
 }
 
-ReplayPlayer::Result PlayDocument(const nlohmann::json& doc, bool headless,
-                                  const std::filesystem::path& dir) {
-  ReplayPlayer::Result result;
+/// Puts the replay's store and remote settings into `dir`; the reason when either is malformed.
+std::string PrepareDataDir(const nlohmann::json& doc, const std::filesystem::path& dir,
+                           std::filesystem::path& remote) {
   {
     SqlitePrefStore store(dir / SqlitePrefStore::kFileName);
-    if (!store.Restore(doc["store"])) {
-      result.message = "the replay's store is malformed";
-      return result;
-    }
+    if (!store.Restore(doc["store"])) return "the replay's store is malformed";
   }
-  const std::filesystem::path remote = dir / "replay-remote-config.json";
-  if (!doc["remote"].is_object()) {
-    result.message = "the replay's remote settings are not an object";
-    return result;
-  }
+  remote = dir / "replay-remote-config.json";
+  if (!doc["remote"].is_object()) return "the replay's remote settings are not an object";
   std::ofstream(remote, std::ios::trunc) << doc["remote"].dump() << '\n';
+  return {};
+}
 
+/// The options the recording ran with; false when they are malformed.
+bool ReadOptions(const nlohmann::json& doc, AppOptions& options) {
   const nlohmann::json& o = doc["options"];
-  AppOptions options;
   try {
-    options.headless = headless;
-    options.dataDir = dir.string();
-    options.remoteConfig = remote.string();
     options.seed = doc["seed"].get<std::uint64_t>();
     options.startTicks = doc["startTicks"].get<std::int64_t>();
     options.dev = o.value("dev", false);
@@ -128,27 +122,31 @@ ReplayPlayer::Result PlayDocument(const nlohmann::json& doc, bool headless,
     options.ads = o.value("ads", std::string("normal"));
     options.autoplay = o.value("autoplay", false);
     options.mixerWhenHeadless = o.value("mixerWhenHeadless", false);
-    options.replaying = true;
   } catch (const nlohmann::json::exception&) {
-    result.message = "the replay's options are malformed";
-    return result;
+    return false;
   }
+  options.replaying = true;
+  return true;
+}
 
+/// The recorded pelvis positions by the frame after which they were taken.
+std::map<std::int64_t, nlohmann::json> CheckpointsOf(const nlohmann::json& doc) {
   std::map<std::int64_t, nlohmann::json> checkpoints;
   for (const nlohmann::json& c : doc["checkpoints"]) {
     if (c.is_object() && c.contains("f") && c["f"].is_number_integer()) {
       checkpoints[c["f"].get<std::int64_t>()] = c.value("pelvis", nlohmann::json());
     }
   }
-  const nlohmann::json& final = doc["final"];
-  const std::int64_t lastFrame = final.value("frame", std::int64_t{-1});
-  const nlohmann::json& events = doc["events"];
+  return checkpoints;
+}
 
-  Application app(options);
-  if (!app.Boot()) {
-    result.message = "the game did not start";
-    return result;
-  }
+/// Plays the recorded inputs frame by frame up to the recorded last frame, checking the pelvis
+/// at every checkpoint. False (with `result` saying why) when the replay diverges or cannot go on.
+bool PlayFrames(Application& app, const nlohmann::json& doc, bool headless,
+                ReplayPlayer::Result& result) {
+  const std::map<std::int64_t, nlohmann::json> checkpoints = CheckpointsOf(doc);
+  const std::int64_t lastFrame = doc["final"].value("frame", std::int64_t{-1});
+  const nlohmann::json& events = doc["events"];
   std::size_t next = 0;
   auto paced = std::chrono::steady_clock::now();
   while (true) {
@@ -159,13 +157,13 @@ ReplayPlayer::Result PlayDocument(const nlohmann::json& doc, bool headless,
       if (events[next]["f"].get<std::int64_t>() < frame) {
         result.code = ReplayPlayer::kCannotReplay;
         result.message = "the replay's inputs are out of frame order";
-        return result;
+        return false;
       }
       if (!Apply(app, events[next], delta, error)) {
         result.code = ReplayPlayer::kDiverged;
         result.message = "before frame " + std::to_string(frame + 1) + ": " + error;
         result.frames = frame;
-        return result;
+        return false;
       }
     }
     if (app.quitting() || frame >= lastFrame) break;
@@ -184,7 +182,7 @@ ReplayPlayer::Result PlayDocument(const nlohmann::json& doc, bool headless,
         result.frames = done;
         result.message = "the pelvis differs after frame " + std::to_string(done) + ": " +
                          now.dump() + ", recorded " + it->second.dump();
-        return result;
+        return false;
       }
     }
   }
@@ -193,20 +191,47 @@ ReplayPlayer::Result PlayDocument(const nlohmann::json& doc, bool headless,
     result.code = ReplayPlayer::kDiverged;
     result.message = "the game quit at frame " + std::to_string(result.frames) + " with " +
                      std::to_string(events.size() - next) + " recorded inputs still to come";
+    return false;
+  }
+  return true;
+}
+
+/// How the game's end differs from the recorded one; empty when it does not.
+std::string EndDifference(const nlohmann::json& end, const nlohmann::json& final) {
+  if (end["frame"] != final.value("frame", nlohmann::json())) {
+    return "it ended at frame " + end["frame"].dump() + ", recorded " + final["frame"].dump();
+  }
+  if (end["scores"] != final.value("scores", nlohmann::json())) {
+    return "the score is " + end["scores"].dump() + ", recorded " + final["scores"].dump();
+  }
+  if (end["coins"] != final.value("coins", nlohmann::json())) {
+    return "the coins are " + end["coins"].dump() + ", recorded " + final["coins"].dump();
+  }
+  return StoreDifference(final.value("store", nlohmann::json::object()), end["store"]);
+}
+
+ReplayPlayer::Result PlayDocument(const nlohmann::json& doc, bool headless,
+                                  const std::filesystem::path& dir) {
+  ReplayPlayer::Result result;
+  std::filesystem::path remote;
+  if (result.message = PrepareDataDir(doc, dir, remote); !result.message.empty()) return result;
+  AppOptions options;
+  options.headless = headless;
+  options.dataDir = dir.string();
+  options.remoteConfig = remote.string();
+  if (!ReadOptions(doc, options)) {
+    result.message = "the replay's options are malformed";
     return result;
   }
-  const nlohmann::json end = app.ReplayFinalState();
-  std::string difference;
-  if (end["frame"] != final.value("frame", nlohmann::json())) {
-    difference = "it ended at frame " + end["frame"].dump() + ", recorded " + final["frame"].dump();
-  } else if (end["scores"] != final.value("scores", nlohmann::json())) {
-    difference = "the score is " + end["scores"].dump() + ", recorded " + final["scores"].dump();
-  } else if (end["coins"] != final.value("coins", nlohmann::json())) {
-    difference = "the coins are " + end["coins"].dump() + ", recorded " + final["coins"].dump();
-  } else {
-    difference = StoreDifference(final.value("store", nlohmann::json::object()), end["store"]);
+
+  Application app(options);
+  if (!app.Boot()) {
+    result.message = "the game did not start";
+    return result;
   }
-  if (!difference.empty()) {
+  if (!PlayFrames(app, doc, headless, result)) return result;
+  const nlohmann::json end = app.ReplayFinalState();
+  if (const std::string difference = EndDifference(end, doc["final"]); !difference.empty()) {
     result.code = ReplayPlayer::kDiverged;
     result.message = "the replay did not end as recorded: " + difference;
     return result;
