@@ -3,8 +3,10 @@ on request, its string and character literals and its preprocessor lines), every
 character and every line break left where it was, so that offsets and line numbers still point
 into the file."""
 import bisect
+import os
 import pathlib
 import re
+import sys
 
 SOURCE_SUFFIXES = {".h", ".hh", ".hpp", ".hxx", ".inl", ".ipp", ".c", ".cc", ".cpp", ".cxx"}
 
@@ -170,3 +172,14 @@ class Lines:
 
     def of(self, offset):
         return bisect.bisect_left(self._breaks, offset) + 1
+
+
+def run(main):
+    """Exits with what `main(argv)` returns; a reader that stops early (`| head`) ends it quietly."""
+    try:
+        status = main(sys.argv[1:])
+        sys.stdout.flush()
+    except BrokenPipeError:
+        os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
+        status = 1
+    sys.exit(status)

@@ -4,9 +4,8 @@
 
 namespace zv {
 
-SqliteStatement::SqliteStatement(sqlite3* db, const char* sql) {
-  m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
-}
+SqliteStatement::SqliteStatement(sqlite3* db, const char* sql)
+    : m_rc(sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr)) {}
 
 SqliteStatement::~SqliteStatement() { sqlite3_finalize(m_stmt); }
 

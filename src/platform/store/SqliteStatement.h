@@ -24,6 +24,7 @@ class SqliteStatement {
 
  private:
   sqlite3_stmt* m_stmt = nullptr;
+  /// Initialised by preparing the statement into m_stmt, which is declared (and nulled) first.
   int m_rc;
 };
 
