@@ -32,6 +32,7 @@
 #include "world/CameraController.h"
 #include "world/LevelController.h"
 #include "world/MapController.h"
+#include "fx/Effect.h"
 #include "ui/UIProc.h"
 #include "platform/services/AttributionSdk.h"
 #include "platform/services/ConsentFlow.h"
@@ -51,6 +52,7 @@
 #include "platform/ui/Localizer.h"
 #include "platform/ui/TextRasterizer.h"
 #include "platform/core/Log.h"
+#include "platform/store/MemoryPrefStore.h"
 #include "platform/core/Platform.h"
 #include "platform/core/Random.h"
 #include "platform/services/RemoteSettings.h"
@@ -128,7 +130,11 @@ Application::Application(const AppOptions& options) : m_options(options) {
     std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all, ec);
   }
 
-  m_prefs = std::make_unique<SqlitePrefStore>(dataDir / SqlitePrefStore::kFileName);
+  if (m_options.memoryStore) {
+    m_prefs = std::make_unique<MemoryPrefStore>();
+  } else {
+    m_prefs = std::make_unique<SqlitePrefStore>(dataDir / SqlitePrefStore::kFileName);
+  }
   if (m_options.debugSave || m_options.dev || m_options.clockOffset != 0.0) {
     // Balances and times of a save touched by developer options mean nothing: it says so.
     if (!m_prefs->HasKey(kDebugSaveKey)) Log::Warn("the save is marked as a debug save from now on");
@@ -233,7 +239,7 @@ Application::Application(const AppOptions& options) : m_options(options) {
 Application::~Application() { Shutdown(); }
 
 bool Application::Boot() {
-  nlohmann::json storeBeforeBoot = m_prefs->Snapshot();
+  nlohmann::json storeBeforeBoot = StoreSnapshot();
   // The store fixes the first-start day before any game code reads it.
   Stats::Instance();
   m_remote->Load();
@@ -318,7 +324,8 @@ bool Application::Boot() {
   AddStateSection("process", [this] {
     return nlohmann::json{{"rss_kb", ResidentKilobytes()},
                           {"objects", m_scene->objectCount()},
-                          {"components", m_scene->componentCount()}};
+                          {"components", m_scene->componentCount()},
+                          {"effects", Effect::LiveCount()}};
   });
   return true;
 }
@@ -403,7 +410,12 @@ nlohmann::json Application::ReplayFinalState() const {
   return nlohmann::json{{"frame", m_scene->time().frameCount},
                         {"scores", Stats::Instance().scores()},
                         {"coins", Stats::Instance().coins()},
-                        {"store", m_prefs->Snapshot()}};
+                        {"store", StoreSnapshot()}};
+}
+
+nlohmann::json Application::StoreSnapshot() const {
+  if (const auto* durable = dynamic_cast<const SqlitePrefStore*>(m_prefs.get())) return durable->Snapshot();
+  return static_cast<const MemoryPrefStore&>(*m_prefs).Snapshot();
 }
 
 void Application::PumpWindow() {

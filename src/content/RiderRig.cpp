@@ -1,5 +1,6 @@
 #include "content/RiderRig.h"
 
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -486,9 +487,14 @@ void ReadVector(const nlohmann::json& section, const std::string& path, const ch
                 const char* key, glm::vec3& out) {
   const auto it = section.find(key);
   if (it == section.end()) return;
-  if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
-      !(*it)[2].is_number()) {
-    Log::Warn("Rider {}: \"{}.{}\" is not three numbers; using its built-in value", path, name, key);
+  // Each within ±100000, as every other value of the file: a double beyond a float's range
+  // would read as an infinite launch.
+  const auto inRange = [](const nlohmann::json& v) {
+    return v.is_number() && std::fabs(v.get<double>()) <= 100000.0;
+  };
+  if (!it->is_array() || it->size() != 3 || !inRange((*it)[0]) || !inRange((*it)[1]) ||
+      !inRange((*it)[2])) {
+    Log::Warn("Rider {}: \"{}.{}\" is not three numbers in range; using its built-in value", path, name, key);
     return;
   }
   out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
