@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Plays N self-played runs in one headless process (payouts taken plainly, an upgrade bought now
 # and then, a skin bought, an hour away every 50 runs) and prints the resident memory and the
-# live objects every 500 runs, so that growth over a long session shows.
+# live objects every 500 runs, so that growth over a long session shows. It fails when a value of
+# the run state is not finite, or when from the 500-run report to the end the resident memory,
+# the live objects or components grow by more than 5 % (scripts/soak_report.py).
 #   scripts/soak.sh [N]    (default 2000; needs scripts/build.sh release)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -11,7 +13,8 @@ case "$runs" in ''|*[!0-9]*) echo "soak.sh: N must be a whole number of runs" >&
 game="${ZORVANE_GAME:-$root/build/release/zorvane}"
 [ -x "$game" ] || { echo "soak.sh: build the game first (scripts/build.sh release)" >&2; exit 2; }
 data="$(mktemp -d)"
-trap 'rm -rf "$data"' EXIT
+# Kept when the soak fails, with the game's log, for a look at what happened.
+trap 'status=$?; if [ "$status" = 0 ]; then rm -rf "$data"; else echo "soak.sh: the save and the log (log.txt) are kept in $data" >&2; fi' EXIT
 
 {
   echo "set isTutorialPassed 2"
@@ -23,12 +26,18 @@ trap 'rm -rf "$data"' EXIT
     echo "hide WndRateUS"
     echo "hide wndMessage"
     echo "hide WndOfflineMoney"
+    # The coins for the upgrade bought after every tenth run come before that run, so that the
+    # menu shows after it with the upgrade affordable: a button that the menu showed as a video
+    # offer (the coins short of the price when it opened) would play a video on the click, and
+    # its overlay would take the next tap. A million covers the price at any level a soak
+    # reaches (500 coins and 250 a level: 250 500 at level 1000).
+    if ((i % 10 == 0)); then echo "set num_coins 1000000"; fi
     echo "tap"
     echo "until data.s_isGameOver true 200"
     # Under self-play the result screen takes its plain payout and an item offer declines
     # itself; the next run waits for its tap.
     echo "wait 7"
-    if ((i % 10 == 0)); then echo "set num_coins 100000"; echo "click UIProc/WndMainMenu/BottomMenu/BtnUpgradeJump"; fi
+    if ((i % 10 == 0)); then echo "click UIProc/WndMainMenu/BottomMenu/BtnUpgradeJump"; fi
     if ((i % 50 == 0)); then echo "clock 3600"; echo "pause"; echo "resume"; echo "wait 1"; fi
     if ((i % 500 == 0)); then echo "state"; fi
     echo "wait 0.5"

@@ -41,6 +41,10 @@ struct AppOptions {
   std::optional<std::int64_t> startTicks;
   /// A replay is playing: the window's own input is ignored, except closing it.
   bool replaying = false;
+  /// The save is held in memory only (a MemoryPrefStore): no prefs.sqlite3 is opened or written
+  /// and a save commits nothing to disk. For the fuzzers, whose inputs save thousands of times a
+  /// second; no command-line option sets it, so the game itself always keeps the durable save.
+  bool memoryStore = false;
 };
 
 /// The data directory: $XDG_DATA_HOME/zorvane, else ~/.local/share/zorvane, else ./zorvane-data.

@@ -36,6 +36,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/SdlHaptics.h"
 #include "platform/services/SocialSdk.h"
+#include "platform/store/MemoryPrefStore.h"
 #include "platform/store/SqlitePrefStore.h"
 #include "platform/ui/TextRasterizer.h"
 #include "platform/services/TrustedClock.h"
@@ -136,7 +137,14 @@ nlohmann::json Application::ReplayFinalState() const {
   return nlohmann::json{{"frame", m_scene->time().frameCount},
                         {"scores", Stats::Instance().scores()},
                         {"coins", Stats::Instance().coins()},
-                        {"store", m_prefs->Snapshot()}};
+                        {"store", StoreSnapshot()}};
+}
+
+nlohmann::json Application::StoreSnapshot() const {
+  if (const auto* durable = dynamic_cast<const SqlitePrefStore*>(m_prefs.get())) {
+    return durable->Snapshot();
+  }
+  return static_cast<const MemoryPrefStore&>(*m_prefs).Snapshot();
 }
 
 void Application::PumpWindow() {

@@ -17,7 +17,7 @@
 
 namespace zv {
 
-class SqlitePrefStore;
+class PrefStore;
 class RemoteSettings;
 class TrustedClock;
 class Device;
@@ -170,13 +170,16 @@ class Application {
   void StartRecording(nlohmann::json storeBeforeBoot);
   /// Notes an input for the replay being recorded, if any.
   void Record(const std::string& kind, nlohmann::json fields = nlohmann::json::object());
+  /// Every store key with its kind and value (SqlitePrefStore::Snapshot), whichever store it is.
+  nlohmann::json StoreSnapshot() const;
 
   AppOptions m_options;
   SceneBuilder m_buildScene;
   std::string m_bootError;
   /// Where the store's diagnostic lines go.
   ConsoleLines m_consoleLines;
-  std::unique_ptr<SqlitePrefStore> m_prefs;
+  /// The durable SqlitePrefStore, or a MemoryPrefStore with AppOptions::memoryStore.
+  std::unique_ptr<PrefStore> m_prefs;
   std::unique_ptr<RemoteSettings> m_remote;
   std::unique_ptr<TrustedClock> m_clock;
   std::unique_ptr<Device> m_device;

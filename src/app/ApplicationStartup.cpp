@@ -32,6 +32,7 @@
 #include "platform/services/RewardedVideoSdk.h"
 #include "platform/services/SdlHaptics.h"
 #include "platform/services/SocialSdk.h"
+#include "platform/store/MemoryPrefStore.h"
 #include "platform/store/SqlitePrefStore.h"
 #include "platform/ui/TextRasterizer.h"
 #include "platform/services/TrustedClock.h"
@@ -109,7 +110,11 @@ std::filesystem::path Application::OpenDataDirectory() const {
 }
 
 void Application::OpenStore(const std::filesystem::path& dataDir) {
-  m_prefs = std::make_unique<SqlitePrefStore>(dataDir / SqlitePrefStore::kFileName);
+  if (m_options.memoryStore) {
+    m_prefs = std::make_unique<MemoryPrefStore>();
+  } else {
+    m_prefs = std::make_unique<SqlitePrefStore>(dataDir / SqlitePrefStore::kFileName);
+  }
   if (m_options.debugSave || m_options.dev || m_options.clockOffset != 0.0) {
     // Balances and times of a save touched by developer options mean nothing: it says so.
     if (!m_prefs->HasKey(kDebugSaveKey)) Log::Warn("the save is marked as a debug save from now on");
@@ -203,7 +208,7 @@ void Application::MakeSdks(const std::filesystem::path& dataDir) {
 }
 
 bool Application::Boot() {
-  nlohmann::json storeBeforeBoot = m_prefs->Snapshot();
+  nlohmann::json storeBeforeBoot = StoreSnapshot();
   try {
     // The store fixes the first-start day before any game code reads it.
     Stats::Instance().SetDebugLines(&m_consoleLines);

@@ -8,6 +8,7 @@
 #include "app/UiAutomation.h"
 #include "run/Data.h"
 #include "flow/GameManager.h"
+#include "fx/Effect.h"
 #include "platform/render/Camera.h"
 #include "platform/core/Object.h"
 #include "platform/services/RewardedVideoSdk.h"
@@ -113,7 +114,8 @@ nlohmann::json Ads(const RewardedVideoSdk& ads) {
 nlohmann::json Process(const Scene& scene) {
   return nlohmann::json{{"rss_kb", ResidentKilobytes()},
                         {"objects", scene.objectCount()},
-                        {"components", scene.componentCount()}};
+                        {"components", scene.componentCount()},
+                        {"effects", Effect::LiveCount()}};
 }
 
 void AddSections(Application& app) {

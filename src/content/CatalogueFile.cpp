@@ -113,6 +113,8 @@ Fault ReadPositive(const nlohmann::json& value, T& out) {
   if constexpr (std::is_integral_v<T>) {
     if (!value.is_number_integer()) return "is not a whole number";
   }
+  // Positive as stored too: a double below a float's least value reads as 0.
+  if (!(static_cast<T>(v) > T{0})) return "is out of range";
   out = static_cast<T>(v);
   return std::nullopt;
 }

@@ -125,7 +125,9 @@ Fault ReadStartZone(const nlohmann::json& entry, StartZoneVolume& out) {
   const auto it = entry.find("m_jumpFactor");
   if (it == entry.end()) return "has no \"m_jumpFactor\"";
   // A factor of 0 would read as "no start zone entered"; above 1 would beat the perfect zone.
-  if (!it->is_number() || !(it->get<double>() > 0.0) || it->get<double>() > 1.0) {
+  // Above 0 as a float too: a double below a float's least value would read as 0.
+  if (!it->is_number() || !(it->get<double>() > 0.0) || it->get<double>() > 1.0 ||
+      !(it->get<float>() > 0.0f)) {
     return "\"m_jumpFactor\" is not above 0 and at most 1";
   }
   out.m_jumpFactor = it->get<float>();

@@ -56,8 +56,10 @@ bool ApplyEntry(const nlohmann::json& entry, const std::string& path, SoundSetti
     if (it == entry.end()) return fault(field, "is missing");
     if (!it->is_number()) return fault(field, "is not a number");
     const double value = it->template get<double>();
-    if (!valid(value)) return fault(field, "is out of range");
-    out = static_cast<std::remove_reference_t<decltype(out)>>(value);
+    // Valid as stored too: a pitch of 1e-300 is 0 as a float.
+    const auto stored = static_cast<std::remove_reference_t<decltype(out)>>(value);
+    if (!valid(value) || !valid(static_cast<double>(stored))) return fault(field, "is out of range");
+    out = stored;
   };
   const auto isLength = [](double v) { return v > 0.0 && v <= 600.0; };
   const auto isVolume = [](double v) { return v >= 0.0 && v <= 1.0; };

@@ -15,7 +15,9 @@ namespace {
 constexpr double kEndSlack = 1e-5;
 }  // namespace
 
-Effect::Effect(float fxTime, bool nextFlag) : next(nextFlag), effectTime(fxTime) {}
+Effect::Effect(float fxTime, bool nextFlag) : next(nextFlag), effectTime(fxTime) {
+  s_live.fetch_add(1, std::memory_order_relaxed);
+}
 
 double Effect::Now() const { return m_clock ? m_clock->time : 0.0; }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <string>
 
 #include "platform/core/Ref.h"
@@ -20,9 +22,13 @@ class Effect {
   /// `fxTime` seconds long (negative: endless); `next` lets the following effect of the list run
   /// at the same time as this one.
   explicit Effect(float fxTime, bool next = false);
-  virtual ~Effect() = default;
+  virtual ~Effect() { s_live.fetch_sub(1, std::memory_order_relaxed); }
   Effect(const Effect&) = delete;
   Effect& operator=(const Effect&) = delete;
+
+  /// How many effects exist in the process: queued, running or held anywhere (the soak's and
+  /// the state command's check that none pile up).
+  static std::size_t LiveCount() { return s_live.load(std::memory_order_relaxed); }
 
   /// Called by the runner every frame while the effect is active, including the frame in which
   /// it ends.
@@ -70,6 +76,8 @@ class Effect {
   std::string m_subTargetName;  ///< the name subTarget was looked up by
   bool m_subTargetLooked = false;
   const GameTime* m_clock = nullptr;  ///< the runner scene's clocks, set when added
+
+  static inline std::atomic<std::size_t> s_live{0};
 };
 
 }  // namespace zv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -13,7 +14,8 @@ class Object;
 
 /// The ground map: of the tiles laid out along +z as children of the map object, only the one
 /// under the rider and the one ahead are on. Past the last authored tile, copies of the final
-/// tile are appended at a fixed spacing and kept for later runs.
+/// tile follow at a fixed spacing: three at most, each moved ahead again once the rider has left
+/// it behind, and gone when the map is reset for the next run.
 class MapController : public Component {
  public:
   static MapController* Instance;
@@ -24,14 +26,14 @@ class MapController : public Component {
   void Start() override;
   void Update() override;
 
-  /// Tile 0 on, every other tile off, back to the first tile.
+  /// Tile 0 on, every other tile off, back to the first tile; the final tiles are destroyed.
   void ResetMap();
   /// Tile 0 off (while a shop window is open).
   void DisableMap();
   /// How many times the map was reset.
   int resets() const { return m_resets; }
 
-  /// The tiles in order along +z: the map object's children, then the appended final tiles.
+  /// The tiles in order along +z: the map object's children, then the final tiles.
   std::vector<Ref<Object>> m_levelPrefabs;
   /// Newest tile switched on by the advance.
   int m_index = 0;
@@ -47,6 +49,8 @@ class MapController : public Component {
   float TileZ(int index) const;
 
   int m_resets = 0;
+  /// How many of the tiles are the map object's own (the rest are final tiles).
+  std::size_t m_authored = 0;
 };
 
 }  // namespace zv

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -129,6 +130,21 @@ TEST_F(SoundsContentTest, EachFaultyValueKeepsItsBuiltInValueAndSaysSo) {
       EXPECT_FLOAT_EQ(s.volume, 0.5f);
     }
   }
+}
+
+TEST_F(SoundsContentTest, APitchThatIsZeroAsAFloatKeepsItsBuiltInValue) {
+  // Above 0 as a double, 0 as a float (found by FuzzContent).
+  const auto sounds = LoadSounds(Write(
+      R"({"sounds": {"jetpack": {"length": 1, "loop": true, "volume": 0.8, "pitch": 1e-300}}})"));
+  const auto jetpack = [](const std::vector<SoundSettings>& list) {
+    return *std::find_if(list.begin(), list.end(), [](const SoundSettings& s) { return s.key == "jetpack"; });
+  };
+  EXPECT_EQ(jetpack(sounds).pitch, jetpack(BuiltInSounds()).pitch);
+  EXPECT_FLOAT_EQ(jetpack(sounds).volume, 0.8f) << "the entry's other values are read";
+  const auto lines = m_log.Lines("warning");
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("\"jetpack\" pitch is out of range") != std::string::npos;
+  }));
 }
 
 TEST_F(SoundsContentTest, BuildsOneNamedChildWithItsSourcePerSound) {

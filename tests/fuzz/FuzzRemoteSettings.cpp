@@ -5,9 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "platform/core/JsonLimits.h"
 #include "platform/services/RemoteSettings.h"
 #include "progress/RemoteRanges.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  zv::fuzz::QuietLogs();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -224,6 +224,24 @@ TEST(MemoryPrefStore, TracksSaves) {
   EXPECT_EQ(store.SaveCount(), 1);
 }
 
+TEST(MemoryPrefStore, SnapshotHasTheDurableStoresShape) {
+  TempDir dir;
+  MemoryPrefStore memory;
+  SqlitePrefStore durable(dir.Path() / SqlitePrefStore::kFileName);
+  for (PrefStore* store : {static_cast<PrefStore*>(&memory), static_cast<PrefStore*>(&durable)}) {
+    store->SetInt("num_coins", -7);
+    store->SetFloat("volume", 0.1f);
+    store->SetString("name", "rider");
+    store->SetInt("gone", 1);
+    store->DeleteKey("gone");
+    store->Save();
+  }
+  EXPECT_EQ(memory.Snapshot(), durable.Snapshot());
+  EXPECT_EQ(memory.Snapshot().dump(),
+            R"({"name":["string","rider"],"num_coins":["int",-7],"volume":["float",0.10000000149011612]})")
+      << "a float widens to the double it is exactly";
+}
+
 // ---------------------------------------------------------------------------------------------
 // The durable store.
 

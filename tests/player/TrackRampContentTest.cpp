@@ -76,6 +76,8 @@ TEST_F(TrackRampFileTest, FaultyValuesLogOneLineEachAndKeepTheirBuiltInValues) {
       {R"({"RoadStates": [{"m_roadState": 1, "to": 1}]})", "\"from\""},
       {R"({"StartZones": [{"m_jumpFactor": 0, "from": -1, "to": 0}]})", "m_jumpFactor"},
       {R"({"StartZones": [{"m_jumpFactor": 1.2, "from": -1, "to": 0}]})", "m_jumpFactor"},
+      // Above 0 as a double, 0 as a float (found by FuzzContent).
+      {R"({"StartZones": [{"m_jumpFactor": 1e-300, "from": -1, "to": 0}]})", "m_jumpFactor"},
       {R"({"StartZones": [{"m_jumpFactor": 1, "from": -1, "to": 0}, 7]})", "entry 1"},
   };
   for (const Case& c : cases) {

@@ -246,6 +246,25 @@ TEST_F(EffectsTest, ClearFromInsideThePassStopsItSafely) {
   EXPECT_TRUE(proc.BackEffect()->isStarted());
 }
 
+TEST_F(EffectsTest, LiveCountFollowsEveryEffectToItsEnd) {
+  const std::size_t before = Effect::LiveCount();
+  Object& host = scene.CreateObject("host");
+  EffectProc& proc = EffectProc::GetProc(host);
+  proc.Add<FxScale>(1.0f, 2.0f, 0.1f, false);
+  proc.Add<FxScale>(2.0f, 1.0f, 0.1f, false);
+  bool ran = false;
+  proc.Add<ClearingEffect>(proc, ran);
+  EXPECT_EQ(Effect::LiveCount(), before + 3);
+  Frames(7);
+  EXPECT_FALSE(ran) << "the scales run first";
+  EXPECT_EQ(Effect::LiveCount(), before + 2) << "the first scale has ended and gone";
+  Frames(8);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(Effect::LiveCount(), before + 1) << "what the clear dropped is gone after the pass";
+  proc.ClearEffects();
+  EXPECT_EQ(Effect::LiveCount(), before);
+}
+
 TEST_F(EffectsTest, AddingNeverDisturbsTheQueuedEffects) {
   Object& host = scene.CreateObject("host");
   EffectProc& proc = EffectProc::GetProc(host);

@@ -119,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, CatalogueFaultTest,
     ::testing::Values(FaultCase{"Malformed", "{ \"levels\": [ "}, FaultCase{"NotAnObject", "[1, 2]"},
                       FaultCase{"NegativeSize", "{\"m_prefabSize\": -5}"},
+                      // Positive as a double, 0 as a float (found by FuzzContent).
+                      FaultCase{"SizeBelowAFloat", "{\"m_prefabSize\": 1e-300}"},
                       FaultCase{"UnknownObstacle",
                                 "{\"levels\": [{\"transition\": {\"dynamic\": [\"Tank\"], "
                                 "\"staticBounce\": [\"Crate\"], \"staticDeath\": []}, \"grades\": "

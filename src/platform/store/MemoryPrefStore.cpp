@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/store/PrefSnapshot.h"
 
 namespace zv {
 namespace {
@@ -59,6 +60,8 @@ void MemoryPrefStore::DeleteAll() {
   m_values.clear();
   m_unsaved = true;
 }
+
+nlohmann::json MemoryPrefStore::Snapshot() const { return PrefSnapshot(m_values); }
 
 bool MemoryPrefStore::Commit() {
   ++m_saveCount;

@@ -6,6 +6,8 @@
 #include <string>
 #include <variant>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/store/PrefStore.h"
 
 namespace zv {
@@ -26,6 +28,9 @@ class MemoryPrefStore final : public PrefStore {
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;
 
+  /// Every key with its kind and value in key order, in the shape of SqlitePrefStore::Snapshot:
+  /// {"key": ["int"|"float"|"string", value]}.
+  nlohmann::json Snapshot() const;
 
   /// How many commits happened (a batch commits once).
   int SaveCount() const { return m_saveCount; }

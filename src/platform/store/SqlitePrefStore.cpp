@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/store/PrefSnapshot.h"
 #include "platform/store/PrefsTable.h"
 #include "platform/store/SqliteStatement.h"
 #include "platform/store/StoreFiles.h"
@@ -400,20 +401,7 @@ void SqlitePrefStore::DeleteAll() {
   m_clearAll = true;
 }
 
-nlohmann::json SqlitePrefStore::Snapshot() const {
-  nlohmann::json out = nlohmann::json::object();
-  for (const auto& [key, value] : m_cache) {
-    if (const int* i = std::get_if<int>(&value)) {
-      out[key] = nlohmann::json::array({"int", *i});
-    } else if (const float* f = std::get_if<float>(&value)) {
-      // A float widens to a double exactly, and the JSON text of a double reads back exactly.
-      out[key] = nlohmann::json::array({"float", static_cast<double>(*f)});
-    } else {
-      out[key] = nlohmann::json::array({"string", std::get<std::string>(value)});
-    }
-  }
-  return out;
-}
+nlohmann::json SqlitePrefStore::Snapshot() const { return PrefSnapshot(m_cache); }
 
 bool SqlitePrefStore::Restore(const nlohmann::json& snapshot) {
   if (!snapshot.is_object()) return false;
