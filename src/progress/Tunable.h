@@ -1,6 +1,5 @@
 #pragma once
 
-#include <limits>
 
 namespace zv {
 
@@ -12,11 +11,10 @@ namespace zv {
 // (ZV_TUNABLE_MEMBER) and the loader reads every row over its built-in value, refusing values
 // outside [lowest, highest]. A value with commas is written in parentheses.
 
-/// The largest value a designers' file may give a scalar: far beyond any tuning, it keeps a
-/// slip of the keyboard from building a world kilometres long.
+/// The largest magnitude a designers' file may give a value (a scalar, or each axis of a
+/// vector): far beyond any tuning, it keeps a slip of the keyboard from building a world
+/// kilometres long or launching the rider at an infinite speed.
 inline constexpr double kTunableMax = 100000.0;
-/// The bound of a value without a range (the axes of a vector): any finite number.
-inline constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
 #define ZV_TUNABLE_MEMBER(type, name, value, lowest, highest) type name = value;
 

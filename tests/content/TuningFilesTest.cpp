@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,8 @@ struct Row {
   double lowest;
   double highest;
   bool whole;
+  /// Read as three numbers, each within the range.
+  bool vector;
   /// The loaded value (the first axis of a vector).
   std::function<double(const std::string& path)> load;
 };
@@ -43,17 +46,17 @@ constexpr bool IsWhole(const T&) {
 std::vector<Row> Rows() {
   std::vector<Row> rows;
 #define ZV_LEVEL_ROW(type, name, value, lo, hi)                                              \
-  rows.push_back({"level.json", "LevelController", #name, lo, hi, IsWhole(LevelTuning{}.name), \
+  rows.push_back({"level.json", "LevelController", #name, lo, hi, IsWhole(LevelTuning{}.name), std::is_same_v<type, glm::vec3>, \
                   [](const std::string& p) { return First(LoadLevelContent(p).level.name); }});
   ZV_LEVEL_TUNING(ZV_LEVEL_ROW)
 #undef ZV_LEVEL_ROW
 #define ZV_FLIGHT_ROW(type, name, value, lo, hi)                                          \
-  rows.push_back({"rider.json", "GameManager", #name, lo, hi, IsWhole(FlightTuning{}.name), \
+  rows.push_back({"rider.json", "GameManager", #name, lo, hi, IsWhole(FlightTuning{}.name), std::is_same_v<type, glm::vec3>, \
                   [](const std::string& p) { return First(LoadRiderSettings(p).flight.name); }});
   ZV_FLIGHT_TUNING(ZV_FLIGHT_ROW)
 #undef ZV_FLIGHT_ROW
 #define ZV_BODY_ROW(type, name, value, lo, hi)                                            \
-  rows.push_back({"rider.json", "Rider", #name, lo, hi, IsWhole(RiderBodyTuning{}.name),  \
+  rows.push_back({"rider.json", "Rider", #name, lo, hi, IsWhole(RiderBodyTuning{}.name), std::is_same_v<type, glm::vec3>,  \
                   [](const std::string& p) { return First(LoadRiderSettings(p).name); }});
   ZV_RIDER_BODY_TUNING(ZV_BODY_ROW)
 #undef ZV_BODY_ROW
@@ -90,7 +93,7 @@ class TuningRangeTest : public ::testing::Test {
   }
   static nlohmann::json Value(const Row& row, double v) {
     if (row.whole) return static_cast<long long>(v);
-    return row.lowest == -kUnbounded ? nlohmann::json::array({v, v, v}) : nlohmann::json(v);
+    return row.vector ? nlohmann::json::array({v, v, v}) : nlohmann::json(v);
   }
 
   std::string m_dir = ::testing::TempDir() + "/zorvane_tuning_ranges";
@@ -104,18 +107,15 @@ TEST_F(TuningRangeTest, EveryTunableTakesItsRangeAndKeepsItsBuiltInValueOutsideI
     // A bound is taken as it is; the upper ends of the gap pairs at their top, so that the pair
     // stays in order.
     const bool upperOfPair = row.key.find("Max") != std::string::npos;
-    const double inside =
-        row.lowest == -kUnbounded ? 1234.5 : (upperOfPair ? row.highest : row.lowest);
+    const double inside = upperOfPair ? row.highest : row.lowest;
     m_log.Clear();
     EXPECT_FLOAT_EQ(static_cast<float>(row.load(Write(row, Value(row, inside)))),
                     static_cast<float>(inside));
     EXPECT_TRUE(m_log.Lines("warning").empty());
 
     std::vector<nlohmann::json> refused = {"seven", nlohmann::json::array()};
-    if (row.lowest != -kUnbounded) {
-      refused.push_back(Value(row, row.lowest - (row.whole ? 1.0 : 0.005)));
-      refused.push_back(Value(row, row.highest + 1.0));
-    }
+    refused.push_back(Value(row, row.lowest - (row.whole ? 1.0 : 0.005)));
+    refused.push_back(Value(row, row.highest + 1.0));
     if (row.whole) refused.push_back(row.lowest + 0.5);
     for (const nlohmann::json& value : refused) {
       m_log.Clear();
