@@ -38,6 +38,7 @@
 #include "world/DownCircle.h"
 #include "world/LevelController.h"
 #include "world/MapController.h"
+#include "world/RunJuice.h"
 
 namespace zv {
 
@@ -108,6 +109,7 @@ void BuildBootScene(Scene& scene) {
     c._cameraDefaultOffset = kCameraRideOffset;
   });
   (void)follow;
+  rig.AddComponent<RunJuice>();
 
   // The sky: a gradient behind the world, deep blue overhead to a pale horizon.
   Object& sky = scene.CreateObject("Sky", &camera);
