@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's pictures with SDL's offscreen video driver (no display needed) and writes
-# them to docs/: the ramp with its zones, the launch, a flight, the landing, the main menu, the result screen, the shop, the achievements and the
+# them to docs/: the ramp with its zones, the launch, a flight, the landing, the record's chest,
+# the main menu, the result screen, the payout's flying coins, the shop, the achievements and the
 # offline earnings window; and in English and in Russian (files ending in -ru) the first
 # launch's consent question, a message, the settings with the language row, the result screen of
 # a record and the achievements.
@@ -14,8 +15,9 @@ trap 'rm -rf "$data"' EXIT
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 run() { "$game" --locale en_US.UTF-8 --consent accept --data-dir "$data" --script - "$@" 2>>"$data/log.txt"; }
 
-# A first run: the flight, then the result screen once its count-up has ended. The tutorial is
-# marked as done, so that the next start's menu offers every upgrade.
+# A first run: the flight, the record's chest opening, then the result screen once its count-up
+# has ended, and its payout. The tutorial is marked as done, so that the next start's menu offers
+# every upgrade.
 run --autoplay <<EOF
 set isTutorialPassed 2
 wait 1.5
@@ -30,9 +32,14 @@ until data.s_isGrounded true 60
 frames 6
 screenshot $out/landing.png
 until data.s_isGameOver true 60
+wait 0.8
+screenshot $out/chest.png
 autoplay off
-wait 5
+wait 4.2
 screenshot $out/result.png
+click UIProc/WndGameOver/BtnGet
+frames 40
+screenshot $out/payout.png
 quit
 EOF
 

@@ -22,6 +22,7 @@
 #include "app/FrameScript.h"
 #include "platform/core/MainLoop.h"
 #include "platform/store/WebStorage.h"
+#include "world/CameraController.h"
 
 // What the page hears from the game (web/zorvane-page.js listens).
 // clang-format off
@@ -92,7 +93,11 @@ bool PageFrame(double delta) {
   }
   const double begin = emscripten_get_now();
   const FrameScript::Step step = page.script->Advance();
-  if (step == FrameScript::Step::Idle) page.app->RunFrame(delta);
+  if (step == FrameScript::Step::Idle) {
+    // A slow motion paces real-time play only: the game is handed a shorter frame.
+    const CameraController* rig = CameraController::Instance;
+    page.app->RunFrame(rig ? rig->PlayDelta(delta) : delta);
+  }
   // What a frame costs, without the wait for the display: the page's figures.
   zorvane_page_frame_time(emscripten_get_now() - begin);
   SendOutput(page);

@@ -388,7 +388,10 @@ void Application::RunUntilQuit() {
     // otherwise by sleeping.
     if (!m_window || !m_window->vsync()) std::this_thread::sleep_until(last + period);
     const auto now = Clock::now();
-    RunFrame(std::chrono::duration<double>(now - last).count());
+    const double real = std::chrono::duration<double>(now - last).count();
+    // A slow motion paces real-time play only: the game is handed a shorter frame.
+    const CameraController* rig = CameraController::Instance;
+    RunFrame(rig ? rig->PlayDelta(real) : real);
     last = now;
   }
   if (!m_quit) Quit();

@@ -38,6 +38,7 @@
 #include "world/DownCircle.h"
 #include "world/LevelController.h"
 #include "world/MapController.h"
+#include "world/RunJuice.h"
 
 namespace zv {
 
@@ -114,6 +115,7 @@ Object& BuildCameraRig(Scene& scene) {
     c._cameraStartOffset = kCameraStartOffset;
     c._cameraDefaultOffset = kCameraRideOffset;
   });
+  rig.AddComponent<RunJuice>();
   return camera;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "fx/EffectProc.h"
 #include "fx/FxScaleLoop.h"
+#include "ui/ModelFit.h"
 #include "ui/UIProc.h"
 
 namespace zv {
@@ -38,9 +39,15 @@ constexpr vec2 kPanelSize{940.0f, 1300.0f};
 /// The pedestal's scale over the canvas units of the item's pose: the item stands about twice the
 /// size of a shop card's model.
 constexpr float kPedestalScale = 2.2f;
+/// Whatever its kind, the item is fitted to stand this tall on the disc, or to turn within this
+/// radius of the axis, in the item root's units (times kPedestalScale on the canvas): it fills
+/// the glow above the disc.
+constexpr float kItemHeight = 205.0f;
+constexpr float kItemRadius = 135.0f;
 
 /// The pedestal: a tilting stand (the item root's parent) with a two-step stone disc, and the
-/// item root that spins on it. The item stands at y = -100 of the root, on the disc's top.
+/// item root that spins on it. The item stands at y = -100 of the root, on the disc's top, fitted
+/// to the slot.
 Object& Pedestal(Object& panel) {
   RectTransform& slot = ui::Element(panel, "ItemSlot", kCentre, {0.0f, 170.0f}, {700.0f, 700.0f});
   Decor(slot.object(), "Glow", kCentre, {0.0f, 0.0f}, {640.0f, 640.0f}, kGlow, 320.0f);
@@ -51,7 +58,13 @@ Object& Pedestal(Object& panel) {
           Paint(kStone));
   AddMesh(stand, "Base", MeshRenderer::Shape::Cylinder, {0.0f, -132.0f, 0.0f}, {180.0f, 24.0f, 180.0f},
           Paint(kStoneDark));
-  return scene.CreateObject("ItemRoot", &stand);
+  Object& root = scene.CreateObject("ItemRoot", &stand);
+  root.AddComponentWith<ModelFit>([](ModelFit& fit) {
+    fit.m_height = kItemHeight;
+    fit.m_radius = kItemRadius;
+    fit.m_baseY = WndAdditionalItemOffer::kItemPosition.y;
+  });
+  return root;
 }
 
 /// The unlock-for-video button: a play mark and its caption, pulsing gently.

@@ -67,10 +67,10 @@ void DropSmoke(ParticleEmitter& e) {
   e.spreadDegrees = 70.0f;
   e.startRadius = 0.2f;
   e.gravityFactor = -0.03f;  // dust drifts up a little
-  // No puff grows past the rider's torso.
-  e.startSize = 0.3f;
-  e.endSize = 0.55f;
-  e.startColor = {0.62f, 0.60f, 0.57f, 0.8f};
+  // No puff grows past the rider's torso, and a few together still let the rider show through.
+  e.startSize = 0.24f;
+  e.endSize = 0.42f;
+  e.startColor = {0.62f, 0.60f, 0.57f, 0.5f};
   e.endColor = {0.75f, 0.74f, 0.72f, 0.0f};
 }
 

@@ -33,6 +33,7 @@
 #include "ui/GameLanguage.h"
 #include "ui/GameUI.h"
 #include "fx/PopIn.h"
+#include "ui/ScreenFlash.h"
 #include "ui/UIProc.h"
 #include "ui/WndRateUS.h"
 #include "ui/Window.h"
@@ -223,6 +224,13 @@ void BuildTimingCue(GameUI& ui, Object& o) {
 void BuildGameUI(UIProc& proc, Object& root) {
   auto& ui = ui::MakeWindow<GameUI>(root, "GameUI", false);
   Object& o = ui.object();
+  // The launch's flash lights the view under the texts; touches pass through it.
+  RectTransform& flash = ui::Filled(o, "Flash");
+  Image& light = flash.object().AddComponent<Image>();
+  light.raycastTarget = false;
+  light.color = {1.0f, 1.0f, 1.0f, 0.0f};
+  light.SetEnabled(false);
+  flash.object().AddComponent<ScreenFlash>().m_image = Ref<Image>(&light);
   Text& distance = ui::Label(o, "TxtDistance", kTop, {0.0f, -260.0f}, {800.0f, 160.0f}, "", 120.0f);
   distance.bold = true;
   distance.outline = {0.0f, 0.0f, 0.0f, 0.7f};

@@ -29,6 +29,7 @@
 #include "ui/UIProc.h"
 #include "ui/WndAchievements.h"
 #include "run/Score.h"
+#include "ui/WndMainMenu.h"
 
 namespace zv {
 

@@ -14,7 +14,7 @@ class ItemOfferWindow;
 
 /// The result screen of a finished run: the distance with a counting animation, the record, a
 /// new-record or achievement label, and the payout: the run's coins, or more of them for a
-/// rewarded video.
+/// rewarded video, which fly from the button to the menu's coin counter.
 class WndGameOver : public Window {
  public:
   /// Store key counting result and offline windows shown since a doubling was last paid.
@@ -81,6 +81,8 @@ class WndGameOver : public Window {
   void ShowCoins(int distance, int skipped);
   /// Pays `amount` coins and removes the pending result, in one commit.
   void Pay(std::int64_t amount);
+  /// Flies `amount` paid coins from `button` to the main menu's coin counter.
+  void FlyCoins(std::int64_t amount, const Button* button);
   void OnVideoWatched();
 
   int m_scores = 0;

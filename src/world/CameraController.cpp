@@ -118,6 +118,36 @@ void CameraController::LateUpdate() {
   Camera* camera = CameraComponent();
   if (camera && !camera->orthographic) camera->farClipPlane = FarClipFor(Data::s_playerPosition.y);
   if (camera && camera->orthographic) ShopView();
+  m_shake.Advance(time().unscaledDeltaTime());
+  ApplyJolts();
+}
+
+void CameraController::ApplyJolts() {
+  Camera* camera = CameraComponent();
+  // A camera on the rig itself belongs to the follow, and the shop view places its own.
+  const bool canMove = camera && &camera->object() != &object() && !camera->orthographic;
+  if (!canMove) {
+    m_joltOn = false;
+    return;
+  }
+  if (!m_joltOn && !m_shake.active()) return;
+  Transform& pose = camera->object().transform();
+  if (!m_joltOn || pose.localPosition() != m_joltWritten) m_joltRest = pose.localPosition();
+  m_joltWritten = m_joltRest + m_shake.Offset();
+  pose.SetLocalPosition(m_joltWritten);
+  m_joltOn = m_shake.active();
+}
+
+void CameraController::Shake(float amplitude, float seconds) { m_shake.Shake(amplitude, seconds); }
+
+void CameraController::Bounce(float depth, float seconds) { m_shake.Bounce(depth, seconds); }
+
+void CameraController::SlowDown(double realSeconds) {
+  m_slowMotion.Start(time().unscaledTime, realSeconds);
+}
+
+double CameraController::PlayDelta(double realDelta) const {
+  return m_slowMotion.Pace(time().unscaledTime, realDelta);
 }
 
 void CameraController::ShopView() {

@@ -4,6 +4,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "world/ScreenShake.h"
+#include "world/SlowMotion.h"
 
 namespace zv {
 
@@ -16,6 +18,8 @@ class Object;
 /// start animation plays, aligns a wind effect with the flight, looks at a rider that crashed
 /// before the jump line, plays a camera animation when the first run ends, and stretches the far
 /// clipping distance as the rider climbs. The shop switches the same camera to orthographic.
+/// It also holds the run view's jolts (shakes and bounces of the camera) and its slow motion,
+/// which the run's big moments start: both change only the picture, never the run.
 class CameraController : public Component {
  public:
   static CameraController* Instance;
@@ -84,6 +88,19 @@ class CameraController : public Component {
   void SetCamPerspective();
   bool orthographic() const;
 
+  /// Shakes the run view by `amplitude` metres for `seconds` (real time, at most
+  /// ScreenShake::kMaxSeconds).
+  void Shake(float amplitude, float seconds);
+  /// Dips the run view by `depth` metres and lets it spring back within `seconds`.
+  void Bounce(float depth, float seconds);
+  /// Slows real-time play down for `realSeconds` (at most SlowMotion::kMaxRealSeconds).
+  void SlowDown(double realSeconds);
+  /// The game seconds to hand the game for a frame of `realDelta` real seconds: shorter while a
+  /// slow motion runs. Only the frame loop of real-time play asks.
+  double PlayDelta(double realDelta) const;
+  const ScreenShake& shake() const { return m_shake; }
+  const SlowMotion& slowMotion() const { return m_slowMotion; }
+
   /// The far clipping distance for a rider at `height` metres.
   float FarClipFor(float height) const;
   /// The wind effect's pitch in degrees for a rider moving at `velocity`: 90 plus the angle
@@ -98,10 +115,19 @@ class CameraController : public Component {
   void LookAtRider();
   /// Places the camera for the shop view of the rider.
   void ShopView();
+  /// Moves the camera off its rest by the jolts' offset; the rest is whatever another writer
+  /// (the resets, the end-of-run animation) last put there.
+  void ApplyJolts();
 
   float m_shopYaw = kShopStartYaw;
   float m_runViewSize = 5.0f;
   float m_runNearClip = 0.3f;
+  ScreenShake m_shake;
+  SlowMotion m_slowMotion;
+  /// The camera's local position without the jolts, and what was last written over it.
+  glm::vec3 m_joltRest{0.0f};
+  glm::vec3 m_joltWritten{0.0f};
+  bool m_joltOn = false;
 };
 
 }  // namespace zv

@@ -22,8 +22,71 @@
 #include "fx/FxScaleTo.h"
 #include "run/GameScreen.h"
 #include "world/AssetsContainer.h"
+#include "world/PuffBurst.h"
 
 namespace zv {
+
+namespace {
+/// Confetti cards thrown up out of the opening chest, tumbling down as they fall.
+PuffBurst::Look Confetti() {
+  PuffBurst::Look look;
+  look.shape = MeshRenderer::Shape::Box;
+  look.count = 36;
+  look.colours = {{0.95f, 0.25f, 0.30f, 1.0f},
+                  {0.25f, 0.65f, 0.98f, 1.0f},
+                  {0.98f, 0.85f, 0.20f, 1.0f},
+                  {0.35f, 0.85f, 0.40f, 1.0f},
+                  {0.80f, 0.40f, 0.95f, 1.0f}};
+  look.proportions = {1.0f, 0.06f, 0.6f};
+  look.startSize = 0.12f;
+  look.endSize = 0.1f;
+  look.startAlpha = 1.0f;
+  look.endAlpha = 1.0f;
+  look.lifetime = 1.8f;
+  look.lifetimeSpread = 0.35f;
+  look.speed = 7.0f;
+  look.speedSpread = 0.45f;
+  look.spreadDegrees = 32.0f;
+  look.startRadius = 0.3f;
+  look.gravity = 6.0f;
+  look.drag = 1.2f;
+  look.spin = 720.0f;
+  look.salt = 0xC0F377u;
+  return look;
+}
+}  // namespace
+
+float ChestController::LidAngleAt(float seconds) {
+  const float u = std::clamp((seconds - kOpenDelay) / kOpenSeconds, 0.0f, 1.0f);
+  // Flung up fast, a little past open, and settling back: an ease-out with a small overshoot.
+  const float back = 1.7f;
+  const float v = u - 1.0f;
+  return kOpenAngle * (1.0f + v * v * ((back + 1.0f) * v + back));
+}
+
+void ChestController::Open() {
+  if (m_opening) return;
+  m_opening = true;
+  m_openAge = 0.0f;
+  m_confettiThrown = false;
+}
+
+void ChestController::Update() {
+  if (!m_opening) return;
+  m_openAge += time().deltaTime();
+  if (Object* hinge = m_lidHinge.get())
+    hinge->transform().SetLocalEulerAngles({LidAngleAt(m_openAge), 0.0f, 0.0f});
+  const float u = std::clamp((m_openAge - kOpenDelay) / kOpenSeconds, 0.0f, 1.0f);
+  const float rise = 1.0f - (1.0f - u) * (1.0f - u);
+  const glm::vec3 prize = kPrizeLow + (kPrizeHigh - kPrizeLow) * rise;
+  if (Object* diamond = m_diamond.get()) diamond->transform().SetLocalPosition(prize);
+  if (Object* hatRoot = m_hatRoot.get()) hatRoot->transform().SetLocalPosition(prize);
+  if (!m_confettiThrown && u >= kConfettiAt) {
+    m_confettiThrown = true;
+    PuffBurst::Spawn(object(), transform().TransformPoint({0.0f, 0.7f, 0.0f}), Confetti());
+  }
+  if (u >= 1.0f && m_confettiThrown) m_opening = false;
+}
 
 void ChestController::ShowHat(int hatNum) {
   const AssetsContainer* assets = AssetsContainer::Instance;
@@ -41,6 +104,7 @@ void ChestController::ShowHat(int hatNum) {
   }
   if (Object* diamond = m_diamond.get()) diamond->SetActive(false);
   if (Text* label = m_txtDiamonds.get()) label->text.clear();
+  Open();
 }
 
 void ChestController::ShowDiamond(int diamonds, Object* target, int addedDiamonds) {
@@ -55,6 +119,7 @@ void ChestController::ShowDiamond(int diamonds, Object* target, int addedDiamond
   m_flyAdded = addedDiamonds;
   Invoke(&ChestController::FlyToCounter, kFlyAfter);
   if (display) display->AddDiamonds(balance - addedDiamonds, balance, kCountAfter);
+  Open();
 }
 
 Routine ChestController::DiamondShot(float time, int diamonds, float delay) {

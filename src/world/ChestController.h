@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
@@ -12,9 +14,10 @@ namespace zv {
 class Object;
 class Text;
 
-/// The reward chest of a record run: shows the hat the record has won, or shoots a fountain of
-/// diamonds that then fly to the in-run diamond counter while it counts up. The balance is
-/// already paid when a show starts; the show is presentation only.
+/// The reward chest of a record run: swings its lid open, throws a burst of confetti and raises
+/// the prize out of it: the hat the record has won, or a large diamond while a fountain of
+/// diamonds shoots out and then flies to the in-run diamond counter as it counts up. The balance
+/// is already paid when a show starts; the show is presentation only.
 class ChestController : public Component {
  public:
   /// Seconds over which the diamonds leave the chest, and the pause before the first.
@@ -30,6 +33,16 @@ class ChestController : public Component {
   static constexpr float kShotSpread = 2.5f;
   /// Metres in front of the camera where the flying diamonds meet the counter.
   static constexpr float kCounterDepth = 4.0f;
+  /// The lid starts to open this long after a show starts, is open after kOpenSeconds more, and
+  /// stands at kOpenAngle degrees from closed (swinging a little past it on the way).
+  static constexpr float kOpenDelay = 0.1f;
+  static constexpr float kOpenSeconds = 0.35f;
+  static constexpr float kOpenAngle = 105.0f;
+  /// The prize rises from inside the chest to above it while the lid opens.
+  static constexpr glm::vec3 kPrizeLow{0.0f, 0.4f, 0.0f};
+  static constexpr glm::vec3 kPrizeHigh{0.0f, 1.2f, 0.0f};
+  /// The confetti leaves when the lid is this far open.
+  static constexpr float kConfettiAt = 0.6f;
 
   Ref<Object> m_hatRoot;
   Ref<Object> m_diamond;
@@ -40,6 +53,8 @@ class ChestController : public Component {
   /// The flying diamonds of the current show, in creation order.
   std::vector<Ref<Object>> m_spawnedDiamonds;
   Ref<Object> m_hat;
+  /// The lid's hinge: turning it about x opens the lid.
+  Ref<Object> m_lidHinge;
 
   /// Shows ordinary hat `hatNum` in the chest ("MISSING HAT CONFIG" when the catalogue has none).
   void ShowHat(int hatNum);
@@ -51,6 +66,16 @@ class ChestController : public Component {
   /// Sends every shot diamond to the counter.
   void DiamondsFly(Object* target, int addedDiamonds);
 
+  void Update() override;
+  /// Starts opening the lid and raising the prize; a chest already opening goes on.
+  void Open();
+  /// Degrees the lid stands open `seconds` after the show started: closed before kOpenDelay,
+  /// kOpenAngle from kOpenDelay + kOpenSeconds on.
+  static float LidAngleAt(float seconds);
+  /// The lid's angle now, in degrees from closed.
+  float lidAngle() const { return LidAngleAt(m_openAge); }
+  bool confettiThrown() const { return m_confettiThrown; }
+
  private:
   void FlyToCounter();
   /// Shoots diamond `k`; false when the spawn point is gone.
@@ -58,6 +83,9 @@ class ChestController : public Component {
 
   Ref<Object> m_flyTarget;
   int m_flyAdded = 0;
+  bool m_opening = false;
+  float m_openAge = 0.0f;
+  bool m_confettiThrown = false;
 };
 
 }  // namespace zv

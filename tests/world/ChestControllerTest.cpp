@@ -1,11 +1,14 @@
 // The reward chest's two shows in the whole game: the hat it shows, and the diamonds it shoots
-// and sends to the in-run counter while the counter counts up to the paid balance.
+// and sends to the in-run counter while the counter counts up to the paid balance; both open the
+// lid, raise the prize and throw confetti; and a record run in the whole game opens its chest.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "content/ChestContent.h"
+#include "platform/core/Input.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Rigidbody.h"
@@ -16,6 +19,7 @@
 #include "ui/GameUI.h"
 #include "ui/UIProc.h"
 #include "world/ChestController.h"
+#include "world/PuffBurst.h"
 
 namespace zv {
 namespace {
@@ -99,6 +103,72 @@ TEST_F(ChestTest, AHatShowLeavesTheLabelEmptyAndAnUnknownHatIsReported) {
   chest->ShowHat(999);
   const auto errors = log.Lines("error");
   EXPECT_NE(std::find(errors.begin(), errors.end(), "MISSING HAT CONFIG"), errors.end());
+}
+
+TEST_F(ChestTest, EachShowSwingsTheLidOpenRaisesThePrizeAndThrowsConfetti) {
+  struct Show {
+    const char* name;
+    bool diamonds;
+  };
+  for (const Show show : {Show{"diamonds", true}, Show{"hat", false}}) {
+    SCOPED_TRACE(show.name);
+    ChestController* c = app->scene()
+                             .Instantiate(ChestTemplate(), nullptr, {3.0f, 0.0f, 20.0f},
+                                          glm::quat(1.0f, 0.0f, 0.0f, 0.0f))
+                             .GetComponent<ChestController>();
+    app->RunFrames(1);
+    Object& hinge = *c->m_lidHinge;
+    Object& prize = show.diamonds ? *c->m_diamond : *c->m_hatRoot;
+    // The lid's turn about the hinge's x axis, in degrees.
+    const auto opened = [&hinge] {
+      const glm::quat q = hinge.transform().localRotation();
+      return glm::degrees(2.0f * std::atan2(q.x, q.w));
+    };
+    EXPECT_FLOAT_EQ(opened(), 0.0f) << "closed until the show";
+    EXPECT_LT(prize.transform().localPosition().y, 0.62f) << "the prize waits inside";
+    if (show.diamonds) {
+      c->ShowDiamond(5, display().m_diamonds.get(), 5);
+    } else {
+      c->ShowHat(0);
+    }
+    app->RunFor(ChestController::kOpenDelay * 0.5);
+    EXPECT_LT(c->lidAngle(), 1.0f);
+    float widest = 0.0f;
+    for (int frame = 0; frame < 40; ++frame) {
+      app->RunFrames(1);
+      widest = std::max(widest, opened());
+    }
+    EXPECT_NEAR(opened(), ChestController::kOpenAngle, 0.5f) << "open";
+    EXPECT_GT(widest, ChestController::kOpenAngle) << "swung a little past open on the way";
+    EXPECT_LT(widest, ChestController::kOpenAngle + 15.0f);
+    EXPECT_EQ(prize.transform().localPosition(), ChestController::kPrizeHigh)
+        << "the prize stands above it";
+    EXPECT_TRUE(c->confettiThrown());
+    EXPECT_FALSE(c->object().GetComponentsInChildren<PuffBurst>().empty()) << "confetti is flying";
+  }
+}
+
+TEST_F(ChestTest, ARecordRunOpensItsChestWithTheCappedFountainInside) {
+  Stats::Instance().IsTutorialPassed(10);
+  app->SetAutoPlay(true);
+  app->Pointer(PointerEvent::Type::Down);
+  app->RunFrames(1);
+  app->Pointer(PointerEvent::Type::Up);
+  ChestController* recordChest = nullptr;
+  for (int frame = 0; frame < 60 * 60 && !recordChest; ++frame) {
+    app->RunFrames(1);
+    for (ChestController* c : app->scene().FindObjectsOfType<ChestController>()) {
+      if (c != chest) recordChest = c;
+    }
+  }
+  ASSERT_NE(recordChest, nullptr) << "the first run is a record and gets its chest";
+  app->RunFor(ChestController::kOpenDelay + ChestController::kOpenSeconds + 0.1);
+  EXPECT_GE(recordChest->lidAngle(), 90.0f);
+  EXPECT_TRUE(recordChest->confettiThrown());
+  app->RunFor(0.5);
+  EXPECT_LE(recordChest->m_spawnedDiamonds.size(),
+            static_cast<std::size_t>(ChestController::kMaxShotDiamonds));
+  EXPECT_GT(recordChest->m_spawnedDiamonds.size(), 0u);
 }
 
 }  // namespace
