@@ -20,7 +20,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 double PeakMegabytes() {
   rusage usage{};
@@ -36,10 +38,11 @@ double Percentile(std::vector<double> values, double p) {
 }
 
 void BM_DrawnFlightFrame(benchmark::State& state) {
-  if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("zorvane-draw-bench-" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("zorvane-draw-bench-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   zv::AppOptions options;
   options.dataDir = dir.string();
@@ -77,6 +80,10 @@ void BM_DrawnFlightFrame(benchmark::State& state) {
 }
 
 // Five seconds of flight at 60 frames a second.
-BENCHMARK(BM_DrawnFlightFrame)->Args({540, 960})->Args({1080, 1920})->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnFlightFrame)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,13 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/FixedJoint.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/core/Scene.h"
 
 namespace {
 

@@ -16,15 +16,15 @@
 
 #include "app/Application.h"
 #include "content/RiderRig.h"
-#include "run/Data.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/core/Object.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "player/PlayerController.h"
 #include "progress/Stats.h"
+#include "run/Data.h"
 #include "world/LevelController.h"
 
 namespace {
@@ -60,7 +60,8 @@ class Game {
     m_app->Boot();
     m_app->RunFrames(1);
     zv::LevelController::Instance->_playerPrefab = zv::RiderTemplate();
-    zv::ApplyFlightTuning(*zv::GameManager::Instance, zv::LoadRiderSettings(zv::RiderPath()).flight);
+    zv::ApplyFlightTuning(*zv::GameManager::Instance,
+                          zv::LoadRiderSettings(zv::RiderPath()).flight);
     zv::GameManager::Instance->m_isAutoPlay = true;
   }
   ~Game() {
@@ -138,9 +139,10 @@ void PrintFigures() {
     }
     std::sort(distances.begin(), distances.end());
     const float median = 0.5f * (distances[9] + distances[10]);
-    std::printf("level %2d: median %.1f m, min %.1f m, max %.1f m, longest run %.1f s, "
-                "not ended %d, unsound %d\n",
-                level, median, distances.front(), distances.back(), longest, unended, unsound);
+    std::printf(
+        "level %2d: median %.1f m, min %.1f m, max %.1f m, longest run %.1f s, "
+        "not ended %d, unsound %d\n",
+        level, median, distances.front(), distances.back(), longest, unended, unsound);
     std::fputs(faults.c_str(), stdout);
   }
 }
@@ -159,9 +161,10 @@ void PrintParachuteFigures() {
       longest = std::max(longest, r.seconds);
     }
     std::sort(distances.begin(), distances.end());
-    std::printf("springboard and rocket %d, parachute %2d: median %.1f m, min %.1f m, max %.1f m, "
-                "longest run %.1f s\n",
-                kLevel, parachute, distances[2], distances.front(), distances.back(), longest);
+    std::printf(
+        "springboard and rocket %d, parachute %2d: median %.1f m, min %.1f m, max %.1f m, "
+        "longest run %.1f s\n",
+        kLevel, parachute, distances[2], distances.front(), distances.back(), longest);
   }
 }
 
@@ -182,13 +185,15 @@ void BM_FlightFrameAt(benchmark::State& state) {
   const float target = static_cast<float>(state.range(0));
   Game game(1);
   game.Start(kFarLevel);
-  for (int frame = 0; frame < 300 * 60 && zv::Data::s_discanceInAir < target && !zv::Data::s_isGameOver;
-       ++frame) {
+  for (int frame = 0;
+       frame < 300 * 60 && zv::Data::s_discanceInAir < target && !zv::Data::s_isGameOver; ++frame) {
     game.app().RunFrames(1);
   }
   state.counters["distance"] = zv::Data::s_discanceInAir;
-  state.counters["jumpers"] = static_cast<double>(zv::LevelController::Instance->m_jumpersList.size());
-  state.counters["bikes"] = static_cast<double>(zv::LevelController::Instance->m_bikeDriversList.size());
+  state.counters["jumpers"] =
+      static_cast<double>(zv::LevelController::Instance->m_jumpersList.size());
+  state.counters["bikes"] =
+      static_cast<double>(zv::LevelController::Instance->m_bikeDriversList.size());
   state.counters["bodies"] =
       static_cast<double>(zv::PhysicsWorld::For(game.app().scene()).bodyCount());
   state.counters["objects"] = static_cast<double>(game.app().scene().objectCount());

@@ -2,15 +2,15 @@
 // fade and then a move, queued again as soon as they are over.
 #include <benchmark/benchmark.h>
 
-#include "platform/core/Input.h"
-#include "platform/core/MainLoop.h"
-#include "platform/core/Scene.h"
-#include "platform/ui/Text.h"
 #include "fx/EffectProc.h"
 #include "fx/FxMoveTo.h"
 #include "fx/FxOpacity.h"
 #include "fx/FxScaleLoop.h"
 #include "fx/FxScore.h"
+#include "platform/core/Input.h"
+#include "platform/core/MainLoop.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Text.h"
 
 namespace {
 

@@ -7,22 +7,22 @@
 #include <filesystem>
 
 #include "app/Application.h"
-#include "run/Data.h"
 #include "flow/GameManager.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/core/Object.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 #include "fx/EffectProc.h"
 #include "fx/FxScaleLoop.h"
+#include "platform/core/Object.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "run/Data.h"
 #include "ui/GameUI.h"
 #include "ui/UIProc.h"
 
 namespace {
 
 void BM_InRunDisplayFrame(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("zorvane-ui-bench-" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("zorvane-ui-bench-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   zv::AppOptions options;
   options.headless = true;
@@ -43,8 +43,7 @@ void BM_InRunDisplayFrame(benchmark::State& state) {
     display.ShowFuelBar(true);
     display.ShowDiamonds(true, 10);
     display.ShowButtonNext(1, true);
-    std::vector<zv::RectTransform*> rects =
-        app.scene().FindObjectsOfType<zv::RectTransform>();
+    std::vector<zv::RectTransform*> rects = app.scene().FindObjectsOfType<zv::RectTransform>();
     zv::EventSystem& events = *zv::EventSystem::current;
 
     // Keeps every effect of the display busy: the texts, the counter, the bar and its warning.
@@ -56,7 +55,8 @@ void BM_InRunDisplayFrame(benchmark::State& state) {
       display.StartFxFail();
       display.ShowFuelBar(false);
       display.ShowFuelBar(true);
-      zv::EffectProc::GetProc(display.m_txtDistance->object()).Add<zv::FxScaleLoop>(0.9f, 1.1f, 6.0f);
+      zv::EffectProc::GetProc(display.m_txtDistance->object())
+          .Add<zv::FxScaleLoop>(0.9f, 1.1f, 6.0f);
     };
     restart();
     int frame = 0;

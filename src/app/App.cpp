@@ -1,8 +1,8 @@
 #include "app/App.h"
 
 #include <fstream>
-#include <optional>
 #include <iostream>
+#include <optional>
 #include <regex>
 
 #include <CLI/CLI.hpp>
@@ -180,7 +180,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options,
   } catch (const CLI::ParseError& e) {
 #ifdef __EMSCRIPTEN__
     // The options come from the page's address: the page says what is wrong with it.
-    if (e.get_exit_code() != 0) zorvane_page_error((std::string("bad page option: ") + e.what()).c_str());
+    if (e.get_exit_code() != 0)
+      zorvane_page_error((std::string("bad page option: ") + e.what()).c_str());
 #endif
     return cli.exit(e);
   }
@@ -231,7 +232,8 @@ int RunDesktop(const AppOptions& options, std::ifstream& scriptFile) {
 int RunApp(int argc, char** argv) {
   AppOptions options;
   std::string replayPath;
-  if (const std::optional<int> stop = ParseCommandLine(argc, argv, options, replayPath)) return *stop;
+  if (const std::optional<int> stop = ParseCommandLine(argc, argv, options, replayPath))
+    return *stop;
   if (!replayPath.empty()) {
     // Always on a data directory of its own: the recorded store replaces whatever is there.
     const ReplayPlayer::Result result = ReplayPlayer::Play(replayPath, options.headless, {});
@@ -250,7 +252,8 @@ int RunApp(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
   // The page has no standard input: its commands come from the address or from JavaScript.
   if (options.script == "-") {
-    std::cerr << "--script - needs standard input; in the page pass commands with ?script= or zorvane.run()\n";
+    std::cerr << "--script - needs standard input; in the page pass commands with ?script= or "
+                 "zorvane.run()\n";
     return 2;
   }
   std::ostringstream scriptText;

@@ -16,30 +16,30 @@
 #include "app/ReplayRecorder.h"
 #include "app/UiAutomation.h"
 #include "flow/GameManager.h"
-#include "platform/services/AttributionSdk.h"
-#include "platform/services/ConsentFlow.h"
-#include "platform/core/Device.h"
-#include "platform/services/DeviceAnalyticsSdk.h"
-#include "platform/render/GameWindow.h"
-#include "platform/render/GlRenderer.h"
-#include "platform/services/InAppReview.h"
-#include "platform/ui/Localizer.h"
-#include "platform/core/Log.h"
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/audio/NullAudioBackend.h"
-#include "platform/services/NullHaptics.h"
+#include "platform/core/Device.h"
+#include "platform/core/Log.h"
 #include "platform/core/Platform.h"
-#include "platform/services/ProductAnalyticsSdk.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/GameWindow.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/services/AttributionSdk.h"
+#include "platform/services/ConsentFlow.h"
+#include "platform/services/DeviceAnalyticsSdk.h"
+#include "platform/services/InAppReview.h"
+#include "platform/services/NullHaptics.h"
+#include "platform/services/ProductAnalyticsSdk.h"
 #include "platform/services/RemoteSettings.h"
 #include "platform/services/RewardedVideoSdk.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/services/SdlHaptics.h"
 #include "platform/services/SocialSdk.h"
+#include "platform/services/TrustedClock.h"
 #include "platform/store/MemoryPrefStore.h"
 #include "platform/store/SqlitePrefStore.h"
+#include "platform/ui/Localizer.h"
 #include "platform/ui/TextRasterizer.h"
-#include "platform/services/TrustedClock.h"
 #include "platform/ui/UiRenderer.h"
 #include "player/PlayerController.h"
 #include "progress/Stats.h"
@@ -92,7 +92,9 @@ void Application::WarnIfUnsaved() {
   if (!ui) return;
   m_unsavedWarned = true;
   Log::Error("the save cannot be written; the player is told, and every later save tries again");
-  ui->ShowMessage(Localizer::Tr("Your progress cannot be saved right now. Check that the device has free space; the game keeps trying."));
+  ui->ShowMessage(
+      Localizer::Tr("Your progress cannot be saved right now. Check that the device has free "
+                    "space; the game keeps trying."));
 }
 
 void Application::StartRecording(nlohmann::json storeBeforeBoot) {
@@ -268,9 +270,9 @@ void Application::AdvanceClock(double seconds) {
 
 void Application::Pointer(PointerEvent::Type type, std::optional<glm::vec2> position,
                           int pointerId) {
-  const glm::vec2 at = position.value_or(
-      glm::vec2(static_cast<float>(m_device->screenWidth) * 0.5f,
-                static_cast<float>(m_device->screenHeight) * 0.5f));
+  const glm::vec2 at =
+      position.value_or(glm::vec2(static_cast<float>(m_device->screenWidth) * 0.5f,
+                                  static_cast<float>(m_device->screenHeight) * 0.5f));
   Record("pointer",
          {{"down", type == PointerEvent::Type::Down}, {"x", at.x}, {"y", at.y}, {"id", pointerId}});
   m_input.Push(PointerEvent{type, at, pointerId});

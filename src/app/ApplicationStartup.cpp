@@ -11,31 +11,31 @@
 #include "content/BootScene.h"
 #include "content/SoundsContent.h"
 #include "flow/GameManager.h"
-#include "platform/services/AttributionSdk.h"
-#include "platform/services/ConsentFlow.h"
-#include "platform/core/Device.h"
-#include "platform/services/DeviceAnalyticsSdk.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/render/GameWindow.h"
-#include "platform/render/GlRenderer.h"
-#include "platform/services/InAppReview.h"
-#include "platform/ui/Localizer.h"
-#include "platform/core/Log.h"
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/audio/NullAudioBackend.h"
-#include "platform/services/NullHaptics.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/core/Device.h"
+#include "platform/core/Log.h"
 #include "platform/core/Platform.h"
-#include "platform/services/ProductAnalyticsSdk.h"
 #include "platform/core/Random.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/GameWindow.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/services/AttributionSdk.h"
+#include "platform/services/ConsentFlow.h"
+#include "platform/services/DeviceAnalyticsSdk.h"
+#include "platform/services/InAppReview.h"
+#include "platform/services/NullHaptics.h"
+#include "platform/services/ProductAnalyticsSdk.h"
 #include "platform/services/RemoteSettings.h"
 #include "platform/services/RewardedVideoSdk.h"
 #include "platform/services/SdlHaptics.h"
 #include "platform/services/SocialSdk.h"
+#include "platform/services/TrustedClock.h"
 #include "platform/store/MemoryPrefStore.h"
 #include "platform/store/SqlitePrefStore.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Localizer.h"
 #include "platform/ui/TextRasterizer.h"
-#include "platform/services/TrustedClock.h"
 #include "platform/ui/UiRenderer.h"
 #include "progress/Stats.h"
 #include "ui/UIProc.h"
@@ -88,7 +88,8 @@ void Application::ResolveOptions() {
   if (m_options.dataDir.empty()) m_options.dataDir = DefaultDataDir();
   if (!m_options.recordPath.empty()) {
     // A recording names its seed and its start time, so that a replay can give them back.
-    if (!m_options.seed) m_options.seed = (std::uint64_t{std::random_device{}()} << 32) | std::random_device{}();
+    if (!m_options.seed)
+      m_options.seed = (std::uint64_t{std::random_device{}()} << 32) | std::random_device{}();
     if (!m_options.startTicks) m_options.startTicks = DateTime::SystemNowLocal().ticks;
   }
   if (m_options.seed) Random::Seed(*m_options.seed);
@@ -117,7 +118,8 @@ void Application::OpenStore(const std::filesystem::path& dataDir) {
   }
   if (m_options.debugSave || m_options.dev || m_options.clockOffset != 0.0) {
     // Balances and times of a save touched by developer options mean nothing: it says so.
-    if (!m_prefs->HasKey(kDebugSaveKey)) Log::Warn("the save is marked as a debug save from now on");
+    if (!m_prefs->HasKey(kDebugSaveKey))
+      Log::Warn("the save is marked as a debug save from now on");
     m_prefs->SetInt(kDebugSaveKey, 1);
     m_prefs->Save();
   }
@@ -195,7 +197,8 @@ void Application::MakeSdks(const std::filesystem::path& dataDir) {
   m_consent->SetMode(ConsentFlow::ParseMode(m_options.consent).value_or(ConsentFlow::Mode::Ask));
   m_consent->SetScene(m_scene.get());
   m_ads = std::make_unique<RewardedVideoSdk>();
-  m_ads->SetMode(RewardedVideoSdk::ParseMode(m_options.ads).value_or(RewardedVideoSdk::Mode::Normal));
+  m_ads->SetMode(
+      RewardedVideoSdk::ParseMode(m_options.ads).value_or(RewardedVideoSdk::Mode::Normal));
   m_ads->SetScene(m_scene.get());
   m_attribution = std::make_unique<AttributionSdk>(dataDir);
   m_productAnalytics = std::make_unique<ProductAnalyticsSdk>(dataDir);

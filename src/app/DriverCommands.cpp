@@ -51,10 +51,13 @@ std::string DottedToPointer(const std::string& dotted) {
   std::size_t start = 0;
   while (start <= dotted.size()) {
     const std::size_t dot = dotted.find('.', start);
-    std::string part = dotted.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    std::string part =
+        dotted.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
     // Escapes of the pointer syntax, so that a key holding them is matched as it is.
-    for (std::size_t i = 0; (i = part.find('~', i)) != std::string::npos; i += 2) part.replace(i, 1, "~0");
-    for (std::size_t i = 0; (i = part.find('/', i)) != std::string::npos; i += 2) part.replace(i, 1, "~1");
+    for (std::size_t i = 0; (i = part.find('~', i)) != std::string::npos; i += 2)
+      part.replace(i, 1, "~0");
+    for (std::size_t i = 0; (i = part.find('/', i)) != std::string::npos; i += 2)
+      part.replace(i, 1, "~1");
     pointer += "/" + part;
     if (dot == std::string::npos) break;
     start = dot + 1;

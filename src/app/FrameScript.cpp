@@ -41,9 +41,12 @@ std::string DottedToPointer(const std::string& dotted) {
   std::size_t start = 0;
   while (true) {
     const std::size_t dot = dotted.find('.', start);
-    std::string part = dotted.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-    for (std::size_t i = 0; (i = part.find('~', i)) != std::string::npos; i += 2) part.replace(i, 1, "~0");
-    for (std::size_t i = 0; (i = part.find('/', i)) != std::string::npos; i += 2) part.replace(i, 1, "~1");
+    std::string part =
+        dotted.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    for (std::size_t i = 0; (i = part.find('~', i)) != std::string::npos; i += 2)
+      part.replace(i, 1, "~0");
+    for (std::size_t i = 0; (i = part.find('/', i)) != std::string::npos; i += 2)
+      part.replace(i, 1, "~1");
     pointer += "/" + part;
     if (dot == std::string::npos) return pointer;
     start = dot + 1;
@@ -77,8 +80,12 @@ bool FrameScript::StartUntil(const Line& line) {
   nlohmann::json expected = ParseBoundedJson(line.text.substr(valueAt, secondsAt - valueAt), why);
   if (expected.is_discarded()) return false;
   try {
-    m_until = Until{nlohmann::json::json_pointer(DottedToPointer(words[1])), std::move(expected),
-                    m_app.scene().time().time + seconds, words[1], words.back(), line.number,
+    m_until = Until{nlohmann::json::json_pointer(DottedToPointer(words[1])),
+                    std::move(expected),
+                    m_app.scene().time().time + seconds,
+                    words[1],
+                    words.back(),
+                    line.number,
                     static_cast<long long>(std::ceil(seconds * 60.0)) + 1};
   } catch (const nlohmann::json::exception&) {
     return false;  // the driver says what is wrong with the path
@@ -93,7 +100,8 @@ bool FrameScript::UntilDone() {
   try {
     reached = state.contains(u.field) && state.at(u.field) == u.expected;
   } catch (const nlohmann::json::exception& e) {
-    m_error = "script line " + std::to_string(u.number) + ": the line cannot be carried out: " + e.what();
+    m_error =
+        "script line " + std::to_string(u.number) + ": the line cannot be carried out: " + e.what();
     return false;
   }
   if (reached) {
@@ -101,8 +109,8 @@ bool FrameScript::UntilDone() {
     return true;
   }
   // The limit holds in frames too (60 a second), for while the game's time stands still.
-  if (m_app.scene().time().time > u.deadline + GameTime::kSlack || --m_until->framesLeft < 0 || m_app.quitting() ||
-      m_app.paused()) {
+  if (m_app.scene().time().time > u.deadline + GameTime::kSlack || --m_until->framesLeft < 0 ||
+      m_app.quitting() || m_app.paused()) {
     m_error = "script line " + std::to_string(u.number) + ": '" + u.path + "' did not become " +
               u.expected.dump() + " within " + u.seconds + " s (it is " +
               (state.contains(u.field) ? state.at(u.field).dump() : "absent") + ")";

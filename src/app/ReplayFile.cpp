@@ -77,7 +77,8 @@ std::optional<nlohmann::json> ReplayFile::Read(const std::string& path, std::str
     return std::nullopt;
   }
   if (doc["digest"].get<std::string>() != Digest(doc)) {
-    error = path + " was changed after it was recorded (its digest does not match); not replaying it";
+    error =
+        path + " was changed after it was recorded (its digest does not match); not replaying it";
     return std::nullopt;
   }
   const std::string build = doc.value("build", std::string{});
@@ -86,8 +87,8 @@ std::optional<nlohmann::json> ReplayFile::Read(const std::string& path, std::str
             std::string(BuildId()).substr(0, 12) + "); not replaying it";
     return std::nullopt;
   }
-  for (const char* member : {"seed", "options", "startTicks", "remote", "store", "events",
-                             "checkpoints", "final"}) {
+  for (const char* member :
+       {"seed", "options", "startTicks", "remote", "store", "events", "checkpoints", "final"}) {
     if (!doc.contains(member)) {
       error = path + " is not a complete replay: it has no \"" + std::string(member) + "\"";
       return std::nullopt;

@@ -56,7 +56,8 @@ bool Apply(Application& app, const nlohmann::json& e, double& delta, std::string
       }
     } else if (kind == "window") {
       std::string why;
-      if (!app.SetWindowVisible(e.at("class").get<std::string>(), e.at("visible").get<bool>(), why)) {
+      if (!app.SetWindowVisible(e.at("class").get<std::string>(), e.at("visible").get<bool>(),
+                                why)) {
         error = why;
         return false;
       }
@@ -85,7 +86,8 @@ std::string StoreDifference(const nlohmann::json& recorded, const nlohmann::json
   for (const auto& [key, value] : recorded.items()) {
     if (!replayed.contains(key)) return "the store key '" + key + "' is missing";
     if (replayed[key] != value) {
-      return "the store key '" + key + "' is " + replayed[key].dump() + ", recorded " + value.dump();
+      return "the store key '" + key + "' is " + replayed[key].dump() + ", recorded " +
+             value.dump();
     }
   }
   for (const auto& [key, value] : replayed.items()) {
@@ -256,16 +258,17 @@ ReplayPlayer::Result ReplayPlayer::Play(const std::string& path, bool headless,
     return result;
   }
   const bool temporary = dataDir.empty();
-  const std::filesystem::path dir =
-      temporary ? std::filesystem::temp_directory_path() /
-                      ("zorvane-replay-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(g_replayDirs++))
-                : std::filesystem::path(dataDir);
+  const std::filesystem::path dir = temporary
+                                        ? std::filesystem::temp_directory_path() /
+                                              ("zorvane-replay-" + std::to_string(::getpid()) +
+                                               "-" + std::to_string(g_replayDirs++))
+                                        : std::filesystem::path(dataDir);
   std::error_code ec;
   if (temporary) std::filesystem::remove_all(dir, ec);
   std::filesystem::create_directories(dir, ec);
   if (ec) {
-    result.message = "cannot create the replay's data directory " + dir.string() + ": " + ec.message();
+    result.message =
+        "cannot create the replay's data directory " + dir.string() + ": " + ec.message();
     return result;
   }
   result = PlayDocument(*doc, headless, dir);

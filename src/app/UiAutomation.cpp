@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/services/ConsentFlow.h"
 #include "platform/core/Object.h"
 #include "platform/core/Platform.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/services/RewardedVideoSdk.h"
 #include "platform/core/Scene.h"
+#include "platform/services/ConsentFlow.h"
+#include "platform/services/RewardedVideoSdk.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextRasterizer.h"
@@ -32,7 +32,8 @@ bool IsClickable(const Selectable& control) {
 /// Whether an ancestor of `object` shows its children only inside its own rectangle.
 bool InsideViewport(const Object& object) {
   for (const Object* o = object.parent(); o; o = o->parent()) {
-    if (const auto* rect = o->GetComponent<RectTransform>(); rect && rect->clipsChildren) return true;
+    if (const auto* rect = o->GetComponent<RectTransform>(); rect && rect->clipsChildren)
+      return true;
   }
   return false;
 }
@@ -47,12 +48,15 @@ bool PastTheScreen(const Text& label, const TextLayout& layout) {
   const int column = align % 3;
   const int row = align / 3;
   const glm::vec2 size = layout.size;
-  const float left = column == 0 ? r.min.x : column == 1 ? r.center().x - size.x * 0.5f : r.max.x - size.x;
+  const float left = column == 0   ? r.min.x
+                     : column == 1 ? r.center().x - size.x * 0.5f
+                                   : r.max.x - size.x;
   const float top = row == 0 ? r.max.y : row == 1 ? r.center().y + size.y * 0.5f : r.min.y + size.y;
   const glm::mat3 m = rect->canvasMatrix();
   const glm::vec2 screen = canvas->canvasSize();
-  for (const glm::vec2 corner : {glm::vec2(left, top), glm::vec2(left + size.x, top),
-                                 glm::vec2(left, top - size.y), glm::vec2(left + size.x, top - size.y)}) {
+  for (const glm::vec2 corner :
+       {glm::vec2(left, top), glm::vec2(left + size.x, top), glm::vec2(left, top - size.y),
+        glm::vec2(left + size.x, top - size.y)}) {
     const glm::vec2 p = glm::vec2(m * glm::vec3(corner, 1.0f));
     if (p.x < -kScreenSlack || p.y < -kScreenSlack || p.x > screen.x + kScreenSlack ||
         p.y > screen.y + kScreenSlack) {
@@ -98,7 +102,8 @@ nlohmann::json WindowsState(const Scene& scene) {
   // the video overlay of the services, which exist only while they are shown.
   const Object* pause = ui ? ui->m_pauseMenu.get() : nullptr;
   out["PauseMenu"] = ObjectState(pause, pause && pause->activeInHierarchy());
-  for (const char* name : {ConsentFlow::kDialogName, ConsentFlow::kFormName, RewardedVideoSdk::kOverlayName}) {
+  for (const char* name :
+       {ConsentFlow::kDialogName, ConsentFlow::kFormName, RewardedVideoSdk::kOverlayName}) {
     const Object* o = scene.Find(name);
     out[name] = ObjectState(o, o && o->activeInHierarchy() && !o->destroying());
   }

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "content/UiBuilder.h"
+#include "fx/EffectProc.h"
+#include "platform/core/Object.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/core/Object.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "ui/BtnAchievements.h"
-#include "fx/EffectProc.h"
 #include "ui/UIProc.h"
 #include "ui/WndAchievements.h"
 

@@ -6,8 +6,8 @@
 #include "content/DisplayModels.h"
 #include "content/ParticlePresets.h"
 #include "content/SkinLooks.h"
-#include "platform/render/MeshBuilders.h"
 #include "platform/core/Object.h"
+#include "platform/render/MeshBuilders.h"
 #include "platform/render/ParticleEmitter.h"
 #include "player/JetapackFxController.h"
 #include "world/AssetsContainer.h"
@@ -19,28 +19,28 @@ namespace {
 /// switches (the throttle flame while thrusting, the ignition flame from the launch on).
 std::optional<Template> JetpackModel(const std::string& name) {
   if (name.empty()) return std::nullopt;
-  return Template{"Jetpack_" + name, [name](Object& root) {
-                    // The skin's model as its shop card shows it; the flames come out below its
-                    // nozzles.
-                    const glm::vec3 nozzle = DressJetpack(root, name);
-                    Object& throttle = AddShape(root, "CylinderThrottleFx", nozzle, {0.12f, 0.25f, 0.12f});
-                    throttle.AddComponentWith<ParticleEmitter>(ThrottleFlame);
-                    Object& ignition = AddShape(root, "CylinderIgnitionFx", nozzle + glm::vec3(0.0f, 0.1f, 0.0f),
-                                                {0.2f, 0.1f, 0.2f});
-                    ignition.AddComponentWith<ParticleEmitter>(IgnitionFlame);
-                    root.AddComponentWith<JetapackFxController>([&](JetapackFxController& fx) {
-                      fx.m_throttleFx = Ref<Object>(&throttle);
-                      fx.m_ignitionFx = Ref<Object>(&ignition);
-                    });
-                  }};
+  return Template{
+      "Jetpack_" + name, [name](Object& root) {
+        // The skin's model as its shop card shows it; the flames come out below its
+        // nozzles.
+        const glm::vec3 nozzle = DressJetpack(root, name);
+        Object& throttle = AddShape(root, "CylinderThrottleFx", nozzle, {0.12f, 0.25f, 0.12f});
+        throttle.AddComponentWith<ParticleEmitter>(ThrottleFlame);
+        Object& ignition = AddShape(root, "CylinderIgnitionFx",
+                                    nozzle + glm::vec3(0.0f, 0.1f, 0.0f), {0.2f, 0.1f, 0.2f});
+        ignition.AddComponentWith<ParticleEmitter>(IgnitionFlame);
+        root.AddComponentWith<JetapackFxController>([&](JetapackFxController& fx) {
+          fx.m_throttleFx = Ref<Object>(&throttle);
+          fx.m_ignitionFx = Ref<Object>(&ignition);
+        });
+      }};
 }
 
 std::vector<HatSkin> Hats(const std::vector<std::string>& names) {
   std::vector<HatSkin> hats;
   for (const std::string& name : names) {
-    hats.push_back(HatSkin{
-        Template{"Hat_" + name, [name](Object& root) { DressHat(root, name); }},
-        "hat_" + name});
+    hats.push_back(HatSkin{Template{"Hat_" + name, [name](Object& root) { DressHat(root, name); }},
+                           "hat_" + name});
   }
   return hats;
 }
@@ -85,13 +85,14 @@ AssetsContainer& BuildCatalogue(Object& root, const CatalogueSettings& s) {
     c.m_skateTramplin = SpringboardTemplate();
     c.m_chest = ChestTemplate();
     c.m_fx = Particles{ParticleEffect("FxDropSmoke", DropSmoke), ParticleEffect("FxSplash", Splash),
-                       ParticleEffect("FxConfetti", Confetti),
-                       BoxEffect("FxGoodJumpText"), BoxEffect("FxPerfectJumpText")};
+                       ParticleEffect("FxConfetti", Confetti), BoxEffect("FxGoodJumpText"),
+                       BoxEffect("FxPerfectJumpText")};
     for (const std::string& name : s.jetpacks) {
       c.m_jetpackSkins.push_back(JetpackDisplayModel(name));
       c.m_jetpackPrefabs.push_back(JetpackModel(name));
     }
-    for (const std::string& name : s.characters) c.m_charSkins.push_back(CharacterDisplayModel(name));
+    for (const std::string& name : s.characters)
+      c.m_charSkins.push_back(CharacterDisplayModel(name));
     for (const std::string& name : s.bikes) c.m_bikeSkins.push_back(BikeDisplayModel(name));
     c.m_hatSkins = Hats(s.hats);
     for (const std::string& name : s.specialSkins) {
@@ -105,6 +106,8 @@ AssetsContainer& BuildCatalogue(Object& root, const CatalogueSettings& s) {
   });
 }
 
-AssetsContainer& BuildCatalogue(Object& root) { return BuildCatalogue(root, LoadCatalogue(CataloguePath())); }
+AssetsContainer& BuildCatalogue(Object& root) {
+  return BuildCatalogue(root, LoadCatalogue(CataloguePath()));
+}
 
 }  // namespace zv

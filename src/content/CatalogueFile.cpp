@@ -93,8 +93,8 @@ Fault ReadLevels(const nlohmann::json& value, std::vector<CatalogueLevel>& out) 
     CatalogueLevel level;
     const auto name = entry.find("name");
     level.name = name != entry.end() && name->is_string() ? name->get<std::string>() : where;
-    for (auto [key, targets] : {std::pair{"transition", &level.transition},
-                                std::pair{"grades", &level.grades}}) {
+    for (auto [key, targets] :
+         {std::pair{"transition", &level.transition}, std::pair{"grades", &level.grades}}) {
       const auto it = entry.find(key);
       if (it == entry.end()) return where + " has no \"" + key + "\"";
       if (Fault f = ReadTargets(*it, *targets)) return where + " \"" + key + "\" " + *f;
@@ -149,7 +149,6 @@ CatalogueSettings BuiltInCatalogue() {
   return s;
 }
 
-
 std::string CataloguePath() { return std::string(ZORVANE_ASSETS_DIR) + "/catalogue.json"; }
 
 CatalogueSettings LoadCatalogue(const std::string& path) {
@@ -172,9 +171,12 @@ CatalogueSettings LoadCatalogue(const std::string& path) {
   const struct {
     const char* key;
     std::vector<std::string>& out;
-  } skins[] = {{"jetpacks", s.jetpacks},         {"characters", s.characters},
-               {"bikes", s.bikes},               {"hats", s.hats},
-               {"vipHats", s.vipHats},           {"specialSkins", s.specialSkins},
+  } skins[] = {{"jetpacks", s.jetpacks},
+               {"characters", s.characters},
+               {"bikes", s.bikes},
+               {"hats", s.hats},
+               {"vipHats", s.vipHats},
+               {"specialSkins", s.specialSkins},
                {"shopSprites", s.shopSprites}};
   apply("jetpackPrices", [&](const auto& v) { return ReadPrices(v, s.jetpackPrices); });
   apply("characterPrices", [&](const auto& v) { return ReadPrices(v, s.characterPrices); });

@@ -5,12 +5,12 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/Object.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ConstantForce.h"
-#include "platform/render/MeshBuilders.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/core/Object.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshBuilders.h"
 #include "platform/ui/Text.h"
 #include "world/ChestController.h"
 

@@ -43,11 +43,11 @@ class TuningSection {
 /// struct `target`: `ZV_READ_TUNABLES(ZV_LEVEL_TUNING, section, tuning);`.
 #define ZV_READ_TUNABLE_ROW(type, name, value, lowest, highest) \
   zvTuningSection.Read(#name, zvTuningTarget.name, lowest, highest);
-#define ZV_READ_TUNABLES(LIST, section, target)            \
-  do {                                                     \
+#define ZV_READ_TUNABLES(LIST, section, target)             \
+  do {                                                      \
     const ::zv::TuningSection& zvTuningSection = (section); \
-    auto& zvTuningTarget = (target);                       \
-    LIST(ZV_READ_TUNABLE_ROW)                              \
+    auto& zvTuningTarget = (target);                        \
+    LIST(ZV_READ_TUNABLE_ROW)                               \
   } while (false)
 
 }  // namespace zv

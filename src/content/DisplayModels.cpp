@@ -13,7 +13,6 @@ namespace zv {
 
 namespace {
 
-
 /// Bright colours that read well on the interface's dark panels.
 constexpr std::array<glm::vec4, 8> kPalette{{
     {0.90f, 0.22f, 0.20f, 1.0f},  // red
@@ -53,7 +52,9 @@ void Character(Object& root, const std::string& name) {
 }
 
 /// A bicycle 1.1 m tall and 1.7 m long, seen from its side and a little from the front.
-void Bike(Object& root, const std::string& name) { DressBike(StandingBike(Pose(root, 0.0f)), name); }
+void Bike(Object& root, const std::string& name) {
+  DressBike(StandingBike(Pose(root, 0.0f)), name);
+}
 
 /// A jetpack about 0.7 m tall, shown from behind and to the side: its tanks toward the viewer.
 void Jetpack(Object& root, const std::string& name) {
@@ -85,7 +86,9 @@ std::optional<Template> CharacterDisplayModel(const std::string& name) {
   return Model("Character", name, Character);
 }
 
-std::optional<Template> BikeDisplayModel(const std::string& name) { return Model("Bike", name, Bike); }
+std::optional<Template> BikeDisplayModel(const std::string& name) {
+  return Model("Bike", name, Bike);
+}
 
 std::optional<Template> JetpackDisplayModel(const std::string& name) {
   return Model("JetpackSkin", name, Jetpack);

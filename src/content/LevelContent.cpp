@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "content/DesignerFile.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/core/Log.h"
-#include "platform/render/MeshBuilders.h"
 #include "platform/core/Object.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshBuilders.h"
 #include "player/PlayerController.h"
 #include "world/AssetsContainer.h"
 #include "world/LevelController.h"
@@ -61,12 +61,13 @@ Template PlaceholderRiderTemplate() {
 }
 
 Template JumpZoneTemplate() {
-  return Template{"JumpZone", [](Object& root) {
-                    root.SetTag("ReadyZone");
-                    Object& zone = AddShape(root, "BoxZone", {0.0f, 1.0f, 0.0f}, {6.0f, 2.0f, 6.0f});
-                    zone.SetTag("ReadyZone");
-                    zone.AddComponent<BoxCollider>().SetTrigger(true);
-                  }};
+  return Template{
+      "JumpZone", [](Object& root) {
+        root.SetTag("ReadyZone");
+        Object& zone = AddShape(root, "BoxZone", {0.0f, 1.0f, 0.0f}, {6.0f, 2.0f, 6.0f});
+        zone.SetTag("ReadyZone");
+        zone.AddComponent<BoxCollider>().SetTrigger(true);
+      }};
 }
 
 Template JumpLineObstacleTemplate() {

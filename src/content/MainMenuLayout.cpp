@@ -4,17 +4,17 @@
 
 #include "content/UiBuilder.h"
 #include "platform/core/Animation.h"
+#include "platform/core/Object.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
-#include "platform/core/Object.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "shop/HatMenu.h"
 #include "shop/WndShopNewSkins.h"
-#include "ui/WndAchievements.h"
 #include "ui/BtnX2Diamonds.h"
 #include "ui/UIProc.h"
+#include "ui/WndAchievements.h"
 #include "ui/WndMainMenu.h"
 
 namespace zv {
@@ -66,16 +66,18 @@ Image& Coin(Object& parent, const std::string& name, vec2 anchor, vec2 position,
 }
 
 /// A balance pill of the top bar: an icon at its left and the amount.
-Text& Balance(Object& parent, const std::string& name, const std::string& textName, float x, float width,
-              bool diamond) {
+Text& Balance(Object& parent, const std::string& name, const std::string& textName, float x,
+              float width, bool diamond) {
   Image& pill = Decor(parent, name, {0.5f, 1.0f}, {x, -110.0f}, {width, 110.0f}, kPill, 55.0f);
   if (diamond) {
-    Decor(pill.object(), "IconDiamond", {0.0f, 0.5f}, {55.0f, 0.0f}, {76.0f, 76.0f}, kDiamondBlue, 0.0f)
+    Decor(pill.object(), "IconDiamond", {0.0f, 0.5f}, {55.0f, 0.0f}, {76.0f, 76.0f}, kDiamondBlue,
+          0.0f)
         .picture = "diamond";
   } else {
     Coin(pill.object(), "IconCoin", {0.0f, 0.5f}, {55.0f, 0.0f}, 76.0f);
   }
-  return Bold(pill.object(), textName, kCentre, {35.0f, 0.0f}, {width - 110.0f, 100.0f}, "0", 60.0f);
+  return Bold(pill.object(), textName, kCentre, {35.0f, 0.0f}, {width - 110.0f, 100.0f}, "0",
+              60.0f);
 }
 
 /// A side button with a caption beneath it; hidden until the menu decides.
@@ -107,11 +109,14 @@ WndMainMenu::UpgradeView UpgradeButton(WndMainMenu& menu, Object& row, const std
   view.m_button = Ref<Object>(&o);
   view.m_canvasGroup = Ref<CanvasGroup>(&o.AddComponent<CanvasGroup>());
   Bold(o, "TxtTitle", kCentre, {0.0f, 95.0f}, {230.0f, 64.0f}, title, 40.0f);
-  view.m_txtLevel = Ref<Text>(&Bold(o, "TxtLevel", kCentre, {0.0f, 28.0f}, {230.0f, 56.0f}, "", 38.0f));
-  Image& bar = Decor(o, "PriceBar", kCentre, {0.0f, -78.0f}, {216.0f, 92.0f}, {0.0f, 0.0f, 0.0f, 0.3f},
-                     46.0f);
-  view.m_coinIcon = Ref<Object>(&Coin(bar.object(), "IconCoin", kCentre, {-68.0f, 0.0f}, 56.0f).object());
-  Image& ad = Decor(bar.object(), "AdMark", kCentre, {-62.0f, 0.0f}, {80.0f, 56.0f}, kAdPink, 16.0f);
+  view.m_txtLevel =
+      Ref<Text>(&Bold(o, "TxtLevel", kCentre, {0.0f, 28.0f}, {230.0f, 56.0f}, "", 38.0f));
+  Image& bar = Decor(o, "PriceBar", kCentre, {0.0f, -78.0f}, {216.0f, 92.0f},
+                     {0.0f, 0.0f, 0.0f, 0.3f}, 46.0f);
+  view.m_coinIcon =
+      Ref<Object>(&Coin(bar.object(), "IconCoin", kCentre, {-68.0f, 0.0f}, 56.0f).object());
+  Image& ad =
+      Decor(bar.object(), "AdMark", kCentre, {-62.0f, 0.0f}, {80.0f, 56.0f}, kAdPink, 16.0f);
   Bold(ad.object(), "TxtAd", kCentre, {0.0f, 0.0f}, {80.0f, 56.0f}, "AD", 34.0f);
   ad.object().SetActive(false);
   view.m_adIcon = Ref<Object>(&ad.object());
@@ -124,15 +129,16 @@ WndMainMenu::UpgradeView UpgradeButton(WndMainMenu& menu, Object& row, const std
 
 void BuildTopMenu(WndMainMenu& menu) {
   // Pivot at the top: the anchored position is the drop from the screen's top edge.
-  RectTransform& top = ui::Element(menu.object(), "TopMenu", {0.5f, 1.0f}, {0.0f, 0.0f}, {1080.0f, 400.0f});
+  RectTransform& top =
+      ui::Element(menu.object(), "TopMenu", {0.5f, 1.0f}, {0.0f, 0.0f}, {1080.0f, 400.0f});
   top.Place({0.5f, 1.0f}, {0.0f, 0.0f}, {1080.0f, 400.0f}, {0.5f, 1.0f});
   Object& o = top.object();
   menu.m_topMenu = Ref<RectTransform>(&top);
   menu.m_txtCoins = Ref<Text>(&Balance(o, "Coins", "TxtCoins", -160.0f, 320.0f, false));
   menu.m_txtDiamonds = Ref<Text>(&Balance(o, "Diamonds", "TxtDiamonds", 200.0f, 280.0f, true));
   Bold(o, "TxtBest", {0.5f, 1.0f}, {0.0f, -210.0f}, {400.0f, 60.0f}, "BEST", 44.0f, kRecordGold);
-  menu.m_txtRecord =
-      Ref<Text>(&Bold(o, "TxtRecord", {0.5f, 1.0f}, {0.0f, -285.0f}, {560.0f, 100.0f}, "0m", 92.0f));
+  menu.m_txtRecord = Ref<Text>(
+      &Bold(o, "TxtRecord", {0.5f, 1.0f}, {0.0f, -285.0f}, {560.0f, 100.0f}, "0m", 92.0f));
 }
 
 void BuildBottomMenu(WndMainMenu& menu) {
@@ -142,15 +148,17 @@ void BuildBottomMenu(WndMainMenu& menu) {
   bottom.Place({0.5f, 0.0f}, {0.0f, 30.0f}, {1080.0f, 300.0f}, {0.5f, 0.0f});
   Object& row = bottom.object();
   menu.m_bottomMenu = Ref<RectTransform>(&bottom);
-  menu.m_firstJump = UpgradeButton(menu, row, "BtnUpgradeJump", "JUMP", -390.0f, {1.0f, 0.56f, 0.14f, 1.0f},
-                                   &WndMainMenu::OnClickFirstJumpUpgrade);
-  menu.m_forwardVelocity = UpgradeButton(menu, row, "BtnUpgradeRocket", "ROCKET", -130.0f,
-                                         {0.93f, 0.28f, 0.36f, 1.0f},
-                                         &WndMainMenu::OnClickForwardVelocityUpgrade);
-  menu.m_cash = UpgradeButton(menu, row, "BtnUpgradeOffline", "OFFLINE", 130.0f, {0.28f, 0.74f, 0.34f, 1.0f},
-                              &WndMainMenu::OnClickCashUpgrade);
-  menu.m_parachute = UpgradeButton(menu, row, "BtnUpgradeParachute", "PARACHUTE", 390.0f,
-                                   {0.42f, 0.42f, 0.95f, 1.0f}, &WndMainMenu::OnClickParachuteUpgrade);
+  menu.m_firstJump =
+      UpgradeButton(menu, row, "BtnUpgradeJump", "JUMP", -390.0f, {1.0f, 0.56f, 0.14f, 1.0f},
+                    &WndMainMenu::OnClickFirstJumpUpgrade);
+  menu.m_forwardVelocity =
+      UpgradeButton(menu, row, "BtnUpgradeRocket", "ROCKET", -130.0f, {0.93f, 0.28f, 0.36f, 1.0f},
+                    &WndMainMenu::OnClickForwardVelocityUpgrade);
+  menu.m_cash = UpgradeButton(menu, row, "BtnUpgradeOffline", "OFFLINE", 130.0f,
+                              {0.28f, 0.74f, 0.34f, 1.0f}, &WndMainMenu::OnClickCashUpgrade);
+  menu.m_parachute =
+      UpgradeButton(menu, row, "BtnUpgradeParachute", "PARACHUTE", 390.0f,
+                    {0.42f, 0.42f, 0.95f, 1.0f}, &WndMainMenu::OnClickParachuteUpgrade);
   // The first runs teach the controls alone; the run loop brings these three after the tutorial.
   menu.m_firstJump.m_button->SetActive(false);
   menu.m_forwardVelocity.m_button->SetActive(false);
@@ -158,8 +166,8 @@ void BuildBottomMenu(WndMainMenu& menu) {
 }
 
 void BuildHats(WndMainMenu& menu) {
-  Button& hats = ui::MakeButton(menu.object(), "BtnHats", kTopLeft, {kSideX, kRow1}, kSideButton, "",
-                                colors::kButtonAlt);
+  Button& hats = ui::MakeButton(menu.object(), "BtnHats", kTopLeft, {kSideX, kRow1}, kSideButton,
+                                "", colors::kButtonAlt);
   Image& hatIcon = *hats.object().GetComponent<Image>();
   Text& hatCount = *hats.object().GetComponentInChildren<Text>(true);
   hatCount.transform().SetLocalPosition({0.0f, -100.0f, 0.0f});
@@ -179,12 +187,14 @@ void BuildHats(WndMainMenu& menu) {
 void BuildSideButtons(UIProc& proc, WndMainMenu& menu) {
   Ref<UIProc> procRef(&proc);
 
-  Button& shop = SideButton(menu.object(), "BtnShop", kTopLeft, {kSideX, kRow2}, colors::kButton, "SHOP");
+  Button& shop =
+      SideButton(menu.object(), "BtnShop", kTopLeft, {kSideX, kRow2}, colors::kButton, "SHOP");
   Image& icon = Decor(shop.object(), "IconShop", kCentre, {0.0f, 0.0f}, {180.0f, 180.0f},
                       {1.0f, 1.0f, 1.0f, 0.95f}, 90.0f);
   icon.transform().SetLocalScale(glm::vec3(WndMainMenu::kShopIconScale));
   // A gem on the cycling picture, so the button reads as the shop whatever the picture's art.
-  Decor(icon.object(), "Gem", kCentre, {0.0f, 0.0f}, {110.0f, 110.0f}, kDiamondBlue, 0.0f).picture = "diamond";
+  Decor(icon.object(), "Gem", kCentre, {0.0f, 0.0f}, {110.0f, 110.0f}, kDiamondBlue, 0.0f).picture =
+      "diamond";
   menu.m_shopIcon = Ref<Image>(&icon);
   menu.m_newItemBadge = Ref<Object>(&NewBadge(shop.object(), "BadgeNew"));
   shop.onClick.AddListener([procRef] {
@@ -192,9 +202,10 @@ void BuildSideButtons(UIProc& proc, WndMainMenu& menu) {
   });
   menu.m_btnShop = Ref<Object>(&shop.object());
 
-  Button& skins = SideButton(menu.object(), "BtnSpecialSkins", kTopLeft, {kSideX, kRow3}, kSkinsPurple,
-                             "SKINS");
-  Decor(skins.object(), "Icon", kCentre, {0.0f, 0.0f}, {100.0f, 100.0f}, kRecordGold, 0.0f).picture = "star";
+  Button& skins = SideButton(menu.object(), "BtnSpecialSkins", kTopLeft, {kSideX, kRow3},
+                             kSkinsPurple, "SKINS");
+  Decor(skins.object(), "Icon", kCentre, {0.0f, 0.0f}, {100.0f, 100.0f}, kRecordGold, 0.0f)
+      .picture = "star";
   skins.onClick.AddListener([procRef] {
     if (procRef && procRef->m_wndShopNewSkins) procRef->m_wndShopNewSkins->Show(true);
   });
@@ -202,7 +213,8 @@ void BuildSideButtons(UIProc& proc, WndMainMenu& menu) {
 
   Button& awards = SideButton(menu.object(), "BtnAchievements", kTopRight, {-kSideX, kRow2 - 30.0f},
                               kAwardsOrange, "AWARDS");
-  Image& cup = Decor(awards.object(), "Cup", kCentre, {0.0f, 0.0f}, {80.0f, 80.0f}, kRecordGold, 0.0f);
+  Image& cup =
+      Decor(awards.object(), "Cup", kCentre, {0.0f, 0.0f}, {80.0f, 80.0f}, kRecordGold, 0.0f);
   cup.picture = "star";
   cup.transform().SetLocalScale(glm::vec3(WndMainMenu::kCupScale));
   auto& clip = cup.object().AddComponent<Animation>();
@@ -210,11 +222,12 @@ void BuildSideButtons(UIProc& proc, WndMainMenu& menu) {
   clip.clip = [](Object& target, float t) {
     const float phase = t / 1.2f * 6.2831853f;
     target.transform().SetLocalEulerAngles({0.0f, 0.0f, 12.0f * std::sin(phase)});
-    target.transform().SetLocalScale(glm::vec3(WndMainMenu::kCupScale + 0.12f * std::sin(2.0f * phase)));
+    target.transform().SetLocalScale(
+        glm::vec3(WndMainMenu::kCupScale + 0.12f * std::sin(2.0f * phase)));
   };
   menu.m_cup = Ref<Animation>(&clip);
-  Text& fresh = Bold(awards.object(), "TxtNewAchievement", kCentre, {0.0f, 78.0f}, {180.0f, 56.0f}, "NEW!",
-                     40.0f, kRecordGold);
+  Text& fresh = Bold(awards.object(), "TxtNewAchievement", kCentre, {0.0f, 78.0f}, {180.0f, 56.0f},
+                     "NEW!", 40.0f, kRecordGold);
   fresh.object().SetActive(false);
   menu.m_newAchievementLabel = Ref<Object>(&fresh.object());
   awards.onClick.AddListener([procRef] {
@@ -224,12 +237,14 @@ void BuildSideButtons(UIProc& proc, WndMainMenu& menu) {
 }
 
 void BuildBooster(WndMainMenu& menu) {
-  Button& button = ui::MakeButton(menu.object(), "BtnX2Diamonds", kTopRight, {-kSideX, -330.0f}, kSideButton,
-                                  "", kBoosterTeal);
+  Button& button = ui::MakeButton(menu.object(), "BtnX2Diamonds", kTopRight, {-kSideX, -330.0f},
+                                  kSideButton, "", kBoosterTeal);
   Object& o = button.object();
-  Decor(o, "IconDiamond", kCentre, {-22.0f, 8.0f}, {84.0f, 84.0f}, kDiamondBlue, 0.0f).picture = "diamond";
+  Decor(o, "IconDiamond", kCentre, {-22.0f, 8.0f}, {84.0f, 84.0f}, kDiamondBlue, 0.0f).picture =
+      "diamond";
   Bold(o, "TxtX2", kCentre, {34.0f, -30.0f}, {100.0f, 70.0f}, "×2", 56.0f, kRecordGold);
-  Text& timeLeft = Bold(o, "TxtTime", kCentre, {0.0f, kCaptionY}, {220.0f, 60.0f}, "FOR 5 MIN", 36.0f);
+  Text& timeLeft =
+      Bold(o, "TxtTime", kCentre, {0.0f, kCaptionY}, {220.0f, 60.0f}, "FOR 5 MIN", 36.0f);
   auto& booster = o.AddComponentWith<BtnX2Diamonds>(
       [&](BtnX2Diamonds& b) { b.m_txtTime = Ref<Text>(&timeLeft); });
   ui::Bind(button, booster, &BtnX2Diamonds::OnClickX2Diamonds);

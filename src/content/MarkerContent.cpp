@@ -1,11 +1,11 @@
 #include "content/MarkerContent.h"
 
-#include "platform/ui/Image.h"
-#include "platform/ui/Localizer.h"
+#include "platform/core/Object.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilders.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/core/Object.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Localizer.h"
 #include "platform/ui/Text.h"
 #include "world/CurrentFlyDistance.h"
 #include "world/DownCircle.h"
@@ -27,7 +27,8 @@ constexpr glm::vec4 kBestBoard{0.98f, 0.74f, 0.16f, 1.0f};
 constexpr glm::vec4 kBestText{0.12f, 0.12f, 0.18f, 1.0f};
 
 /// A flat-coloured translucent shape on `object`.
-MeshRenderer& Translucent(Object& object, MeshRenderer::Shape shape, glm::vec3 size, glm::vec4 color) {
+MeshRenderer& Translucent(Object& object, MeshRenderer::Shape shape, glm::vec3 size,
+                          glm::vec4 color) {
   MeshRenderer& r = object.AddComponent<MeshRenderer>();
   r.shape = shape;
   r.size = size;
@@ -58,34 +59,33 @@ Template CurrentFlySignTemplate() {
 }
 
 Template MaxFlySignTemplate() {
-  return Template{"MaxFlySign", [](Object& root) {
-                    // A roadside sign at the left of the track and a golden line across it.
-                    AddShape(root, "CylinderPole", {kSideX, kBoardHeight * 0.5f, 0.0f},
-                             {0.2f, kBoardHeight, 0.2f});
-                    Object& image = AddShape(root, "Image", {kSideX, kBoardHeight, 0.0f},
-                                             {2.6f, 0.9f, 0.1f});
-                    Image& board = image.AddComponent<Image>();
-                    board.picture = "sign_best";
-                    board.color = kBestBoard;
-                    Object& label = AddShape(image, "Distance", glm::vec3(0.0f), glm::vec3(1.0f));
-                    Text& text = label.AddComponent<Text>();
-                    text.text = Localizer::Tr("BEST");
-                    text.bold = true;
-                    text.color = kBestText;
-                    Object& mesh = AddMesh(root, "MeshText", MeshRenderer::Shape::Box, {0.0f, 0.02f, 0.0f},
-                                           {8.0f, 0.03f, 0.5f}, Paint(kBestBoard));
-                    Object& glow = AddShape(root, "Glow", {kSideX, kBoardHeight, 0.0f},
-                                            {3.4f, 1.6f, 0.1f});
-                    // A soft golden halo behind the board; its object's scale is its size.
-                    Object& halo = AddShape(glow, "Halo", {0.0f, 0.0f, 1.0f}, glm::vec3(1.0f));
-                    Translucent(halo, MeshRenderer::Shape::Box, glm::vec3(1.0f), {1.0f, 0.85f, 0.25f, 0.35f});
-                    root.AddComponentWith<MaxFlyDistance>([&](MaxFlyDistance& sign) {
-                      sign.m_distance = &text;
-                      sign.m_image = &board;
-                      sign.m_meshText = &mesh;
-                      sign.m_glow = &glow;
-                    });
-                  }};
+  return Template{
+      "MaxFlySign", [](Object& root) {
+        // A roadside sign at the left of the track and a golden line across it.
+        AddShape(root, "CylinderPole", {kSideX, kBoardHeight * 0.5f, 0.0f},
+                 {0.2f, kBoardHeight, 0.2f});
+        Object& image = AddShape(root, "Image", {kSideX, kBoardHeight, 0.0f}, {2.6f, 0.9f, 0.1f});
+        Image& board = image.AddComponent<Image>();
+        board.picture = "sign_best";
+        board.color = kBestBoard;
+        Object& label = AddShape(image, "Distance", glm::vec3(0.0f), glm::vec3(1.0f));
+        Text& text = label.AddComponent<Text>();
+        text.text = Localizer::Tr("BEST");
+        text.bold = true;
+        text.color = kBestText;
+        Object& mesh = AddMesh(root, "MeshText", MeshRenderer::Shape::Box, {0.0f, 0.02f, 0.0f},
+                               {8.0f, 0.03f, 0.5f}, Paint(kBestBoard));
+        Object& glow = AddShape(root, "Glow", {kSideX, kBoardHeight, 0.0f}, {3.4f, 1.6f, 0.1f});
+        // A soft golden halo behind the board; its object's scale is its size.
+        Object& halo = AddShape(glow, "Halo", {0.0f, 0.0f, 1.0f}, glm::vec3(1.0f));
+        Translucent(halo, MeshRenderer::Shape::Box, glm::vec3(1.0f), {1.0f, 0.85f, 0.25f, 0.35f});
+        root.AddComponentWith<MaxFlyDistance>([&](MaxFlyDistance& sign) {
+          sign.m_distance = &text;
+          sign.m_image = &board;
+          sign.m_meshText = &mesh;
+          sign.m_glow = &glow;
+        });
+      }};
 }
 
 DownCircle& BuildGroundCircle(Object& circle, const CircleSettings& settings) {

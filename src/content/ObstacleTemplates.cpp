@@ -7,10 +7,10 @@
 #include "platform/core/AnimationClip.h"
 #include "platform/core/Animator.h"
 #include "platform/core/AnimatorController.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/render/MeshBuilders.h"
 #include "platform/core/Object.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshBuilders.h"
 #include "player/DynamicTargetController.h"
 #include "player/SkateTramplin.h"
 #include "player/StaticObjectContoller.h"
@@ -74,21 +74,21 @@ void AddObstacleZone(Object& root, float depth) {
 /// the rider.
 Template Model(const std::string& name, const std::string& tag, glm::vec3 size) {
   auto crash = CrashAnimation(name, {{"Model", {90.0f, 0.0f, 0.0f}}});
-  return Template{name, [tag, size, crash](Object& root) {
-                    root.SetTag(tag);
-                    auto& solid = root.AddComponent<BoxCollider>();
-                    solid.SetSize(size);
-                    solid.SetCenter({0.0f, size.y * 0.5f, 0.0f});
-                    Object& pivot = AddShape(root, "Model", {0.0f, 0.0f, size.z * 0.5f},
-                                             glm::vec3(1.0f));
-                    AddShape(pivot, "Box", {0.0f, size.y * 0.5f, -size.z * 0.5f}, size);
-                    AddObstacleZone(root, size.z);
-                    auto& animator = root.AddComponent<Animator>(crash);
-                    root.AddComponentWith<StaticObjectContoller>([&](StaticObjectContoller& c) {
-                      c.m_boxColliders = {Ref<BoxCollider>(&solid)};
-                      c.m_animators = {Ref<Animator>(&animator)};
-                    });
-                  }};
+  return Template{
+      name, [tag, size, crash](Object& root) {
+        root.SetTag(tag);
+        auto& solid = root.AddComponent<BoxCollider>();
+        solid.SetSize(size);
+        solid.SetCenter({0.0f, size.y * 0.5f, 0.0f});
+        Object& pivot = AddShape(root, "Model", {0.0f, 0.0f, size.z * 0.5f}, glm::vec3(1.0f));
+        AddShape(pivot, "Box", {0.0f, size.y * 0.5f, -size.z * 0.5f}, size);
+        AddObstacleZone(root, size.z);
+        auto& animator = root.AddComponent<Animator>(crash);
+        root.AddComponentWith<StaticObjectContoller>([&](StaticObjectContoller& c) {
+          c.m_boxColliders = {Ref<BoxCollider>(&solid)};
+          c.m_animators = {Ref<Animator>(&animator)};
+        });
+      }};
 }
 
 /// A bike driver: a bicycle and the rider sitting on it, each under its own pivot at the ground so
@@ -96,8 +96,8 @@ Template Model(const std::string& name, const std::string& tag, glm::vec3 size) 
 /// is kinematic: the driver moves itself, and the body lets it feel the obstacle zones.
 Template BikeDriver(const std::string& name, bool swerveToPlusX) {
   const std::pair riderThrown{glm::vec3(0.0f), glm::vec3(-0.6f, 0.0f, 0.8f)};
-  auto crash = CrashAnimation(name, {{"Bike", {0.0f, 0.0f, 80.0f}},
-                                     {"Rider", {0.0f, 0.0f, 100.0f}, riderThrown}});
+  auto crash = CrashAnimation(
+      name, {{"Bike", {0.0f, 0.0f, 80.0f}}, {"Rider", {0.0f, 0.0f, 100.0f}, riderThrown}});
   return Template{name, [swerveToPlusX, crash](Object& root) {
                     root.SetTag("Bike");
                     auto& body = root.AddComponent<Rigidbody>();
@@ -143,21 +143,20 @@ std::optional<Template> ObstacleTemplate(const std::string& name) {
 }
 
 Template SpringboardTemplate() {
-  return Template{"Springboard", [](Object& root) {
-                    root.SetTag("Jumper");
-                    Object& ramp = AddSolid(root, "BoxRamp", {0.0f, 0.6f, 0.0f}, {3.0f, 0.3f, 4.0f});
-                    ramp.transform().SetLocalEulerAngles({-15.0f, 0.0f, 0.0f});
-                    // The board is what the rider touches: it carries the jumper's tag and its
-                    // controller. It keeps its collider when touched, so the rider bounces off it.
-                    ramp.SetTag("Jumper");
-                    ramp.AddComponent<StaticObjectContoller>();
-                    AddObstacleZone(root, 4.0f);
-                    Object& confetti =
-                        AddShape(root, "Confetti", {0.0f, 2.0f, 0.0f}, glm::vec3(0.3f));
-                    root.AddComponentWith<SkateTramplin>([&](SkateTramplin& t) {
-                      t.m_confetti = Ref<Object>(&confetti);
-                    });
-                  }};
+  return Template{
+      "Springboard", [](Object& root) {
+        root.SetTag("Jumper");
+        Object& ramp = AddSolid(root, "BoxRamp", {0.0f, 0.6f, 0.0f}, {3.0f, 0.3f, 4.0f});
+        ramp.transform().SetLocalEulerAngles({-15.0f, 0.0f, 0.0f});
+        // The board is what the rider touches: it carries the jumper's tag and its
+        // controller. It keeps its collider when touched, so the rider bounces off it.
+        ramp.SetTag("Jumper");
+        ramp.AddComponent<StaticObjectContoller>();
+        AddObstacleZone(root, 4.0f);
+        Object& confetti = AddShape(root, "Confetti", {0.0f, 2.0f, 0.0f}, glm::vec3(0.3f));
+        root.AddComponentWith<SkateTramplin>(
+            [&](SkateTramplin& t) { t.m_confetti = Ref<Object>(&confetti); });
+      }};
 }
 
 }  // namespace zv

@@ -4,16 +4,16 @@
 
 #include "content/ShopLook.h"
 #include "content/UiBuilder.h"
-#include "offers/WndAdditionalItemOffer.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/render/MeshBuilders.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/core/Object.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 #include "fx/EffectProc.h"
 #include "fx/FxScaleLoop.h"
+#include "offers/WndAdditionalItemOffer.h"
+#include "platform/core/Object.h"
+#include "platform/render/MeshBuilders.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "ui/ModelFit.h"
 #include "ui/UIProc.h"
 
@@ -54,10 +54,10 @@ Object& Pedestal(Object& panel) {
   Scene& scene = panel.scene();
   Object& stand = scene.CreateObject("Pedestal", &slot.object());
   stand.transform().SetLocalScale(glm::vec3(kPedestalScale));
-  AddMesh(stand, "Top", MeshRenderer::Shape::Cylinder, {0.0f, -110.0f, 0.0f}, {150.0f, 20.0f, 150.0f},
-          Paint(kStone));
-  AddMesh(stand, "Base", MeshRenderer::Shape::Cylinder, {0.0f, -132.0f, 0.0f}, {180.0f, 24.0f, 180.0f},
-          Paint(kStoneDark));
+  AddMesh(stand, "Top", MeshRenderer::Shape::Cylinder, {0.0f, -110.0f, 0.0f},
+          {150.0f, 20.0f, 150.0f}, Paint(kStone));
+  AddMesh(stand, "Base", MeshRenderer::Shape::Cylinder, {0.0f, -132.0f, 0.0f},
+          {180.0f, 24.0f, 180.0f}, Paint(kStoneDark));
   Object& root = scene.CreateObject("ItemRoot", &stand);
   root.AddComponentWith<ModelFit>([](ModelFit& fit) {
     fit.m_height = kItemHeight;
@@ -69,10 +69,13 @@ Object& Pedestal(Object& panel) {
 
 /// The unlock-for-video button: a play mark and its caption, pulsing gently.
 Button& UnlockButton(Object& panel, WndAdditionalItemOffer& offer) {
-  Button& unlock = ui::MakeButton(panel, "BtnUnlock", kCentre, {0.0f, -460.0f}, {700.0f, 190.0f}, "", kVideoGreen);
+  Button& unlock = ui::MakeButton(panel, "BtnUnlock", kCentre, {0.0f, -460.0f}, {700.0f, 190.0f},
+                                  "", kVideoGreen);
   Object& face = unlock.object();
-  Image& play = Decor(face, "IconVideo", kCentre, {-230.0f, 0.0f}, {118.0f, 118.0f}, colors::kText, 59.0f);
-  Text& mark = ui::Label(play.object(), "Mark", kCentre, {6.0f, 0.0f}, {110.0f, 110.0f}, "\u25B6", 62.0f, kVideoGreen);
+  Image& play =
+      Decor(face, "IconVideo", kCentre, {-230.0f, 0.0f}, {118.0f, 118.0f}, colors::kText, 59.0f);
+  Text& mark = ui::Label(play.object(), "Mark", kCentre, {6.0f, 0.0f}, {110.0f, 110.0f}, "\u25B6",
+                         62.0f, kVideoGreen);
   mark.bold = true;
   Bold(face, "TxtUnlock", kCentre, {70.0f, 0.0f}, {440.0f, 150.0f}, "UNLOCK", 88.0f);
   EffectProc& fx = face.AddComponent<EffectProc>();
@@ -89,18 +92,21 @@ void BuildOffer(UIProc& proc, Object& root) {
 
   Image& panelImage = ui::Panel(o, "Panel", kCentre, {0.0f, 0.0f}, kPanelSize, kPanel, 60.0f);
   Object& panel = panelImage.object();
-  Image& header = Decor(panel, "Header", kTop, {0.0f, -90.0f}, {kPanelSize.x - 40.0f, 160.0f}, kHeader, 50.0f);
-  Bold(header.object(), "TxtTitle", kCentre, {0.0f, 0.0f}, {760.0f, 140.0f}, "FREE ITEM!", 96.0f, kFrameGold);
+  Image& header =
+      Decor(panel, "Header", kTop, {0.0f, -90.0f}, {kPanelSize.x - 40.0f, 160.0f}, kHeader, 50.0f);
+  Bold(header.object(), "TxtTitle", kCentre, {0.0f, 0.0f}, {760.0f, 140.0f}, "FREE ITEM!", 96.0f,
+       kFrameGold);
 
   offer.m_itemRoot = Ref<Object>(&Pedestal(panel));
 
   Image& info = Decor(panel, "InfoPill", kCentre, {0.0f, -300.0f}, {760.0f, 96.0f}, kPill, 48.0f);
-  Bold(info.object(), "TxtInfo", kCentre, {0.0f, 0.0f}, {740.0f, 90.0f}, "WATCH A VIDEO TO UNLOCK IT", 44.0f);
+  Bold(info.object(), "TxtInfo", kCentre, {0.0f, 0.0f}, {740.0f, 90.0f},
+       "WATCH A VIDEO TO UNLOCK IT", 44.0f);
 
   offer.m_bntUnlock = Ref<Object>(&UnlockButton(panel, offer).object());
 
-  Button& close = ui::MakeButton(panel, "BtnClose", kTopRight, {-30.0f, -30.0f}, {130.0f, 130.0f}, "✕",
-                                 kCloseGrey, 64.0f);
+  Button& close = ui::MakeButton(panel, "BtnClose", kTopRight, {-30.0f, -30.0f}, {130.0f, 130.0f},
+                                 "✕", kCloseGrey, 64.0f);
   close.object().GetComponent<Image>()->cornerRadius = 65.0f;
   ui::Bind(close, offer, &WndAdditionalItemOffer::OnClickClose);
 

@@ -2,14 +2,14 @@
 
 #include <glm/glm.hpp>
 
+#include "debug/OutTo.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/core/Object.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Ref.h"
 #include "platform/ui/Text.h"
-#include "debug/OutTo.h"
 
 namespace zv {
 namespace {

@@ -1,7 +1,7 @@
 #include "content/ParticlePresets.h"
 
-#include "platform/render/MeshBuilders.h"
 #include "platform/core/Object.h"
+#include "platform/render/MeshBuilders.h"
 #include "platform/render/ParticleEmitter.h"
 
 namespace zv {
@@ -38,9 +38,8 @@ void IgnitionFlame(ParticleEmitter& e) {
 }
 
 Template BoxEffect(const std::string& name) {
-  return Template{name, [](Object& root) {
-                    AddShape(root, "Box", glm::vec3(0.0f), glm::vec3(0.3f));
-                  }};
+  return Template{name,
+                  [](Object& root) { AddShape(root, "Box", glm::vec3(0.0f), glm::vec3(0.3f)); }};
 }
 
 void RiderTrail(ParticleEmitter& e) {
@@ -102,8 +101,11 @@ void Confetti(ParticleEmitter& e) {
   e.gravityFactor = 0.35f;
   e.startSize = 0.22f;
   e.endSize = 0.18f;
-  e.palette = {{0.95f, 0.25f, 0.30f, 1.0f}, {0.25f, 0.65f, 0.98f, 1.0f}, {0.98f, 0.85f, 0.20f, 1.0f},
-               {0.35f, 0.85f, 0.40f, 1.0f}, {0.80f, 0.40f, 0.95f, 1.0f}};
+  e.palette = {{0.95f, 0.25f, 0.30f, 1.0f},
+               {0.25f, 0.65f, 0.98f, 1.0f},
+               {0.98f, 0.85f, 0.20f, 1.0f},
+               {0.35f, 0.85f, 0.40f, 1.0f},
+               {0.80f, 0.40f, 0.95f, 1.0f}};
   e.endColor = {1.0f, 1.0f, 1.0f, 0.2f};
 }
 

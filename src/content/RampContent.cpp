@@ -8,13 +8,13 @@
 #include <nlohmann/json.hpp>
 
 #include "content/DesignerFile.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Log.h"
-#include "platform/render/MeshBuilders.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshBuilders.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/RoadStateTrigger.h"
 #include "player/StartZoneJumpFactor.h"
@@ -182,7 +182,8 @@ void AddPaint(Object& root, const std::string& name, const RampSettings& s, floa
                           {0.0f, RoadTop(s, line, z) + kPaintThickness * 0.5f, z},
                           {s.width * kPaintWidthShare, kPaintThickness, to - from}, Paint(color));
   const float slope = std::atan2(s.startHeight - s.endHeight, line);
-  if (z > 0.0f && z <= line) paint.transform().SetLocalEulerAngles({glm::degrees(slope), 0.0f, 0.0f});
+  if (z > 0.0f && z <= line)
+    paint.transform().SetLocalEulerAngles({glm::degrees(slope), 0.0f, 0.0f});
 }
 
 /// The start zones painted where they are: ready amber, the perfect zone (factor exactly 1) green
@@ -235,12 +236,14 @@ void DressDeck(Object& root, const RampSettings& s, float line) {
   const float mid = (from + to) * 0.5f;
   const float top = std::max(s.startHeight, s.endHeight);
   for (const float side : {-1.0f, 1.0f}) {
-    AddMesh(root, "Beam", MeshRenderer::Shape::Box, {side * (half + 0.09f), top - s.deckThickness * 0.5f + 0.06f, mid},
+    AddMesh(root, "Beam", MeshRenderer::Shape::Box,
+            {side * (half + 0.09f), top - s.deckThickness * 0.5f + 0.06f, mid},
             {0.18f, s.deckThickness + 0.12f, length}, beam);
     AddMesh(root, "Rail", MeshRenderer::Shape::Box, {side * (half + 0.09f), top + kRailHeight, mid},
             {0.07f, 0.07f, length}, white);
     for (float z = from + 0.2f; z <= to; z += kPostStep) {
-      AddMesh(root, "Post", MeshRenderer::Shape::Box, {side * (half + 0.09f), top + kRailHeight * 0.5f + 0.06f, z},
+      AddMesh(root, "Post", MeshRenderer::Shape::Box,
+              {side * (half + 0.09f), top + kRailHeight * 0.5f + 0.06f, z},
               {0.08f, kRailHeight, 0.08f}, red);
     }
   }
@@ -255,11 +258,12 @@ void Kicker(Object& root, const RampSettings& s, float line) {
                            Paint(kRailRed), {pitch, 0.0f, 0.0f});
   for (int i = 0; i < 4; ++i) {
     const float z = -length * 0.5f + length * (static_cast<float>(i) + 0.5f) / 4.0f;
-    AddMesh(kicker, "KickerStripe", MeshRenderer::Shape::Box, {0.0f, 0.072f, z}, {s.width, 0.01f, length / 8.0f},
-            Paint(kRailWhite));
+    AddMesh(kicker, "KickerStripe", MeshRenderer::Shape::Box, {0.0f, 0.072f, z},
+            {s.width, 0.01f, length / 8.0f}, Paint(kRailWhite));
   }
-  AddMesh(root, "KickerLip", MeshRenderer::Shape::Cylinder, {0.0f, s.endHeight + kKickerRise - 0.04f, line + kKickerLength},
-          {0.16f, s.width, 0.16f}, Paint(kRailWhite), {0.0f, 0.0f, 90.0f});
+  AddMesh(root, "KickerLip", MeshRenderer::Shape::Cylinder,
+          {0.0f, s.endHeight + kKickerRise - 0.04f, line + kKickerLength}, {0.16f, s.width, 0.16f},
+          Paint(kRailWhite), {0.0f, 0.0f, 90.0f});
 }
 
 /// The start gate over the rider: two towers, a checkered banner across and flags on top.
@@ -267,19 +271,23 @@ void StartGate(Object& root, const RampSettings& s) {
   static const auto tower = Paint({0.25f, 0.30f, 0.48f, 1.0f});
   static const auto black = Paint({0.1f, 0.1f, 0.12f, 1.0f});
   static const auto white = Paint(kRailWhite);
-  static const glm::vec4 flags[] = {{0.98f, 0.78f, 0.16f, 1.0f}, {0.20f, 0.50f, 0.95f, 1.0f}, kRailRed,
+  static const glm::vec4 flags[] = {{0.98f, 0.78f, 0.16f, 1.0f},
+                                    {0.20f, 0.50f, 0.95f, 1.0f},
+                                    kRailRed,
                                     {0.25f, 0.75f, 0.35f, 1.0f}};
   const float half = s.width * 0.5f + 0.5f;
   const float base = s.startHeight;
   for (const float side : {-1.0f, 1.0f}) {
-    AddMesh(root, "GateTower", MeshRenderer::Shape::Box, {side * half, (base + kGateHeight) * 0.5f, kGateZ},
-            {0.5f, base + kGateHeight, 0.5f}, tower);
-    AddMesh(root, "GateCap", MeshRenderer::Shape::Box, {side * half, base + kGateHeight + 0.1f, kGateZ},
-            {0.7f, 0.2f, 0.7f}, white);
-    AddMesh(root, "FlagPole", MeshRenderer::Shape::Cylinder, {side * half, base + kGateHeight + 0.8f, kGateZ},
-            {0.05f, 1.4f, 0.05f}, white);
-    AddMesh(root, "Flag", MeshRenderer::Shape::Box, {side * (half - 0.35f), base + kGateHeight + 1.25f, kGateZ},
-            {0.7f, 0.45f, 0.03f}, Paint(flags[side < 0.0f ? 0 : 1]));
+    AddMesh(root, "GateTower", MeshRenderer::Shape::Box,
+            {side * half, (base + kGateHeight) * 0.5f, kGateZ}, {0.5f, base + kGateHeight, 0.5f},
+            tower);
+    AddMesh(root, "GateCap", MeshRenderer::Shape::Box,
+            {side * half, base + kGateHeight + 0.1f, kGateZ}, {0.7f, 0.2f, 0.7f}, white);
+    AddMesh(root, "FlagPole", MeshRenderer::Shape::Cylinder,
+            {side * half, base + kGateHeight + 0.8f, kGateZ}, {0.05f, 1.4f, 0.05f}, white);
+    AddMesh(root, "Flag", MeshRenderer::Shape::Box,
+            {side * (half - 0.35f), base + kGateHeight + 1.25f, kGateZ}, {0.7f, 0.45f, 0.03f},
+            Paint(flags[side < 0.0f ? 0 : 1]));
   }
   // The banner: two rows of checks.
   const int checks = 12;
@@ -287,7 +295,8 @@ void StartGate(Object& root, const RampSettings& s) {
   for (int row = 0; row < 2; ++row) {
     for (int i = 0; i < checks; ++i) {
       const float x = -half + w * (static_cast<float>(i) + 0.5f);
-      AddMesh(root, "Banner", MeshRenderer::Shape::Box, {x, base + kGateHeight - 0.25f - 0.3f * static_cast<float>(row), kGateZ},
+      AddMesh(root, "Banner", MeshRenderer::Shape::Box,
+              {x, base + kGateHeight - 0.25f - 0.3f * static_cast<float>(row), kGateZ},
               {w, 0.3f, 0.06f}, (i + row) % 2 == 0 ? black : white);
     }
   }
@@ -295,9 +304,11 @@ void StartGate(Object& root, const RampSettings& s) {
   int n = 0;
   for (float z = -s.behindStart + 1.0f; z < kGateZ + 8.0f; z += 2.0f, ++n) {
     for (const float side : {-1.0f, 1.0f}) {
-      AddMesh(root, "Pennant", MeshRenderer::Shape::Box, {side * (s.width * 0.5f + 0.09f), s.startHeight + kRailHeight + 0.45f, z},
+      AddMesh(root, "Pennant", MeshRenderer::Shape::Box,
+              {side * (s.width * 0.5f + 0.09f), s.startHeight + kRailHeight + 0.45f, z},
               {0.02f, 0.3f, 0.45f}, Paint(flags[static_cast<std::size_t>(n) % 4]));
-      AddMesh(root, "PennantPole", MeshRenderer::Shape::Box, {side * (s.width * 0.5f + 0.09f), s.startHeight + kRailHeight + 0.35f, z - 0.24f},
+      AddMesh(root, "PennantPole", MeshRenderer::Shape::Box,
+              {side * (s.width * 0.5f + 0.09f), s.startHeight + kRailHeight + 0.35f, z - 0.24f},
               {0.03f, 0.7f, 0.03f}, white);
     }
   }
@@ -308,7 +319,8 @@ void DistanceBoards(Object& root, float line) {
   static const auto post = Paint(kRailWhite);
   for (int k = 1; k <= kBoards; ++k) {
     const float z = line + kBoardStep * static_cast<float>(k);
-    AddMesh(root, "BoardPost", MeshRenderer::Shape::Cylinder, {4.5f, 1.2f, z}, {0.15f, 2.4f, 0.15f}, post);
+    AddMesh(root, "BoardPost", MeshRenderer::Shape::Cylinder, {4.5f, 1.2f, z}, {0.15f, 2.4f, 0.15f},
+            post);
     Object& image = AddShape(root, "DistanceBoard", {4.5f, 2.6f, z}, {2.0f, 1.0f, 0.08f});
     Image& board = image.AddComponent<Image>();
     board.color = kBoardBlue;

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "content/UiBuilder.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
-#include "platform/core/Object.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/core/Transform.h"
 #include "ui/UIProc.h"
 #include "ui/WndGameOver.h"
 #include "ui/WndOfflineMoney.h"
@@ -145,7 +145,8 @@ void BuildGameOver(UIProc& proc, Object& root) {
   w.m_txtScore = Ref<Text>(&Bold(o, "TxtScore", {0.0f, -10.0f}, {900.0f, 200.0f}, "", 190.0f));
   Deco(o, "BestPill", {0.0f, -150.0f}, {480.0f, 92.0f}, {0.0f, 0.0f, 0.0f, 0.28f}, 46.0f);
   // The caption ends and the distance begins at the pill's middle, whatever their lengths.
-  Text& caption = ui::Label(o, "TxtBestCaption", kCentre, {-120.0f, -150.0f}, {210.0f, 80.0f}, "BEST", 46.0f, kGold);
+  Text& caption = ui::Label(o, "TxtBestCaption", kCentre, {-120.0f, -150.0f}, {210.0f, 80.0f},
+                            "BEST", 46.0f, kGold);
   caption.bold = true;
   caption.alignment = Text::Alignment::MiddleRight;
   Text& best = ui::Label(o, "TxtBest", kCentre, {135.0f, -150.0f}, {240.0f, 80.0f}, "", 52.0f);

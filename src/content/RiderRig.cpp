@@ -15,17 +15,17 @@
 #include "platform/core/AnimationClip.h"
 #include "platform/core/Animator.h"
 #include "platform/core/AnimatorController.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/FixedJoint.h"
-#include "platform/core/Log.h"
-#include "platform/render/MeshBuilders.h"
-#include "platform/core/Object.h"
-#include "platform/render/ParticleEmitter.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshBuilders.h"
+#include "platform/render/ParticleEmitter.h"
 #include "player/CollosionController.h"
 #include "player/GroundTrigger.h"
 #include "player/PlayerController.h"
@@ -117,28 +117,99 @@ struct LimbSpec {
 constexpr float Hanging(float length) { return -length * 0.47f; }
 
 /// The spine stands up from the pelvis; the head and the arms hang from it.
-const LimbSpec kSpine = {.name = "Spine", .parent = "Pelvis", .joint = {0.0f, 0.1f, 0.0f},
-                         .mass = &RiderBodyTuning::spineMass, .radius = 0.13f, .length = 0.55f,
-                         .centerY = 0.27f, .swingX = 45.0f, .swingYZ = 20.0f, .bone = &Bones::spine};
+const LimbSpec kSpine = {.name = "Spine",
+                         .parent = "Pelvis",
+                         .joint = {0.0f, 0.1f, 0.0f},
+                         .mass = &RiderBodyTuning::spineMass,
+                         .radius = 0.13f,
+                         .length = 0.55f,
+                         .centerY = 0.27f,
+                         .swingX = 45.0f,
+                         .swingYZ = 20.0f,
+                         .bone = &Bones::spine};
 
 /// The arms and legs, in the order they are built (each after the bone it hangs from).
 const LimbSpec kLimbs[] = {
-    {"UpperArmL", "Spine", {-0.22f, 0.48f, 0.0f}, &RiderBodyTuning::upperArmMass, 0.05f, 0.32f,
-     Hanging(0.32f), 100.0f, 60.0f, &Bones::uperArmL},
-    {"ForeArmL", "UpperArmL", {0.0f, -0.3f, 0.0f}, &RiderBodyTuning::foreArmMass, 0.045f, 0.3f,
-     Hanging(0.3f), 120.0f, 15.0f, &Bones::foreArmL},
-    {"UpperArmR", "Spine", {0.22f, 0.48f, 0.0f}, &RiderBodyTuning::upperArmMass, 0.05f, 0.32f,
-     Hanging(0.32f), 100.0f, 60.0f, &Bones::uperArmR},
-    {"ForeArmR", "UpperArmR", {0.0f, -0.3f, 0.0f}, &RiderBodyTuning::foreArmMass, 0.045f, 0.3f,
-     Hanging(0.3f), 120.0f, 15.0f, &Bones::foreArmR},
-    {"UpperLegL", "Pelvis", {-0.1f, -0.05f, 0.0f}, &RiderBodyTuning::upperLegMass, 0.075f, 0.45f,
-     Hanging(0.45f), 110.0f, 30.0f, &Bones::upperLegL},
-    {"LowerLegL", "UpperLegL", {0.0f, -0.44f, 0.0f}, &RiderBodyTuning::lowerLegMass, 0.06f, 0.45f,
-     Hanging(0.45f), 140.0f, 8.0f, &Bones::lowerLegL},
-    {"UpperLegR", "Pelvis", {0.1f, -0.05f, 0.0f}, &RiderBodyTuning::upperLegMass, 0.075f, 0.45f,
-     Hanging(0.45f), 110.0f, 30.0f, &Bones::upperLegR},
-    {"LowerLegR", "UpperLegR", {0.0f, -0.44f, 0.0f}, &RiderBodyTuning::lowerLegMass, 0.06f, 0.45f,
-     Hanging(0.45f), 140.0f, 8.0f, &Bones::lowerLegR},
+    {"UpperArmL",
+     "Spine",
+     {-0.22f, 0.48f, 0.0f},
+     &RiderBodyTuning::upperArmMass,
+     0.05f,
+     0.32f,
+     Hanging(0.32f),
+     100.0f,
+     60.0f,
+     &Bones::uperArmL},
+    {"ForeArmL",
+     "UpperArmL",
+     {0.0f, -0.3f, 0.0f},
+     &RiderBodyTuning::foreArmMass,
+     0.045f,
+     0.3f,
+     Hanging(0.3f),
+     120.0f,
+     15.0f,
+     &Bones::foreArmL},
+    {"UpperArmR",
+     "Spine",
+     {0.22f, 0.48f, 0.0f},
+     &RiderBodyTuning::upperArmMass,
+     0.05f,
+     0.32f,
+     Hanging(0.32f),
+     100.0f,
+     60.0f,
+     &Bones::uperArmR},
+    {"ForeArmR",
+     "UpperArmR",
+     {0.0f, -0.3f, 0.0f},
+     &RiderBodyTuning::foreArmMass,
+     0.045f,
+     0.3f,
+     Hanging(0.3f),
+     120.0f,
+     15.0f,
+     &Bones::foreArmR},
+    {"UpperLegL",
+     "Pelvis",
+     {-0.1f, -0.05f, 0.0f},
+     &RiderBodyTuning::upperLegMass,
+     0.075f,
+     0.45f,
+     Hanging(0.45f),
+     110.0f,
+     30.0f,
+     &Bones::upperLegL},
+    {"LowerLegL",
+     "UpperLegL",
+     {0.0f, -0.44f, 0.0f},
+     &RiderBodyTuning::lowerLegMass,
+     0.06f,
+     0.45f,
+     Hanging(0.45f),
+     140.0f,
+     8.0f,
+     &Bones::lowerLegL},
+    {"UpperLegR",
+     "Pelvis",
+     {0.1f, -0.05f, 0.0f},
+     &RiderBodyTuning::upperLegMass,
+     0.075f,
+     0.45f,
+     Hanging(0.45f),
+     110.0f,
+     30.0f,
+     &Bones::upperLegR},
+    {"LowerLegR",
+     "UpperLegR",
+     {0.0f, -0.44f, 0.0f},
+     &RiderBodyTuning::lowerLegMass,
+     0.06f,
+     0.45f,
+     Hanging(0.45f),
+     140.0f,
+     8.0f,
+     &Bones::lowerLegR},
 };
 
 /// A limb of `spec` under `parent`: its body at the joint, its capsule, the joint, a relay.
@@ -193,7 +264,8 @@ Pose Pedal(float phase) {
 
 void AddJumpStateTransition(AnimatorController& c, const std::string& from, const std::string& to,
                             int value) {
-  c.AddTransition({from, to, {{"JumpState", AnimatorConditionMode::Equals, static_cast<float>(value)}}});
+  c.AddTransition(
+      {from, to, {{"JumpState", AnimatorConditionMode::Equals, static_cast<float>(value)}}});
 }
 
 std::shared_ptr<const AnimatorController> CharacterController() {
@@ -227,8 +299,10 @@ std::shared_ptr<const AnimatorController> CharacterController() {
     c->AddState({"Crash", crash});
     AddJumpStateTransition(*c, "Idle", "StartBike", 2);
     c->AddTransition({"StartBike", "StartBike2", {}, 1.0f, 0.0f});
-    for (const char* s : {"Idle", "StartBike", "StartBike2"}) AddJumpStateTransition(*c, s, "Crash", -1);
-    for (const char* s : {"StartBike", "StartBike2", "Crash"}) AddJumpStateTransition(*c, s, "Idle", 3);
+    for (const char* s : {"Idle", "StartBike", "StartBike2"})
+      AddJumpStateTransition(*c, s, "Crash", -1);
+    for (const char* s : {"StartBike", "StartBike2", "Crash"})
+      AddJumpStateTransition(*c, s, "Idle", 3);
     return std::shared_ptr<const AnimatorController>(std::move(c));
   }();
   return shared;
@@ -265,7 +339,8 @@ int SkinCount(const std::vector<std::optional<Template>>* list) {
 /// The name of skin `n` of a catalogue list, as its shop model carries it; empty when the list
 /// has no such entry.
 std::string SkinNameAt(const std::vector<std::optional<Template>>* list, int n) {
-  if (!list || n < 0 || n >= static_cast<int>(list->size()) || !(*list)[static_cast<std::size_t>(n)]) {
+  if (!list || n < 0 || n >= static_cast<int>(list->size()) ||
+      !(*list)[static_cast<std::size_t>(n)]) {
     return {};
   }
   return SkinNameOf((*list)[static_cast<std::size_t>(n)]->name);
@@ -333,8 +408,10 @@ BikeParts BuildBike(Object& riderBody, const RiderSettings& s, SkinChange& skins
   // Every bicycle skin dresses all five parts; its frame hangs under its own object.
   for (int n = 0; n < skinsCount; ++n) {
     Object& skin = scene.CreateObject("BikeSkin" + std::to_string(n), vis.Body.get());
-    const BikeMounts mounts{&skin, vis.Koleso2.get(), vis.Pedali.get(), vis.Steering.get(), vis.Koleso1.get()};
-    FollowSkin(skin, DressBike(mounts, SkinNameAt(c ? &c->m_bikeSkins : nullptr, n)), nullptr, n == 0);
+    const BikeMounts mounts{&skin, vis.Koleso2.get(), vis.Pedali.get(), vis.Steering.get(),
+                            vis.Koleso1.get()};
+    FollowSkin(skin, DressBike(mounts, SkinNameAt(c ? &c->m_bikeSkins : nullptr, n)), nullptr,
+               n == 0);
     skins.m_bikeSkin.emplace_back(&skin);
   }
 
@@ -363,9 +440,12 @@ void BuildVisibleCharacter(Object& flyRoot, SkinChange& skins) {
   v.lowerLegR = bone("lowerLegR");
   const auto dress = [&](int number, const std::string& name, bool on) {
     Object& skin = scene.CreateObject("CharSkin" + std::to_string(number), v.spine.get());
-    const BodyMounts mounts{v.hips.get(),      &skin,           v.head.get(),      v.uperArmL.get(),
-                            v.foreArmL.get(),  v.uperArmR.get(), v.foreArmR.get(),  v.upperLegL.get(),
-                            v.lowerLegL.get(), v.upperLegR.get(), v.lowerLegR.get()};
+    const BodyMounts mounts{v.hips.get(),      &skin,
+                            v.head.get(),      v.uperArmL.get(),
+                            v.foreArmL.get(),  v.uperArmR.get(),
+                            v.foreArmR.get(),  v.upperLegL.get(),
+                            v.lowerLegL.get(), v.upperLegR.get(),
+                            v.lowerLegR.get()};
     FollowSkin(skin, DressCharacter(mounts, name), skins.m_flyHatRoot.get(), on);
     const auto at = static_cast<std::size_t>(number);
     if (skins.m_charFlySkin.size() <= at) skins.m_charFlySkin.resize(at + 1);
@@ -390,7 +470,8 @@ Object& BuildRiderBody(Object& root, const RiderSettings& s, PlayerController& r
   riderBodyObject.transform().SetLocalPosition(s.start);
   Rigidbody& riderBody = Body(riderBodyObject, s.riderBodyMass);
   riderBody.SetAngularDrag(s.riderBodyAngularDrag);
-  riderBody.SetConstraints(RigidbodyConstraints::FreezeRotationY | RigidbodyConstraints::FreezeRotationZ);
+  riderBody.SetConstraints(RigidbodyConstraints::FreezeRotationY |
+                           RigidbodyConstraints::FreezeRotationZ);
   Box(riderBodyObject, {0.4f, 1.1f, 1.6f}, {0.0f, 0.55f, 0.0f}, kRiderBodyLayer);
   rider.m_PlayerRigidbody = &riderBody;
 
@@ -403,7 +484,8 @@ Object& BuildRiderBody(Object& root, const RiderSettings& s, PlayerController& r
 }
 
 /// The head on the spine, with the hat's mount and the hair under the hat.
-Object& BuildHead(Object& spine, const RiderSettings& s, PlayerController& rider, SkinChange& skins) {
+Object& BuildHead(Object& spine, const RiderSettings& s, PlayerController& rider,
+                  SkinChange& skins) {
   Scene& scene = spine.scene();
   Object& head = scene.CreateObject("Head", &spine);
   head.transform().SetLocalPosition({0.0f, 0.58f, 0.0f});
@@ -419,8 +501,8 @@ Object& BuildHead(Object& spine, const RiderSettings& s, PlayerController& rider
   hatRoot.transform().SetLocalPosition({0.0f, 0.27f, 0.0f});
   skins.m_flyHatRoot = &hatRoot;
   // Hair under the hat, shown when the hat flies off; inside every helmet that a skin wears.
-  Object& hair = AddMesh(head, "Hair", MeshRenderer::Shape::Sphere, {0.0f, 0.26f, -0.03f}, glm::vec3(1.0f),
-                         Paint({0.35f, 0.22f, 0.12f, 1.0f}));
+  Object& hair = AddMesh(head, "Hair", MeshRenderer::Shape::Sphere, {0.0f, 0.26f, -0.03f},
+                         glm::vec3(1.0f), Paint({0.35f, 0.22f, 0.12f, 1.0f}));
   hair.transform().SetLocalScale({0.36f, 0.2f, 0.35f});
   hair.SetActive(false);
   skins.m_flyHair = &hair;
@@ -474,8 +556,9 @@ void BuildJetpack(Object& spine, Object& pelvis, const RiderSettings& s, PlayerC
   mount.transform().SetLocalPosition({0.0f, -0.14f, 0.0f});
   skins.m_flyJetpackRoot = &mount;
   // The parachute: a rolled pack across the top of the jetpack.
-  Object& pack = AddMesh(spine, "ParachutePack", MeshRenderer::Shape::Capsule, {0.0f, 0.74f, -0.3f},
-                         {0.13f, 0.38f, 0.13f}, Paint({0.36f, 0.46f, 0.26f, 1.0f}), {0.0f, 0.0f, 90.0f});
+  Object& pack =
+      AddMesh(spine, "ParachutePack", MeshRenderer::Shape::Capsule, {0.0f, 0.74f, -0.3f},
+              {0.13f, 0.38f, 0.13f}, Paint({0.36f, 0.46f, 0.26f, 1.0f}), {0.0f, 0.0f, 90.0f});
   rider.m_parachuteBackpack.emplace_back(&pack);
 }
 
@@ -538,7 +621,9 @@ RiderSettings LoadRiderSettings(const std::string& path) {
   return s;
 }
 
-void ApplyFlightTuning(GameManager& gm, const FlightTuning& f) { static_cast<FlightTuning&>(gm) = f; }
+void ApplyFlightTuning(GameManager& gm, const FlightTuning& f) {
+  static_cast<FlightTuning&>(gm) = f;
+}
 
 Template RiderTemplate() {
   RiderSettings settings = LoadRiderSettings(RiderPath());

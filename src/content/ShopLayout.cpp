@@ -6,13 +6,13 @@
 
 #include "content/ShopLook.h"
 #include "content/UiBuilder.h"
+#include "fx/EffectProc.h"
+#include "platform/core/Object.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/core/Object.h"
 #include "platform/ui/Text.h"
 #include "shop/BuyJetPackButton.h"
 #include "shop/WndShopMenu.h"
-#include "fx/EffectProc.h"
 #include "ui/UIProc.h"
 #include "world/AssetsContainer.h"
 
@@ -60,35 +60,43 @@ Object& Page(WndShopMenu& shop, Object& panel, const KindLayout& k) {
   const std::size_t count = assets ? (assets->*k.models).size() : 0;
   const std::vector<int> prices = assets ? assets->*k.prices : std::vector<int>();
   std::vector<JetPacks>& list = shop.*k.list;
-  return shoplook::CardPage(panel, k.pageName, kViewTop, kView, count, [&](Object& content, std::size_t i, vec2 at) {
-    BuyJetPackButton& item = shoplook::ItemCard(content, "BtnItem" + std::to_string(i), static_cast<int>(i), at,
-                                                shoplook::CardName((assets->*k.models)[i]), "OWNED", kOwnedCard);
-    ui::Bind(*item.m_button, item, k.onClick);
-    list.push_back(JetPacks{Ref<BuyJetPackButton>(&item), PriceAt(prices, i)});
-  });
+  return shoplook::CardPage(
+      panel, k.pageName, kViewTop, kView, count, [&](Object& content, std::size_t i, vec2 at) {
+        BuyJetPackButton& item =
+            shoplook::ItemCard(content, "BtnItem" + std::to_string(i), static_cast<int>(i), at,
+                               shoplook::CardName((assets->*k.models)[i]), "OWNED", kOwnedCard);
+        ui::Bind(*item.m_button, item, k.onClick);
+        list.push_back(JetPacks{Ref<BuyJetPackButton>(&item), PriceAt(prices, i)});
+      });
 }
 
 void BuildHeader(WndShopMenu& shop, UIProc& proc) {
   Object& h = shoplook::Header(shop, proc, "SHOP", 420.0f, 84.0f);
   Image& pill = Decor(h, "Balance", {1.0f, 0.5f}, {-185.0f, -8.0f}, {300.0f, 104.0f}, kPill, 52.0f);
-  Decor(pill.object(), "IconDiamond", {0.0f, 0.5f}, {56.0f, 0.0f}, {70.0f, 70.0f}, kDiamondBlue, 0.0f).picture =
-      "diamond";
-  Text& balance = Bold(pill.object(), "TxtDiamonds", kCentre, {34.0f, 0.0f}, {200.0f, 96.0f}, "× 0", 56.0f);
+  Decor(pill.object(), "IconDiamond", {0.0f, 0.5f}, {56.0f, 0.0f}, {70.0f, 70.0f}, kDiamondBlue,
+        0.0f)
+      .picture = "diamond";
+  Text& balance =
+      Bold(pill.object(), "TxtDiamonds", kCentre, {34.0f, 0.0f}, {200.0f, 96.0f}, "× 0", 56.0f);
   shop.m_txtDiamonds = Ref<Text>(&balance);
 }
 
 /// The free-diamonds button at the right of the view of the rider, resting at scale 1.3.
 void BuildFreeDiamonds(WndShopMenu& shop, Object& o) {
-  Button& free = ui::MakeButton(o, "BtnFreeDiamonds", {1.0f, 1.0f}, {-150.0f, -kHeaderHeight - 130.0f},
-                                {180.0f, 120.0f}, "", kVideoGreen);
+  Button& free =
+      ui::MakeButton(o, "BtnFreeDiamonds", {1.0f, 1.0f}, {-150.0f, -kHeaderHeight - 130.0f},
+                     {180.0f, 120.0f}, "", kVideoGreen);
   Object& f = free.object();
   f.transform().SetLocalScale(glm::vec3(WndShopMenu::kFreeButtonScale));
   // A video mark: a rounded screen with a play triangle.
-  Image& screen = Decor(f, "IconVideo", kCentre, {-50.0f, 0.0f}, {56.0f, 44.0f}, colors::kText, 10.0f);
-  ui::Label(screen.object(), "Play", kCentre, {3.0f, 0.0f}, {40.0f, 40.0f}, "\u25B6", 30.0f, kVideoGreen);
+  Image& screen =
+      Decor(f, "IconVideo", kCentre, {-50.0f, 0.0f}, {56.0f, 44.0f}, colors::kText, 10.0f);
+  ui::Label(screen.object(), "Play", kCentre, {3.0f, 0.0f}, {40.0f, 40.0f}, "\u25B6", 30.0f,
+            kVideoGreen);
   Text& label = Bold(f, "TxtFreeDiamonds", kCentre, {28.0f, 0.0f}, {110.0f, 90.0f}, "+50", 50.0f);
   Image& caption = Decor(f, "Caption", kCentre, {0.0f, -76.0f}, {150.0f, 44.0f}, kPill, 22.0f);
-  Image& gem = Decor(caption.object(), "IconDiamond", kCentre, {-46.0f, 0.0f}, {30.0f, 30.0f}, kDiamondBlue, 0.0f);
+  Image& gem = Decor(caption.object(), "IconDiamond", kCentre, {-46.0f, 0.0f}, {30.0f, 30.0f},
+                     kDiamondBlue, 0.0f);
   gem.picture = "diamond";
   Bold(caption.object(), "TxtFree", kCentre, {14.0f, 0.0f}, {110.0f, 40.0f}, "FREE", 30.0f);
   f.AddComponent<EffectProc>();
@@ -111,15 +119,15 @@ WndShopMenu& BuildShop(UIProc& proc, Object& root) {
   Object& panel = shoplook::ItemPanel(o);
 
   const std::vector<KindLayout> kinds = {
-      {WndShopMenu::Kind::Jetpack, "BtnTabJetpacks", "JETPACKS", "PageJetpacks", &AssetsContainer::m_jetpackPrices,
-       &AssetsContainer::m_jetpackSkins,
+      {WndShopMenu::Kind::Jetpack, "BtnTabJetpacks", "JETPACKS", "PageJetpacks",
+       &AssetsContainer::m_jetpackPrices, &AssetsContainer::m_jetpackSkins,
        &BuyJetPackButton::OnClickBuyJetPack, &WndShopMenu::m_bntJetPacks},
-      {WndShopMenu::Kind::Character, "BtnTabCharacters", "CHARACTERS", "PageCharacters", &AssetsContainer::m_charPrices,
-       &AssetsContainer::m_charSkins,
+      {WndShopMenu::Kind::Character, "BtnTabCharacters", "CHARACTERS", "PageCharacters",
+       &AssetsContainer::m_charPrices, &AssetsContainer::m_charSkins,
        &BuyJetPackButton::OnClickBuyCharSkin, &WndShopMenu::m_bntCharSkins},
       {WndShopMenu::Kind::Bike, "BtnTabBikes", "BIKES", "PageBikes", &AssetsContainer::m_bikePrices,
-       &AssetsContainer::m_bikeSkins,
-       &BuyJetPackButton::OnClickBuyBikeSkin, &WndShopMenu::m_bntBikeSkins},
+       &AssetsContainer::m_bikeSkins, &BuyJetPackButton::OnClickBuyBikeSkin,
+       &WndShopMenu::m_bntBikeSkins},
   };
 
   std::vector<Ref<Object>> pages;
@@ -128,8 +136,8 @@ WndShopMenu& BuildShop(UIProc& proc, Object& root) {
   std::vector<Button*> tabs;
   for (std::size_t k = 0; k < kinds.size(); ++k) {
     const float x = (static_cast<float>(k) - 1.0f) * 345.0f;
-    Button& tab = ui::MakeButton(panel, kinds[k].tabName, kTop, {x, -80.0f}, {330.0f, 104.0f}, kinds[k].tabLabel,
-                                 kTabIdle, 44.0f);
+    Button& tab = ui::MakeButton(panel, kinds[k].tabName, kTop, {x, -80.0f}, {330.0f, 104.0f},
+                                 kinds[k].tabLabel, kTabIdle, 44.0f);
     tab.object().AddComponent<EffectProc>();
     tabs.push_back(&tab);
     tabImages.emplace_back(tab.object().GetComponent<Image>());

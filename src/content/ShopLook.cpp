@@ -5,14 +5,14 @@
 
 #include "content/DisplayModels.h"
 #include "content/UiBuilder.h"
+#include "fx/EffectProc.h"
+#include "platform/core/Object.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/core/Object.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "shop/BuyJetPackButton.h"
-#include "fx/EffectProc.h"
 #include "ui/UIProc.h"
 #include "ui/Window.h"
 
@@ -44,8 +44,10 @@ Image& LockIcon(Object& card) {
 
 }  // namespace
 
-Object& Header(Window& window, UIProc& proc, const std::string& title, float titleWidth, float titleSize) {
-  RectTransform& header = ui::Element(window.object(), "Header", kTop, {0.0f, 0.0f}, {1080.0f, kHeaderHeight});
+Object& Header(Window& window, UIProc& proc, const std::string& title, float titleWidth,
+               float titleSize) {
+  RectTransform& header =
+      ui::Element(window.object(), "Header", kTop, {0.0f, 0.0f}, {1080.0f, kHeaderHeight});
   header.Place(kTop, {0.0f, 0.0f}, {1080.0f, kHeaderHeight}, {0.5f, 1.0f});
   Object& h = header.object();
   h.AddComponent<Image>().color = kHeader;
@@ -63,7 +65,8 @@ Object& Header(Window& window, UIProc& proc, const std::string& title, float tit
 }
 
 Object& ItemPanel(Object& windowObject, float height) {
-  RectTransform& panelRect = ui::Element(windowObject, "ItemPanel", kBottom, {0.0f, 0.0f}, {1080.0f, height});
+  RectTransform& panelRect =
+      ui::Element(windowObject, "ItemPanel", kBottom, {0.0f, 0.0f}, {1080.0f, height});
   panelRect.Place(kBottom, {0.0f, -40.0f}, {1080.0f, height + 40.0f}, {0.5f, 0.0f});
   Object& panel = panelRect.object();
   Image& panelImage = panel.AddComponent<Image>();
@@ -72,15 +75,19 @@ Object& ItemPanel(Object& windowObject, float height) {
   return panel;
 }
 
-Object& CardPage(Object& panel, const std::string& name, float viewTop, vec2 viewSize, std::size_t count,
+Object& CardPage(Object& panel, const std::string& name, float viewTop, vec2 viewSize,
+                 std::size_t count,
                  const std::function<void(Object& content, std::size_t i, vec2 position)>& card) {
   RectTransform& view = ui::Element(panel, name, kTop, {0.0f, viewTop}, viewSize);
   view.Place(kTop, {0.0f, viewTop}, viewSize, {0.5f, 1.0f});
   const std::size_t rows = (count + kColumns - 1) / kColumns;
-  const float height = std::max(viewSize.y, static_cast<float>(rows) * (kCard.y + kCardGap) + kCardGap);
-  RectTransform& content = ui::Element(view.object(), "Content", kTop, {0.0f, 0.0f}, {viewSize.x, height});
+  const float height =
+      std::max(viewSize.y, static_cast<float>(rows) * (kCard.y + kCardGap) + kCardGap);
+  RectTransform& content =
+      ui::Element(view.object(), "Content", kTop, {0.0f, 0.0f}, {viewSize.x, height});
   content.Place(kTop, {0.0f, 0.0f}, {viewSize.x, height}, {0.5f, 1.0f});
-  view.object().AddComponentWith<ScrollRect>([&](ScrollRect& s) { s.content = Ref<RectTransform>(&content); });
+  view.object().AddComponentWith<ScrollRect>(
+      [&](ScrollRect& s) { s.content = Ref<RectTransform>(&content); });
   for (std::size_t i = 0; i < count; ++i) {
     const int column = static_cast<int>(i % kColumns);
     const int row = static_cast<int>(i / kColumns);
@@ -93,22 +100,28 @@ Object& CardPage(Object& panel, const std::string& name, float viewTop, vec2 vie
 
 std::string CardName(const std::optional<Template>& model) {
   std::string name = model ? SkinNameOf(model->name) : std::string();
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return name;
 }
 
 BuyJetPackButton& ItemCard(Object& content, const std::string& name, int index, vec2 position,
-                           const std::string& itemName, const std::string& ownedCaption, vec4 ownedColor) {
+                           const std::string& itemName, const std::string& ownedCaption,
+                           vec4 ownedColor) {
   Image& hit = ui::Panel(content, name, kTop, position, kCard, {1.0f, 1.0f, 1.0f, 0.0f}, 0.0f);
   Object& card = hit.object();
   Button& button = card.AddComponent<Button>();
 
   Image& frame = Decor(card, "Frame", kCentre, {0.0f, 0.0f}, kCard, kFrameGold, 40.0f);
-  Image& locked = Decor(card, "LockedBack", kCentre, {0.0f, 0.0f}, kCard - 16.0f, kLockedCard, 34.0f);
-  Image& owned = Decor(card, "UnlockedBack", kCentre, {0.0f, 0.0f}, kCard - 16.0f, ownedColor, 34.0f);
+  Image& locked =
+      Decor(card, "LockedBack", kCentre, {0.0f, 0.0f}, kCard - 16.0f, kLockedCard, 34.0f);
+  Image& owned =
+      Decor(card, "UnlockedBack", kCentre, {0.0f, 0.0f}, kCard - 16.0f, ownedColor, 34.0f);
   // A lighter floor under the model.
-  Decor(locked.object(), "Floor", kCentre, {0.0f, -70.0f}, {250.0f, 60.0f}, {1.0f, 1.0f, 1.0f, 0.08f}, 30.0f);
-  Decor(owned.object(), "Floor", kCentre, {0.0f, -70.0f}, {250.0f, 60.0f}, {1.0f, 1.0f, 1.0f, 0.14f}, 30.0f);
+  Decor(locked.object(), "Floor", kCentre, {0.0f, -70.0f}, {250.0f, 60.0f},
+        {1.0f, 1.0f, 1.0f, 0.08f}, 30.0f);
+  Decor(owned.object(), "Floor", kCentre, {0.0f, -70.0f}, {250.0f, 60.0f},
+        {1.0f, 1.0f, 1.0f, 0.14f}, 30.0f);
   Bold(owned.object(), "TxtOwned", kCentre, {0.0f, -170.0f}, {280.0f, 60.0f}, ownedCaption, 40.0f);
   Bold(card, "TxtName", kCentre, {0.0f, 186.0f}, {250.0f, 56.0f}, itemName, 36.0f);
 
@@ -116,9 +129,11 @@ BuyJetPackButton& ItemCard(Object& content, const std::string& name, int index, 
   Object& root = card.scene().CreateObject("ItemRoot", &slot.object());
 
   Image& price = Decor(card, "Price", kCentre, {0.0f, -170.0f}, {220.0f, 78.0f}, kPill, 39.0f);
-  Image& diamond = Decor(price.object(), "IconDiamond", kCentre, {-62.0f, 0.0f}, {54.0f, 54.0f}, kDiamondBlue, 0.0f);
+  Image& diamond = Decor(price.object(), "IconDiamond", kCentre, {-62.0f, 0.0f}, {54.0f, 54.0f},
+                         kDiamondBlue, 0.0f);
   diamond.picture = "diamond";
-  Text& txtPrice = Bold(price.object(), "TxtPrice", kCentre, {22.0f, 0.0f}, {150.0f, 70.0f}, "", 48.0f);
+  Text& txtPrice =
+      Bold(price.object(), "TxtPrice", kCentre, {22.0f, 0.0f}, {150.0f, 70.0f}, "", 48.0f);
   Image& lock = LockIcon(card);
 
   auto& item = card.AddComponentWith<BuyJetPackButton>([&](BuyJetPackButton& b) {

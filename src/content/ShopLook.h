@@ -41,13 +41,15 @@ inline constexpr float kCardGap = 24.0f;
 
 /// The header across the top of `window`'s object, with `title` and a back button that hides the
 /// window and shows the main menu again. Returns the header.
-Object& Header(Window& window, UIProc& proc, const std::string& title, float titleWidth, float titleSize);
+Object& Header(Window& window, UIProc& proc, const std::string& title, float titleWidth,
+               float titleSize);
 /// The rounded panel along the bottom edge that holds the item pages.
 Object& ItemPanel(Object& windowObject, float height = kPanelHeight);
 /// A scrolling page of `count` cards under `panel`, its view `viewTop` below the panel's top and
 /// `viewSize` large; `card(i, position)` builds card i at its place in the page's content.
-Object& CardPage(Object& panel, const std::string& name, float viewTop, glm::vec2 viewSize, std::size_t count,
-                 const std::function<void(Object& content, std::size_t i, glm::vec2 position)>& card);
+Object& CardPage(
+    Object& panel, const std::string& name, float viewTop, glm::vec2 viewSize, std::size_t count,
+    const std::function<void(Object& content, std::size_t i, glm::vec2 position)>& card);
 /// The label of a catalogue model on its card: its skin name in capitals.
 std::string CardName(const std::optional<Template>& model);
 /// One item card named `name`: a tap target holding the selection frame, the locked and owned
@@ -55,7 +57,8 @@ std::string CardName(const std::optional<Template>& model);
 /// slot of its model, the price with its diamond, and the lock. Returns its button component,
 /// with the frame and the owned background hidden; the caller binds its tap.
 BuyJetPackButton& ItemCard(Object& content, const std::string& name, int index, glm::vec2 position,
-                           const std::string& itemName, const std::string& ownedCaption, glm::vec4 ownedColor);
+                           const std::string& itemName, const std::string& ownedCaption,
+                           glm::vec4 ownedColor);
 
 }  // namespace shoplook
 }  // namespace zv

@@ -5,9 +5,9 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "platform/render/MeshBuilders.h"
 #include "content/DisplayModels.h"
 #include "platform/core/Object.h"
+#include "platform/render/MeshBuilders.h"
 
 namespace zv {
 
@@ -163,7 +163,8 @@ Object& Part(Object& parent, const char* name, Shape shape, vec3 at, vec3 size, 
 }
 
 /// A rounded part: a sphere stretched to `size` (its diameters) by its object's scale.
-Object& Blob(Object& parent, const char* name, vec3 at, vec3 size, vec4 color, vec3 euler = vec3(0.0f)) {
+Object& Blob(Object& parent, const char* name, vec3 at, vec3 size, vec4 color,
+             vec3 euler = vec3(0.0f)) {
   Object& o = Part(parent, name, Shape::Sphere, at, vec3(1.0f), color, euler);
   o.transform().SetLocalScale(size);
   return o;
@@ -175,7 +176,8 @@ Object& Tube(Object& parent, const char* name, vec3 a, vec3 b, float width, vec4
   const vec3 d = b - a;
   const float length = glm::length(d);
   const float pitch = glm::degrees(std::atan2(d.z, d.y));
-  return Part(parent, name, shape, (a + b) * 0.5f, {width, length, width}, color, {pitch, 0.0f, 0.0f});
+  return Part(parent, name, shape, (a + b) * 0.5f, {width, length, width}, color,
+              {pitch, 0.0f, 0.0f});
 }
 
 /// An empty group for one skin on one mount.
@@ -208,8 +210,8 @@ vec3 AlienHead(Object& g, const Look& l) {
   Blob(g, "HeadBig", {0.0f, 0.21f, 0.0f}, {0.36f, 0.42f, 0.36f}, l.skin);
   Eyes(g, 0.21f, 0.15f, {0.1f, 0.13f, 0.06f}, kDark);
   for (const float side : {-1.0f, 1.0f}) {
-    Part(g, "Feeler", Shape::Cylinder, {0.08f * side, 0.46f, -0.02f}, {0.025f, 0.16f, 0.025f}, l.skin,
-         {0.0f, 0.0f, -20.0f * side});
+    Part(g, "Feeler", Shape::Cylinder, {0.08f * side, 0.46f, -0.02f}, {0.025f, 0.16f, 0.025f},
+         l.skin, {0.0f, 0.0f, -20.0f * side});
     Blob(g, "FeelerTip", {0.11f * side, 0.54f, -0.02f}, vec3(0.07f), l.gearAccent);
   }
   return {0.0f, 0.42f, 0.0f};
@@ -237,24 +239,26 @@ vec3 Headgear(Object& g, const Look& l) {
       Blob(g, "Hood", {0.0f, 0.18f, -0.01f}, {0.37f, 0.38f, 0.36f}, l.gearColor);
       Part(g, "EyeSlit", Shape::Box, {0.0f, 0.2f, 0.165f}, {0.24f, 0.07f, 0.04f}, kSkinTone);
       Eyes(g, 0.2f, 0.185f, vec3(0.04f), kDark);
-      Part(g, "Headband", Shape::Cylinder, {0.0f, 0.27f, -0.01f}, {0.38f, 0.05f, 0.37f}, l.gearAccent);
+      Part(g, "Headband", Shape::Cylinder, {0.0f, 0.27f, -0.01f}, {0.38f, 0.05f, 0.37f},
+           l.gearAccent);
       for (const float side : {-1.0f, 1.0f}) {
-        Part(g, "BandTail", Shape::Box, {0.05f * side, 0.2f, -0.22f}, {0.05f, 0.16f, 0.02f}, l.gearAccent,
-             {-30.0f, 0.0f, 15.0f * side});
+        Part(g, "BandTail", Shape::Box, {0.05f * side, 0.2f, -0.22f}, {0.05f, 0.16f, 0.02f},
+             l.gearAccent, {-30.0f, 0.0f, 15.0f * side});
       }
       return {0.0f, 0.35f, 0.0f};
     case Gear::Pirate:
       Eyes(g, 0.19f, 0.155f, vec3(0.05f), kDark);
       Part(g, "EyePatch", Shape::Box, {0.065f, 0.19f, 0.16f}, {0.09f, 0.08f, 0.03f}, kDark);
-      Part(g, "PatchStrap", Shape::Box, {0.0f, 0.23f, 0.155f}, {0.32f, 0.02f, 0.02f}, kDark, {0.0f, 0.0f, -18.0f});
+      Part(g, "PatchStrap", Shape::Box, {0.0f, 0.23f, 0.155f}, {0.32f, 0.02f, 0.02f}, kDark,
+           {0.0f, 0.0f, -18.0f});
       Blob(g, "Beard", {0.0f, 0.06f, 0.1f}, {0.26f, 0.14f, 0.16f}, kBrown);
       // A tricorn: a wide brim folded up at three sides, a round crown, a gold edge.
       Part(g, "Brim", Shape::Cylinder, {0.0f, 0.31f, 0.0f}, {0.52f, 0.04f, 0.52f}, l.gearColor);
       Part(g, "BrimEdge", Shape::Cylinder, {0.0f, 0.3f, 0.0f}, {0.54f, 0.02f, 0.54f}, l.gearAccent);
       for (int k = 0; k < 3; ++k) {
         const float a = glm::radians(120.0f * static_cast<float>(k));
-        Part(g, "Fold", Shape::Box, {0.21f * std::sin(a), 0.37f, 0.21f * std::cos(a)}, {0.3f, 0.12f, 0.04f},
-             l.gearColor, {-20.0f, glm::degrees(a), 0.0f});
+        Part(g, "Fold", Shape::Box, {0.21f * std::sin(a), 0.37f, 0.21f * std::cos(a)},
+             {0.3f, 0.12f, 0.04f}, l.gearColor, {-20.0f, glm::degrees(a), 0.0f});
       }
       Blob(g, "Crown", {0.0f, 0.38f, 0.0f}, {0.3f, 0.2f, 0.3f}, l.gearColor);
       Blob(g, "Skull", {0.0f, 0.36f, 0.23f}, vec3(0.06f), kWhite);
@@ -265,7 +269,8 @@ vec3 Headgear(Object& g, const Look& l) {
       Blob(g, "HelmTop", {0.0f, 0.39f, 0.0f}, {0.4f, 0.12f, 0.4f}, l.gearColor);
       Part(g, "Slit", Shape::Box, {0.0f, 0.22f, 0.2f}, {0.28f, 0.035f, 0.03f}, kDark);
       Part(g, "SlitDown", Shape::Box, {0.0f, 0.16f, 0.2f}, {0.035f, 0.13f, 0.03f}, kDark);
-      Blob(g, "Plume", {0.0f, 0.5f, -0.06f}, {0.08f, 0.2f, 0.26f}, l.gearAccent, {-25.0f, 0.0f, 0.0f});
+      Blob(g, "Plume", {0.0f, 0.5f, -0.06f}, {0.08f, 0.2f, 0.26f}, l.gearAccent,
+           {-25.0f, 0.0f, 0.0f});
       return {0.0f, 0.44f, 0.0f};
     case Gear::Clown:
       Eyes(g, 0.2f, 0.155f, vec3(0.05f), kDark);
@@ -292,7 +297,8 @@ vec3 Head(Object& g, const Look& l) {
 void Torso(Object& g, const Look& l) {
   Blob(g, "Torso", {0.0f, 0.27f, 0.0f}, {0.42f, 0.58f, 0.3f}, l.shirt);
   Blob(g, "Chest", {0.0f, 0.36f, 0.02f}, {0.44f, 0.3f, 0.3f}, l.shirt);
-  Part(g, "Emblem", Shape::Box, {0.0f, 0.33f, 0.15f}, {0.14f, 0.14f, 0.03f}, l.emblem, {0.0f, 0.0f, 45.0f});
+  Part(g, "Emblem", Shape::Box, {0.0f, 0.33f, 0.15f}, {0.14f, 0.14f, 0.03f}, l.emblem,
+       {0.0f, 0.0f, 45.0f});
   for (const float side : {-1.0f, 1.0f}) {
     Blob(g, "Shoulder", {0.2f * side, 0.47f, 0.0f}, vec3(0.17f), l.shirt);
   }
@@ -303,7 +309,8 @@ void Torso(Object& g, const Look& l) {
     Blob(g, "Ruff", {0.0f, 0.54f, 0.0f}, {0.36f, 0.08f, 0.3f}, kWhite);
   }
   if (l.gear == Gear::Pirate) {
-    Part(g, "Sash", Shape::Box, {0.0f, 0.27f, 0.0f}, {0.08f, 0.6f, 0.32f}, l.belt, {0.0f, 0.0f, 35.0f});
+    Part(g, "Sash", Shape::Box, {0.0f, 0.27f, 0.0f}, {0.08f, 0.6f, 0.32f}, l.belt,
+         {0.0f, 0.0f, 35.0f});
   }
   if (l.gear == Gear::Knight) {
     Part(g, "Tabard", Shape::Box, {0.0f, 0.22f, 0.15f}, {0.28f, 0.4f, 0.02f}, kWhite);
@@ -330,7 +337,9 @@ Dressing DressCharacter(const BodyMounts& body, const std::string& name) {
   }
   if (body.head) d.hatPosition = Head(Group(*body.head, tag, d), l);
   for (Object* arm : {body.upperArmL, body.upperArmR}) {
-    if (arm) Part(Group(*arm, tag, d), "UpperArm", Shape::Capsule, {0.0f, -0.15f, 0.0f}, {0.14f, 0.36f, 0.14f}, l.shirt);
+    if (arm)
+      Part(Group(*arm, tag, d), "UpperArm", Shape::Capsule, {0.0f, -0.15f, 0.0f},
+           {0.14f, 0.36f, 0.14f}, l.shirt);
   }
   for (Object* arm : {body.foreArmL, body.foreArmR}) {
     if (!arm) continue;
@@ -339,7 +348,9 @@ Dressing DressCharacter(const BodyMounts& body, const std::string& name) {
     Blob(g, "Hand", {0.0f, -0.31f, 0.01f}, {0.15f, 0.16f, 0.15f}, l.gloves);
   }
   for (Object* leg : {body.upperLegL, body.upperLegR}) {
-    if (leg) Part(Group(*leg, tag, d), "Thigh", Shape::Capsule, {0.0f, -0.21f, 0.0f}, {0.18f, 0.5f, 0.18f}, l.pants);
+    if (leg)
+      Part(Group(*leg, tag, d), "Thigh", Shape::Capsule, {0.0f, -0.21f, 0.0f}, {0.18f, 0.5f, 0.18f},
+           l.pants);
   }
   for (Object* leg : {body.lowerLegL, body.lowerLegR}) {
     if (!leg) continue;
@@ -370,7 +381,8 @@ BikeLook BikeLookOf(const std::string& name) {
   if (name == "Road") {
     b = {{0.15f, 0.55f, 0.95f, 1.0f}, kWhite, 0.045f, 0.045f, 0.0f, 0.5f, false};
   } else if (name == "Mountain") {
-    b = {{0.25f, 0.75f, 0.30f, 1.0f}, {0.98f, 0.55f, 0.12f, 1.0f}, 0.1f, 0.07f, 0.05f, 0.66f, false};
+    b = {
+        {0.25f, 0.75f, 0.30f, 1.0f}, {0.98f, 0.55f, 0.12f, 1.0f}, 0.1f, 0.07f, 0.05f, 0.66f, false};
   } else if (name == "Chopper") {
     b = {{0.62f, 0.28f, 0.85f, 1.0f}, kGold, 0.12f, 0.06f, 0.28f, 0.62f, true};
   }
@@ -385,8 +397,8 @@ void Wheel(Object& g, const BikeLook& b, vec4 rim) {
   const auto tyre = Paint(kTyre);
   for (int k = 0; k < kSegments; ++k) {
     const float a = glm::two_pi<float>() * static_cast<float>(k) / static_cast<float>(kSegments);
-    AddMesh(g, "Tyre", Shape::Box, {0.0f, kRadius * std::cos(a), kRadius * std::sin(a)}, {b.tyre, 0.07f, chord}, tyre,
-            {glm::degrees(a), 0.0f, 0.0f});
+    AddMesh(g, "Tyre", Shape::Box, {0.0f, kRadius * std::cos(a), kRadius * std::sin(a)},
+            {b.tyre, 0.07f, chord}, tyre, {glm::degrees(a), 0.0f, 0.0f});
   }
   const auto spoke = Paint(rim);
   for (int k = 0; k < 4; ++k) {
@@ -428,16 +440,18 @@ Dressing DressBike(const BikeMounts& bike, const std::string& name) {
     } else {
       Blob(g, "Saddle", {0.0f, 0.29f, -0.2f}, {0.14f, 0.07f, 0.28f}, kDark);
     }
-    Part(g, "Chainring", Shape::Cylinder, {0.06f, -0.25f, 0.0f}, {0.18f, 0.02f, 0.18f}, kSteel, {0.0f, 0.0f, 90.0f});
+    Part(g, "Chainring", Shape::Cylinder, {0.06f, -0.25f, 0.0f}, {0.18f, 0.02f, 0.18f}, kSteel,
+         {0.0f, 0.0f, 90.0f});
   }
   if (bike.steering) {
     Object& g = Group(*bike.steering, tag, d);
     Tube(g, "Stem", vec3(0.0f), {0.0f, 0.04f + b.barRise, -0.06f}, 0.04f, kMetal);
     const float y = 0.04f + b.barRise;
-    Part(g, "Handlebar", Shape::Cylinder, {0.0f, y, -0.06f}, {0.035f, b.barWidth, 0.035f}, kMetal, {0.0f, 0.0f, 90.0f});
+    Part(g, "Handlebar", Shape::Cylinder, {0.0f, y, -0.06f}, {0.035f, b.barWidth, 0.035f}, kMetal,
+         {0.0f, 0.0f, 90.0f});
     for (const float side : {-1.0f, 1.0f}) {
-      Part(g, "Grip", Shape::Capsule, {side * (b.barWidth * 0.5f - 0.04f), y, -0.06f}, {0.05f, 0.12f, 0.05f}, b.accent,
-           {0.0f, 0.0f, 90.0f});
+      Part(g, "Grip", Shape::Capsule, {side * (b.barWidth * 0.5f - 0.04f), y, -0.06f},
+           {0.05f, 0.12f, 0.05f}, b.accent, {0.0f, 0.0f, 90.0f});
     }
   }
   for (Object* wheel : {bike.rearWheel, bike.frontWheel}) {
@@ -447,7 +461,8 @@ Dressing DressBike(const BikeMounts& bike, const std::string& name) {
     Object& g = Group(*bike.pedals, tag, d);
     Part(g, "Crank", Shape::Box, vec3(0.0f), {0.22f, 0.03f, 0.3f}, kSteel);
     for (const float side : {-1.0f, 1.0f}) {
-      Part(g, "Pedal", Shape::Box, {0.13f * side, 0.0f, 0.15f * side}, {0.08f, 0.03f, 0.06f}, kDark);
+      Part(g, "Pedal", Shape::Box, {0.13f * side, 0.0f, 0.15f * side}, {0.08f, 0.03f, 0.06f},
+           kDark);
     }
   }
   return d;
@@ -475,9 +490,11 @@ glm::vec3 DressJetpack(Object& root, const std::string& name) {
     Part(root, "Band", Shape::Cylinder, {0.0f, 0.4f, -0.16f}, {0.27f, 0.08f, 0.27f}, accent);
     Blob(root, "Nose", {0.0f, 0.55f, -0.16f}, {0.16f, 0.18f, 0.16f}, accent);
     for (const float side : {-1.0f, 1.0f}) {
-      Part(root, "Fin", Shape::Box, {0.16f * side, 0.04f, -0.16f}, {0.1f, 0.2f, 0.03f}, accent, {0.0f, 0.0f, 20.0f * side});
+      Part(root, "Fin", Shape::Box, {0.16f * side, 0.04f, -0.16f}, {0.1f, 0.2f, 0.03f}, accent,
+           {0.0f, 0.0f, 20.0f * side});
     }
-    Part(root, "Fin", Shape::Box, {0.0f, 0.04f, -0.31f}, {0.03f, 0.2f, 0.1f}, accent, {-20.0f, 0.0f, 0.0f});
+    Part(root, "Fin", Shape::Box, {0.0f, 0.04f, -0.31f}, {0.03f, 0.2f, 0.1f}, accent,
+         {-20.0f, 0.0f, 0.0f});
     Part(root, "Nozzle", Shape::Cylinder, {0.0f, -0.07f, -0.16f}, {0.16f, 0.1f, 0.16f}, kDark);
     return {0.0f, -0.14f, -0.16f};
   }
@@ -485,11 +502,13 @@ glm::vec3 DressJetpack(Object& root, const std::string& name) {
   const float tank = name == "Twin" ? 0.24f : 0.2f;
   for (const float side : {-1.0f, 1.0f}) {
     Part(root, "Tank", Shape::Capsule, {width * side, 0.27f, -0.12f}, {tank, 0.54f, tank}, body);
-    Part(root, "TankBand", Shape::Cylinder, {width * side, 0.36f, -0.12f}, {tank + 0.01f, 0.05f, tank + 0.01f}, accent);
-    Part(root, "Nozzle", Shape::Cylinder, {width * side, -0.02f, -0.12f}, {tank * 0.6f, 0.1f, tank * 0.6f}, kDark);
+    Part(root, "TankBand", Shape::Cylinder, {width * side, 0.36f, -0.12f},
+         {tank + 0.01f, 0.05f, tank + 0.01f}, accent);
+    Part(root, "Nozzle", Shape::Cylinder, {width * side, -0.02f, -0.12f},
+         {tank * 0.6f, 0.1f, tank * 0.6f}, kDark);
     if (name == "Twin") {
-      Part(root, "Fin", Shape::Box, {(width + 0.14f) * side, 0.1f, -0.12f}, {0.1f, 0.22f, 0.03f}, accent,
-           {0.0f, 0.0f, 25.0f * side});
+      Part(root, "Fin", Shape::Box, {(width + 0.14f) * side, 0.1f, -0.12f}, {0.1f, 0.22f, 0.03f},
+           accent, {0.0f, 0.0f, 25.0f * side});
     }
   }
   Part(root, "Valve", Shape::Cylinder, {0.0f, 0.5f, -0.1f}, {0.06f, 0.1f, 0.06f}, accent);
@@ -499,10 +518,12 @@ glm::vec3 DressJetpack(Object& root, const std::string& name) {
 void DressHat(Object& root, const std::string& name) {
   if (name == "Cap") {
     Blob(root, "CapCrown", {0.0f, 0.02f, -0.01f}, {0.34f, 0.18f, 0.34f}, kRed);
-    Part(root, "CapPeak", Shape::Box, {0.0f, -0.01f, 0.2f}, {0.26f, 0.025f, 0.16f}, kRed, {-8.0f, 0.0f, 0.0f});
+    Part(root, "CapPeak", Shape::Box, {0.0f, -0.01f, 0.2f}, {0.26f, 0.025f, 0.16f}, kRed,
+         {-8.0f, 0.0f, 0.0f});
     Blob(root, "CapButton", {0.0f, 0.11f, -0.01f}, vec3(0.05f), kWhite);
   } else if (name == "Helmet") {
-    Blob(root, "HelmetShell", {0.0f, 0.0f, -0.01f}, {0.4f, 0.28f, 0.42f}, {0.2f, 0.5f, 0.95f, 1.0f});
+    Blob(root, "HelmetShell", {0.0f, 0.0f, -0.01f}, {0.4f, 0.28f, 0.42f},
+         {0.2f, 0.5f, 0.95f, 1.0f});
     for (const float side : {-1.0f, 1.0f}) {
       Part(root, "Vent", Shape::Box, {0.07f * side, 0.12f, 0.0f}, {0.04f, 0.04f, 0.3f}, kWhite);
     }
@@ -514,22 +535,22 @@ void DressHat(Object& root, const std::string& name) {
     Part(root, "CrownRing", Shape::Cylinder, {0.0f, 0.03f, 0.0f}, {0.3f, 0.1f, 0.3f}, kGold);
     for (int k = 0; k < 5; ++k) {
       const float a = glm::two_pi<float>() * static_cast<float>(k) / 5.0f;
-      Part(root, "CrownPoint", Shape::Box, {0.13f * std::sin(a), 0.12f, 0.13f * std::cos(a)}, {0.07f, 0.1f, 0.07f},
-           kGold, {0.0f, glm::degrees(a), 45.0f});
+      Part(root, "CrownPoint", Shape::Box, {0.13f * std::sin(a), 0.12f, 0.13f * std::cos(a)},
+           {0.07f, 0.1f, 0.07f}, kGold, {0.0f, glm::degrees(a), 45.0f});
     }
     Blob(root, "CrownJewel", {0.0f, 0.04f, 0.155f}, vec3(0.06f), kRed);
   } else if (name == "Halo") {
     for (int k = 0; k < 10; ++k) {
       const float a = glm::two_pi<float>() * static_cast<float>(k) / 10.0f;
-      Part(root, "HaloRing", Shape::Box, {0.17f * std::sin(a), 0.16f, 0.17f * std::cos(a)}, {0.12f, 0.03f, 0.04f},
-           {1.0f, 0.92f, 0.4f, 1.0f}, {0.0f, glm::degrees(a) + 90.0f, 0.0f});
+      Part(root, "HaloRing", Shape::Box, {0.17f * std::sin(a), 0.16f, 0.17f * std::cos(a)},
+           {0.12f, 0.03f, 0.04f}, {1.0f, 0.92f, 0.4f, 1.0f}, {0.0f, glm::degrees(a) + 90.0f, 0.0f});
     }
   } else if (name == "Horns") {
     for (const float side : {-1.0f, 1.0f}) {
-      Part(root, "HornBase", Shape::Capsule, {0.12f * side, 0.0f, 0.02f}, {0.08f, 0.14f, 0.08f}, kRed,
-           {0.0f, 0.0f, -30.0f * side});
-      Part(root, "HornTip", Shape::Capsule, {0.17f * side, 0.08f, 0.02f}, {0.05f, 0.12f, 0.05f}, kRed,
-           {0.0f, 0.0f, -10.0f * side});
+      Part(root, "HornBase", Shape::Capsule, {0.12f * side, 0.0f, 0.02f}, {0.08f, 0.14f, 0.08f},
+           kRed, {0.0f, 0.0f, -30.0f * side});
+      Part(root, "HornTip", Shape::Capsule, {0.17f * side, 0.08f, 0.02f}, {0.05f, 0.12f, 0.05f},
+           kRed, {0.0f, 0.0f, -10.0f * side});
     }
   } else {
     const SkinColours c = SkinColoursOf(name);
@@ -541,7 +562,8 @@ void DressHat(Object& root, const std::string& name) {
 
 BodyMounts StandingBody(Object& root) {
   Scene& scene = root.scene();
-  auto bone = [&scene](const char* name, Object& parent, vec3 at, vec3 euler = vec3(0.0f)) -> Object* {
+  auto bone = [&scene](const char* name, Object& parent, vec3 at,
+                       vec3 euler = vec3(0.0f)) -> Object* {
     Object& o = scene.CreateObject(name, &parent);
     o.transform().SetLocalPosition(at);
     o.transform().SetLocalEulerAngles(euler);

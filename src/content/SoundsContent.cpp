@@ -58,7 +58,8 @@ bool ApplyEntry(const nlohmann::json& entry, const std::string& path, SoundSetti
     const double value = it->template get<double>();
     // Valid as stored too: a pitch of 1e-300 is 0 as a float.
     const auto stored = static_cast<std::remove_reference_t<decltype(out)>>(value);
-    if (!valid(value) || !valid(static_cast<double>(stored))) return fault(field, "is out of range");
+    if (!valid(value) || !valid(static_cast<double>(stored)))
+      return fault(field, "is out of range");
     out = stored;
   };
   const auto isLength = [](double v) { return v > 0.0 && v <= 600.0; };

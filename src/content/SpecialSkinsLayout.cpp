@@ -4,9 +4,9 @@
 
 #include "content/ShopLook.h"
 #include "content/UiBuilder.h"
+#include "platform/core/Object.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/core/Object.h"
 #include "shop/BuyJetPackButton.h"
 #include "shop/WndShopNewSkins.h"
 #include "ui/UIProc.h"
@@ -37,16 +37,18 @@ constexpr float kPanelHeight = -kViewTop + kView.y + 20.0f;
 void BuildPage(WndShopNewSkins& skins, Object& panel) {
   const AssetsContainer* assets = AssetsContainer::Instance;
   const std::size_t count = assets ? assets->NewSkinsPrefabs().size() : 0;
-  shoplook::CardPage(panel, "PageSkins", kViewTop, kView, count, [&](Object& content, std::size_t i, vec2 at) {
-    BuyJetPackButton& item = shoplook::ItemCard(content, "BtnSkin" + std::to_string(i), static_cast<int>(i), at,
-                                                shoplook::CardName(assets->NewSkinsPrefabs()[i]), "WEAR", kPackCard);
-    item.m_unlockedBack->SetActive(true);
-    item.m_lockedBack->SetActive(false);
-    item.m_priceObj->SetActive(false);
-    item.m_lockIcon->SetActive(false);
-    ui::Bind(*item.m_button, item, &BuyJetPackButton::OnClickSetNewCharSkin);
-    skins.m_bntSkins.push_back(JetPacks{Ref<BuyJetPackButton>(&item), 0});
-  });
+  shoplook::CardPage(
+      panel, "PageSkins", kViewTop, kView, count, [&](Object& content, std::size_t i, vec2 at) {
+        BuyJetPackButton& item =
+            shoplook::ItemCard(content, "BtnSkin" + std::to_string(i), static_cast<int>(i), at,
+                               shoplook::CardName(assets->NewSkinsPrefabs()[i]), "WEAR", kPackCard);
+        item.m_unlockedBack->SetActive(true);
+        item.m_lockedBack->SetActive(false);
+        item.m_priceObj->SetActive(false);
+        item.m_lockIcon->SetActive(false);
+        ui::Bind(*item.m_button, item, &BuyJetPackButton::OnClickSetNewCharSkin);
+        skins.m_bntSkins.push_back(JetPacks{Ref<BuyJetPackButton>(&item), 0});
+      });
 }
 
 }  // namespace
@@ -62,7 +64,8 @@ void BuildSpecialSkins(UIProc& proc, Object& root) {
   Object& panel = shoplook::ItemPanel(o, kPanelHeight);
   // A ribbon over the panel's top edge names the pack as the player's own.
   Image& ribbon = Decor(panel, "Ribbon", kTop, {0.0f, -8.0f}, {620.0f, 76.0f}, kPackRibbon, 38.0f);
-  Bold(ribbon.object(), "TxtPack", kCentre, {0.0f, 0.0f}, {600.0f, 70.0f}, "YOUR PACK: TAP TO WEAR", 40.0f);
+  Bold(ribbon.object(), "TxtPack", kCentre, {0.0f, 0.0f}, {600.0f, 70.0f}, "YOUR PACK: TAP TO WEAR",
+       40.0f);
   BuildPage(skins, panel);
 
   o.SetActive(false);

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/MeshBuilders.h"
 #include "platform/core/Object.h"
+#include "platform/render/MeshBuilders.h"
 #include "world/HashNoise.h"
 #include "world/MapController.h"
 

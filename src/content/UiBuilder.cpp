@@ -1,11 +1,11 @@
 #include "content/UiBuilder.h"
 
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/core/Object.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
@@ -19,8 +19,8 @@ Canvas& MakeCanvas(Scene& scene, const std::string& name, int sortingOrder, Obje
   return canvas;
 }
 
-RectTransform& Element(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                       glm::vec2 size) {
+RectTransform& Element(Object& parent, const std::string& name, glm::vec2 anchor,
+                       glm::vec2 position, glm::vec2 size) {
   Object& o = parent.scene().CreateObject(name, &parent);
   auto& rect = o.AddComponent<RectTransform>();
   rect.Place(anchor, position, size);
@@ -60,16 +60,16 @@ Text& Label(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2
   return label;
 }
 
-Text& Bold(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
-           const std::string& text, float fontSize, glm::vec4 color) {
+Text& Bold(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+           glm::vec2 size, const std::string& text, float fontSize, glm::vec4 color) {
   Text& t = Label(parent, name, anchor, position, size, text, fontSize, color);
   t.bold = true;
   t.outline = colors::kOutline;
   return t;
 }
 
-Image& Decor(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
-             glm::vec4 color, float cornerRadius) {
+Image& Decor(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+             glm::vec2 size, glm::vec4 color, float cornerRadius) {
   Image& image = Panel(parent, name, anchor, position, size, color, cornerRadius);
   image.raycastTarget = false;
   return image;
@@ -91,8 +91,8 @@ Toggle& MakeToggle(Object& parent, const std::string& name, glm::vec2 anchor, gl
   Object& o = row.object();
   auto& hit = o.AddComponent<Image>();
   hit.color = {1.0f, 1.0f, 1.0f, 0.0f};  // the whole row takes the tap
-  Label(o, "Caption", {0.0f, 0.5f}, {230.0f, 0.0f}, {460.0f, 120.0f}, caption, 60.0f)
-      .alignment = Text::Alignment::MiddleLeft;
+  Label(o, "Caption", {0.0f, 0.5f}, {230.0f, 0.0f}, {460.0f, 120.0f}, caption, 60.0f).alignment =
+      Text::Alignment::MiddleLeft;
   Image& box = Panel(o, "Box", {1.0f, 0.5f}, {-90.0f, 0.0f}, {120.0f, 120.0f}, {1, 1, 1, 1}, 28.0f);
   box.raycastTarget = false;
   Image& mark = Panel(box.object(), "Checkmark", {0.5f, 0.5f}, {0.0f, 0.0f}, {80.0f, 80.0f},

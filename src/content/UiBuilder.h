@@ -4,10 +4,10 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
 namespace zv {
@@ -45,10 +45,11 @@ inline constexpr glm::vec2 kTopRight{1.0f, 1.0f};
 }  // namespace anchors
 
 /// A root canvas object at the scene root (or under `parent`).
-Canvas& MakeCanvas(Scene& scene, const std::string& name, int sortingOrder, Object* parent = nullptr);
+Canvas& MakeCanvas(Scene& scene, const std::string& name, int sortingOrder,
+                   Object* parent = nullptr);
 /// An empty element.
-RectTransform& Element(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                       glm::vec2 size);
+RectTransform& Element(Object& parent, const std::string& name, glm::vec2 anchor,
+                       glm::vec2 position, glm::vec2 size);
 /// An element that fills its parent.
 RectTransform& Filled(Object& parent, const std::string& name, float inset = 0.0f);
 /// A coloured panel (a raycast target, so it takes the touches that fall on it).
@@ -61,11 +62,12 @@ Text& Label(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2
             glm::vec2 size, const std::string& text, float fontSize,
             glm::vec4 color = colors::kText);
 /// A bold label with the dark rim.
-Text& Bold(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
-           const std::string& text, float fontSize, glm::vec4 color = colors::kText);
+Text& Bold(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+           glm::vec2 size, const std::string& text, float fontSize,
+           glm::vec4 color = colors::kText);
 /// A coloured panel that is only drawn: touches pass through it.
-Image& Decor(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
-             glm::vec4 color, float cornerRadius = 0.0f);
+Image& Decor(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+             glm::vec2 size, glm::vec4 color, float cornerRadius = 0.0f);
 /// A rounded button with a centred label named "Text".
 Button& MakeButton(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
                    glm::vec2 size, const std::string& label, glm::vec4 color = colors::kButton,

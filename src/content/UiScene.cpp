@@ -14,29 +14,29 @@
 #include "content/SpecialSkinsLayout.h"
 #include "content/UiBuilder.h"
 #include "flow/Game.h"
+#include "fx/EffectProc.h"
+#include "fx/PopIn.h"
 #include "platform/core/Animation.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Device.h"
+#include "platform/core/Object.h"
 #include "platform/core/Platform.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Localizer.h"
-#include "platform/core/Object.h"
 #include "platform/ui/PointerArea.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "player/CanvasController.h"
-#include "fx/EffectProc.h"
 #include "ui/GameLanguage.h"
 #include "ui/GameUI.h"
-#include "fx/PopIn.h"
 #include "ui/ScreenFlash.h"
 #include "ui/UIProc.h"
-#include "ui/WndRateUS.h"
 #include "ui/Window.h"
+#include "ui/WndRateUS.h"
 #include "ui/wndMessage.h"
 #include "ui/wndSettings.h"
 
@@ -47,7 +47,6 @@ namespace {
 using glm::vec2;
 namespace colors = ui::colors;
 using namespace ui::anchors;
-
 
 Text& Title(Object& parent, const std::string& text, float y) {
   Text& t = ui::Label(parent, "Title", kCentre, {0.0f, y}, {820.0f, 130.0f}, text, 84.0f);
@@ -69,8 +68,10 @@ void BuildSettings(UIProc& proc, Object& root) {
   ui::Panel(o, "Panel", kCentre, {0.0f, 0.0f}, {900.0f, 1340.0f}, colors::kPanel, 48.0f);
   Title(o, "Settings", 560.0f);
   // The language row: its caption, and a button that names the shown language and steps on.
-  RectTransform& language = ui::Element(o, "RowLanguage", kCentre, {0.0f, 400.0f}, {760.0f, 140.0f});
-  ui::Label(language.object(), "Caption", {0.0f, 0.5f}, {170.0f, 0.0f}, {340.0f, 120.0f}, "Language", 60.0f)
+  RectTransform& language =
+      ui::Element(o, "RowLanguage", kCentre, {0.0f, 400.0f}, {760.0f, 140.0f});
+  ui::Label(language.object(), "Caption", {0.0f, 0.5f}, {170.0f, 0.0f}, {340.0f, 120.0f},
+            "Language", 60.0f)
       .alignment = Text::Alignment::MiddleLeft;
   Button& next = ui::MakeButton(language.object(), "BtnLanguage", {1.0f, 0.5f}, {-200.0f, 0.0f},
                                 {400.0f, 120.0f}, "", colors::kButtonAlt, 52.0f);
@@ -88,16 +89,16 @@ void BuildSettings(UIProc& proc, Object& root) {
     if (ref) ref->onClickVibro();
   });
   ui::Bind(ui::MakeButton(o, "BtnRateUs", kCentre, {0.0f, -60.0f}, {640.0f, 130.0f}, "Rate us"), w,
-       &wndSettings::onClickRateUS);
+           &wndSettings::onClickRateUS);
   ui::Bind(ui::MakeButton(o, "BtnPrivacy", kCentre, {0.0f, -210.0f}, {640.0f, 130.0f}, "Privacy",
-                      colors::kButtonAlt),
-       w, &wndSettings::onClickGDPR);
+                          colors::kButtonAlt),
+           w, &wndSettings::onClickGDPR);
   Button& consent = ui::MakeButton(o, "BtnConsent", kCentre, {0.0f, -360.0f}, {640.0f, 130.0f},
                                    "Consent", colors::kButtonAlt);
   ui::Bind(consent, w, &wndSettings::onClickCMP);
   w.m_btnConsentCMP = Ref<Object>(&consent.object());
-  Button& ok = ui::MakeButton(o, "BtnOk", kCentre, {0.0f, -530.0f}, {400.0f, 130.0f}, "OK",
-                              colors::kGood);
+  Button& ok =
+      ui::MakeButton(o, "BtnOk", kCentre, {0.0f, -530.0f}, {400.0f, 130.0f}, "OK", colors::kGood);
   ok.onClick.AddListener([ref] {
     if (ref) ref->Hide();
   });
@@ -111,8 +112,9 @@ void BuildMessage(UIProc& proc, Object& root) {
   ui::Panel(o, "Panel", kCentre, {0.0f, 0.0f}, {900.0f, 560.0f}, colors::kPanel, 48.0f);
   Text& text = ui::Label(o, "Text", kCentre, {0.0f, 90.0f}, {820.0f, 300.0f}, "", 60.0f);
   w.m_text = Ref<Text>(&text);
-  ui::Bind(ui::MakeButton(o, "BtnOk", kCentre, {0.0f, -170.0f}, {400.0f, 130.0f}, "OK", colors::kGood),
-       w, &wndMessage::onClickOK);
+  ui::Bind(
+      ui::MakeButton(o, "BtnOk", kCentre, {0.0f, -170.0f}, {400.0f, 130.0f}, "OK", colors::kGood),
+      w, &wndMessage::onClickOK);
   o.SetActive(false);
   proc.m_msg = Ref<wndMessage>(&w);
 }
@@ -122,7 +124,8 @@ void BuildRateUs(UIProc& proc, Object& root) {
   Object& o = w.object();
   ui::Panel(o, "Panel", kCentre, {0.0f, 0.0f}, {940.0f, 820.0f}, colors::kPanel, 48.0f);
   Title(o, "Rate us", 300.0f);
-  ui::Label(o, "Question", kCentre, {0.0f, 180.0f}, {860.0f, 100.0f}, "Do you like the game?", 56.0f);
+  ui::Label(o, "Question", kCentre, {0.0f, 180.0f}, {860.0f, 100.0f}, "Do you like the game?",
+            56.0f);
   RectTransform& stars = ui::Element(o, "Stars", kCentre, {0.0f, 30.0f}, {800.0f, 150.0f});
   w.m_stars = Ref<Object>(&stars.object());
   Ref<WndRateUS> ref(&w);
@@ -142,8 +145,8 @@ void BuildRateUs(UIProc& proc, Object& root) {
   ui::Bind(rate, w, &WndRateUS::onClickRateUS);
   w.m_btnRateUs = Ref<Button>(&rate);
   ui::Bind(ui::MakeButton(o, "BtnClose", kCentre, {0.0f, -310.0f}, {400.0f, 110.0f}, "Later",
-                      colors::kButtonAlt, 48.0f),
-       w, &WndRateUS::onClickClose);
+                          colors::kButtonAlt, 48.0f),
+           w, &WndRateUS::onClickClose);
   o.SetActive(false);
   proc.m_wndRateUS = Ref<WndRateUS>(&w);
 }
@@ -155,14 +158,15 @@ void BuildPauseMenu(UIProc& proc, Object& root) {
   ui::Panel(o, "Panel", kCentre, {0.0f, 0.0f}, {800.0f, 560.0f}, colors::kPanel, 48.0f);
   Title(o, "Paused", 140.0f);
   ui::Bind(ui::MakeButton(o, "BtnContinue", kCentre, {0.0f, -110.0f}, {560.0f, 150.0f}, "Continue",
-                      colors::kGood),
-       proc, &UIProc::onClickPauseContinue);
+                          colors::kGood),
+           proc, &UIProc::onClickPauseContinue);
   o.SetActive(false);
   proc.m_pauseMenu = Ref<Object>(&o);
 }
 
 /// A jump-quality text: its own runner and an appear animation.
-Object& JumpText(Object& parent, const std::string& name, const std::string& text, glm::vec4 color) {
+Object& JumpText(Object& parent, const std::string& name, const std::string& text,
+                 glm::vec4 color) {
   Text& t = ui::Label(parent, name, kCentre, {0.0f, 380.0f}, {900.0f, 200.0f}, text, 130.0f, color);
   t.bold = true;
   t.outline = {0.0f, 0.0f, 0.0f, 0.8f};
@@ -175,10 +179,11 @@ Object& JumpText(Object& parent, const std::string& name, const std::string& tex
 
 /// A tutorial prompt: a label that pulses on real time while the game is frozen.
 Object& Finger(Object& parent, const std::string& name, const std::string& text, float y) {
-  Image& badge = ui::Panel(parent, name, kCentre, {0.0f, y}, {520.0f, 170.0f}, colors::kButton, 85.0f);
+  Image& badge =
+      ui::Panel(parent, name, kCentre, {0.0f, y}, {520.0f, 170.0f}, colors::kButton, 85.0f);
   badge.raycastTarget = false;  // the tap goes to the play area
-  Text& label = ui::Label(badge.object(), "Text", kCentre, {0.0f, 0.0f}, {500.0f, 150.0f}, text, 72.0f,
-                          colors::kTextDark);
+  Text& label = ui::Label(badge.object(), "Text", kCentre, {0.0f, 0.0f}, {500.0f, 150.0f}, text,
+                          72.0f, colors::kTextDark);
   label.bold = true;
   auto& anim = badge.object().AddComponent<Animation>();
   anim.length = 0.8f;
@@ -194,14 +199,16 @@ Object& Finger(Object& parent, const std::string& name, const std::string& text,
 /// ramp, with a white mark at its full end where the perfect zone begins.
 void BuildTimingCue(GameUI& ui, Object& o) {
   RectTransform& cue = ui::Element(o, "TimingCue", kCentre, {0.0f, 200.0f}, {640.0f, 64.0f});
-  ui::Panel(cue.object(), "Back", kCentre, {0.0f, 0.0f}, {640.0f, 64.0f}, {0.0f, 0.0f, 0.0f, 0.55f}, 32.0f)
+  ui::Panel(cue.object(), "Back", kCentre, {0.0f, 0.0f}, {640.0f, 64.0f}, {0.0f, 0.0f, 0.0f, 0.55f},
+            32.0f)
       .raycastTarget = false;
   Image& fill = ui::Panel(cue.object(), "Fill", kCentre, {0.0f, 0.0f}, {620.0f, 44.0f},
                           {1.0f, 0.68f, 0.1f, 1.0f}, 22.0f);
   fill.raycastTarget = false;
   fill.fillMethod = Image::FillMethod::Horizontal;
   fill.SetFillAmount(0.0f);
-  ui::Panel(cue.object(), "PerfectMark", kCentre, {300.0f, 0.0f}, {12.0f, 80.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 0.0f)
+  ui::Panel(cue.object(), "PerfectMark", kCentre, {300.0f, 0.0f}, {12.0f, 80.0f},
+            {1.0f, 1.0f, 1.0f, 1.0f}, 0.0f)
       .raycastTarget = false;
   cue.object().SetActive(false);
   ui.m_timingCue = Ref<Object>(&cue.object());
@@ -239,7 +246,8 @@ void BuildGameUI(UIProc& proc, Object& root) {
   // The bar rests at scale 2: a 300x36 element drawn 600x72.
   RectTransform& bar = ui::Element(o, "FuelBar", kTop, {0.0f, -420.0f}, {300.0f, 36.0f});
   bar.transform().SetLocalScale(glm::vec3(GameUI::kFuelBarScale));
-  ui::Panel(bar.object(), "Back", kCentre, {0.0f, 0.0f}, {300.0f, 36.0f}, {0.0f, 0.0f, 0.0f, 0.5f}, 18.0f)
+  ui::Panel(bar.object(), "Back", kCentre, {0.0f, 0.0f}, {300.0f, 36.0f}, {0.0f, 0.0f, 0.0f, 0.5f},
+            18.0f)
       .raycastTarget = false;
   Image& fill = ui::Panel(bar.object(), "Fill", kCentre, {0.0f, 0.0f}, {292.0f, 28.0f},
                           {1.0f, 0.55f, 0.1f, 1.0f}, 14.0f);
@@ -248,8 +256,8 @@ void BuildGameUI(UIProc& proc, Object& root) {
   bar.object().AddComponent<EffectProc>();
   bar.object().SetActive(false);
   ui.m_fuelBar = Ref<Object>(&bar.object());
-  Text& outOfFuel = ui::Label(o, "TxtOutOfFuel", kTop, {0.0f, -520.0f}, {800.0f, 110.0f}, "OUT OF FUEL!",
-                              72.0f, colors::kWarn);
+  Text& outOfFuel = ui::Label(o, "TxtOutOfFuel", kTop, {0.0f, -520.0f}, {800.0f, 110.0f},
+                              "OUT OF FUEL!", 72.0f, colors::kWarn);
   outOfFuel.bold = true;
   outOfFuel.object().SetActive(false);
   ui.m_txtOutOfFuel = Ref<Object>(&outOfFuel.object());
@@ -265,8 +273,8 @@ void BuildGameUI(UIProc& proc, Object& root) {
                           {0.4f, 0.85f, 1.0f, 1.0f}, 0.0f);
   icon.picture = "diamond";
   icon.raycastTarget = false;
-  Text& count = ui::Label(diamonds.object(), "TxtDiamonds", kCentre, {40.0f, 0.0f}, {200.0f, 100.0f}, "0",
-                          64.0f);
+  Text& count = ui::Label(diamonds.object(), "TxtDiamonds", kCentre, {40.0f, 0.0f},
+                          {200.0f, 100.0f}, "0", 64.0f);
   ui.m_txtDiamonds = Ref<Text>(&count);
   ui.m_diamonds = Ref<Object>(&diamonds.object());
 
@@ -288,7 +296,8 @@ void BuildShopsAndOffers(UIProc& proc, Object& root) {
 /// The developer panel of development builds: live run values and tuning buttons, at the bottom
 /// left, letting touches elsewhere through.
 void BuildDevPanel(Object& root) {
-  RectTransform& panel = ui::Element(root, "DevPanel", {0.0f, 0.0f}, {290.0f, 330.0f}, {560.0f, 620.0f});
+  RectTransform& panel =
+      ui::Element(root, "DevPanel", {0.0f, 0.0f}, {290.0f, 330.0f}, {560.0f, 620.0f});
   Object& o = panel.object();
   auto& dev = o.AddComponent<CanvasController>();
   const auto line = [&](const char* name, float y) {
@@ -337,30 +346,32 @@ UIProc& BuildUserInterface(Scene& scene, const Template& console) {
   UIProc* proc = nullptr;
   const Device* device = Platform::Services().device;
   const bool developmentBuild = device && device->developmentBuild;
-  const LocalizationContent translations = LocalizationContent::Load(LocalizationContent::DefaultPath());
+  const LocalizationContent translations =
+      LocalizationContent::Load(LocalizationContent::DefaultPath());
   // The windows are built in the player's language, so texts set while building read right.
   if (Localizer* localizer = Platform::Services().localizer) {
     localizer->SetTable(translations.labels());
     localizer->SetLanguage(GameLanguage::Chosen());
   }
-  scene.Instantiate(Template{"UIProc", [&proc, &console, &translations, developmentBuild](Object& root) {
-                               root.AddComponent<RectTransform>();
-                               root.AddComponent<Canvas>();
-                               proc = &root.AddComponent<UIProc>();
-                               proc->m_game = Ref<Game>(Game::Instance());
-                               proc->m_OutTo = console;
-                               BuildGameUI(*proc, root);
-                               BuildMainMenu(*proc, root);
-                               BuildResultWindows(*proc, root);
-                               BuildShopsAndOffers(*proc, root);
-                               BuildSettings(*proc, root);
-                               BuildRateUs(*proc, root);
-                               BuildMessage(*proc, root);
-                               BuildPauseMenu(*proc, root);
-                               BuildLoading(*proc, root);
-                               if (developmentBuild) BuildDevPanel(root);
-                               translations.Attach(root);
-                             }});
+  scene.Instantiate(
+      Template{"UIProc", [&proc, &console, &translations, developmentBuild](Object& root) {
+                 root.AddComponent<RectTransform>();
+                 root.AddComponent<Canvas>();
+                 proc = &root.AddComponent<UIProc>();
+                 proc->m_game = Ref<Game>(Game::Instance());
+                 proc->m_OutTo = console;
+                 BuildGameUI(*proc, root);
+                 BuildMainMenu(*proc, root);
+                 BuildResultWindows(*proc, root);
+                 BuildShopsAndOffers(*proc, root);
+                 BuildSettings(*proc, root);
+                 BuildRateUs(*proc, root);
+                 BuildMessage(*proc, root);
+                 BuildPauseMenu(*proc, root);
+                 BuildLoading(*proc, root);
+                 if (developmentBuild) BuildDevPanel(root);
+                 translations.Attach(root);
+               }});
   return *proc;
 }
 

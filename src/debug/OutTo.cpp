@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/ui/Button.h"
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Platform.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 
 namespace zv {

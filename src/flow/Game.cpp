@@ -2,19 +2,19 @@
 
 #include <cmath>
 
-#include "run/Data.h"
+#include "debug/OutTo.h"
 #include "flow/GameManager.h"
 #include "platform/core/Log.h"
 #include "progress/Saturating.h"
 #include "progress/Stats.h"
+#include "run/Data.h"
+#include "run/Score.h"
 #include "services/ADs.h"
 #include "services/Analytics.h"
 #include "services/DeviceAnalytics.h"
 #include "services/SoundsMan.h"
 #include "services/Vibro.h"
-#include "debug/OutTo.h"
 #include "ui/UIProc.h"
-#include "run/Score.h"
 
 namespace zv {
 

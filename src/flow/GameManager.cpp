@@ -7,29 +7,29 @@
 
 #include <fmt/format.h>
 
-#include "run/Data.h"
+#include "debug/OutTo.h"
 #include "flow/Game.h"
 #include "platform/core/Device.h"
-#include "platform/ui/Localizer.h"
 #include "platform/core/Log.h"
-#include "progress/Saturating.h"
 #include "platform/core/Object.h"
 #include "platform/core/Platform.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/WorldBend.h"
+#include "platform/ui/Localizer.h"
 #include "player/PlayerController.h"
+#include "progress/Saturating.h"
 #include "progress/Stats.h"
+#include "run/Data.h"
 #include "services/SoundsMan.h"
 #include "shop/HatMenu.h"
 #include "ui/GameUI.h"
-#include "debug/OutTo.h"
 #include "ui/UIProc.h"
 #include "ui/WndMainMenu.h"
 #include "ui/WndOfflineMoney.h"
 #include "world/AssetsContainer.h"
-#include "world/ChestController.h"
 #include "world/CameraController.h"
+#include "world/ChestController.h"
 #include "world/LevelController.h"
 #include "world/MapController.h"
 
@@ -82,7 +82,9 @@ GameManager::~GameManager() {
   if (Instance == this) Instance = nullptr;
 }
 
-void GameManager::Awake() { m_isTutorial = Stats::Instance().IsTutorialPassed() < m_tutorialAtStart; }
+void GameManager::Awake() {
+  m_isTutorial = Stats::Instance().IsTutorialPassed() < m_tutorialAtStart;
+}
 
 void GameManager::Start() {
   Stats& stats = Stats::Instance();
@@ -96,7 +98,8 @@ void GameManager::Start() {
     stats.SetTimer(hatTimerName, stats.GetRemoteInt("hats_interval_start", 90));
   }
   if (stats.DaysBetweenStart() >= 1) {
-    if (UIProc* ui = UIProc::Instance()) ui->ShowMessage(Localizer::TrFormat("+ {0} DIAMONDS", {std::to_string(kStartGiftDiamonds)}));
+    if (UIProc* ui = UIProc::Instance())
+      ui->ShowMessage(Localizer::TrFormat("+ {0} DIAMONDS", {std::to_string(kStartGiftDiamonds)}));
     stats.Diamonds(SaturatingAdd(stats.Diamonds(), kStartGiftDiamonds));
     if (WndMainMenu* menu = MainMenu()) menu->UpdateData(false);
   }
@@ -106,7 +109,8 @@ void GameManager::Restart() {
   Stats& stats = Stats::Instance();
   OutTo::Out(2, TimerText(stats.GetTimer(hatTimerName)));
   reward_btn_delay = stats.GetRemoteInt("reward_btn_delay", reward_btn_delay);
-  _firstJumpDistancedStepPrice = stats.GetRemoteInt("upgrade_price_jump", _firstJumpDistancedStepPrice);
+  _firstJumpDistancedStepPrice =
+      stats.GetRemoteInt("upgrade_price_jump", _firstJumpDistancedStepPrice);
   _forwardVelocityStepPrice = stats.GetRemoteInt("upgrade_price_rocket", _forwardVelocityStepPrice);
   _cashStepPrice = stats.GetRemoteInt("upgrade_price_offline", _cashStepPrice);
   m_frame = 0;
@@ -188,7 +192,9 @@ void GameManager::MeasureRun() {
   // A rider that has come to rest on something that is not the ground (an obstacle's top) ends
   // the run too, once it has lain still a while.
   const float speed = pelvis ? glm::length(pelvis->velocity()) : glm::length(Data::s_velocity);
-  m_stillSeconds = speed <= kRestSpeed && Data::s_discanceInAir > m_saveDistance ? m_stillSeconds + time().fixedDeltaTime() : 0.0f;
+  m_stillSeconds = speed <= kRestSpeed && Data::s_discanceInAir > m_saveDistance
+                       ? m_stillSeconds + time().fixedDeltaTime()
+                       : 0.0f;
   if (m_stillSeconds > kStillRunEndSeconds && !Data::s_isGameOver) {
     Log::Info("the rider lies still off the ground at {} m; the run ends", Data::s_discanceInAir);
     RunEnd();
@@ -283,7 +289,9 @@ void GameManager::GetUpgrade() {
   const float pD = stats.GetRemoteFloat("parachute_unlock_distance", m_parachuteEnableDistance);
 
   // Levels beyond what a player can buy (a damaged save) fly as the highest that flies sanely.
-  const auto steps = [](int level) { return static_cast<float>(std::clamp(level, 1, kMaxFlightLevel) - 1); };
+  const auto steps = [](int level) {
+    return static_cast<float>(std::clamp(level, 1, kMaxFlightLevel) - 1);
+  };
   const float stepsJ = steps(stats.firstJumpLevel());
   const float stepsR = steps(stats.forwardLevel());
   const float stepsP = steps(stats.parachuteLevel());
@@ -291,7 +299,8 @@ void GameManager::GetUpgrade() {
   m_parachuteEnableDistance = pD;
   m_jetFlyUpVector = bJ * m_baseJetFlyUpVector + cJ * stepsJ * m_upgradeFlyUpVector;
   m_jetFlyUpTime = tbJ * m_baseJetFlyUpTime + tJ * m_upgradeFlyUpTime * stepsJ;
-  m_jetFlyForwardVector = bR * m_baseJetFlyForwardVector + cR * stepsR * m_upgradeJetFlyForwardVector;
+  m_jetFlyForwardVector =
+      bR * m_baseJetFlyForwardVector + cR * stepsR * m_upgradeJetFlyForwardVector;
   m_jetFlyForwardTime = tbR * m_baseJetFlyForwardTime + tR * m_upgradeJetFlyForwardTime * stepsR;
   m_jetFlyForwardTimer = m_jetFlyForwardTime;
   m_parachuteFlyTime = pT + pU * stepsP;
@@ -299,7 +308,8 @@ void GameManager::GetUpgrade() {
 }
 
 void GameManager::UseJetPackFuel(float time) {
-  if (m_jetFlyForwardTimer > 0.0f) m_jetFlyForwardTimer = std::max(0.0f, m_jetFlyForwardTimer - time);
+  if (m_jetFlyForwardTimer > 0.0f)
+    m_jetFlyForwardTimer = std::max(0.0f, m_jetFlyForwardTimer - time);
 }
 
 void GameManager::GetDiamondsOnFinish() {
@@ -324,7 +334,8 @@ void GameManager::SpawnChest(int diamonds, bool isShowDiamants, int txtDiamonds)
   }
   Object* root = LevelRoot("reward chest");
   if (!root) return;
-  Object& chest = scene().Instantiate(*assets->m_chest, root, {0.0f, 0.0f, Data::s_playerPosition.z + kChestAhead},
+  Object& chest = scene().Instantiate(*assets->m_chest, root,
+                                      {0.0f, 0.0f, Data::s_playerPosition.z + kChestAhead},
                                       glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   auto* show = chest.GetComponent<ChestController>();
   if (!show) {
@@ -348,12 +359,13 @@ int GameManager::UpgradePrice(int startPrice, int stepPrice, int level) {
 
 void GameManager::UpdatePrices() {
   const Stats& stats = Stats::Instance();
-  m_firstJumpDistancePrice =
-      UpgradePrice(_firstJumpDistanceStartPrice, _firstJumpDistancedStepPrice, stats.firstJumpLevel());
+  m_firstJumpDistancePrice = UpgradePrice(_firstJumpDistanceStartPrice,
+                                          _firstJumpDistancedStepPrice, stats.firstJumpLevel());
   m_forwardVelocityPrice =
       UpgradePrice(_forwardVelocityStartPrice, _forwardVelocityStepPrice, stats.forwardLevel());
   m_cashPrice = UpgradePrice(_cashStartPrice, _cashStepPrice, stats.cashLevel());
-  m_parachutePrice = UpgradePrice(_parachuteStartPrice, _parachuteStepPrice, stats.parachuteLevel());
+  m_parachutePrice =
+      UpgradePrice(_parachuteStartPrice, _parachuteStepPrice, stats.parachuteLevel());
 }
 
 int GameManager::OfflineMoney(float seconds, int cashLevel) {
@@ -379,10 +391,9 @@ bool GameManager::CheckOfflineMoney() {
   // The time paid for and the offer that pays it are one change: a closed game loses neither.
   Stats::Transaction tx;
   // An offer the last session left unpaid comes back, with whatever has been earned since.
-  const std::int64_t pending =
-      stats.HasParam(WndOfflineMoney::kPendingKey)
-          ? std::max(0, stats.GetParamInt(WndOfflineMoney::kPendingKey, 0))
-          : 0;
+  const std::int64_t pending = stats.HasParam(WndOfflineMoney::kPendingKey)
+                                   ? std::max(0, stats.GetParamInt(WndOfflineMoney::kPendingKey, 0))
+                                   : 0;
   int money = 0;
   // Nothing is paid on the very first start, nor for a text that cannot be read back (after a
   // change of the device's region, say): the clock simply restarts below.
@@ -402,8 +413,8 @@ bool GameManager::CheckOfflineMoney() {
     }
   }
   bool opened = false;
-  const int offer = static_cast<int>(
-      std::min<std::int64_t>(pending + money, std::numeric_limits<int>::max()));
+  const int offer =
+      static_cast<int>(std::min<std::int64_t>(pending + money, std::numeric_limits<int>::max()));
   if (offer > 0) {
     if (UIProc* ui = UIProc::Instance()) {
       ui->OnOfflineMoney(offer);

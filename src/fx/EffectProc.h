@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Component.h"
 #include "fx/Effect.h"
+#include "platform/core/Component.h"
 
 namespace zv {
 

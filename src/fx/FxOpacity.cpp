@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/Object.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
-#include "platform/core/Object.h"
 
 namespace zv {
 

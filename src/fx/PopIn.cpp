@@ -16,7 +16,8 @@ void PopIn::Update() {
   m_age = std::min(duration, m_age + time().deltaTime());
   // Up to the overshoot in the first 60 %, then back to 1.
   const float r = duration > 0.0f ? m_age / duration : 1.0f;
-  const float s = r < 0.6f ? overshoot * (r / 0.6f) : overshoot + (1.0f - overshoot) * ((r - 0.6f) / 0.4f);
+  const float s =
+      r < 0.6f ? overshoot * (r / 0.6f) : overshoot + (1.0f - overshoot) * ((r - 0.6f) / 0.4f);
   transform().SetLocalScale(glm::vec3(s));
 }
 

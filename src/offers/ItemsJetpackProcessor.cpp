@@ -8,7 +8,9 @@ namespace zv::AdditionalOffer {
 
 std::string ItemsJetpackProcessor::ShopMask() const { return Stats::Instance().JetpackShopMask(); }
 
-void ItemsJetpackProcessor::ShopMask(const std::string& mask) { Stats::Instance().JetpackShopMask(mask); }
+void ItemsJetpackProcessor::ShopMask(const std::string& mask) {
+  Stats::Instance().JetpackShopMask(mask);
+}
 
 const std::vector<std::optional<Template>>& ItemsJetpackProcessor::Prefabs() const {
   static const std::vector<std::optional<Template>> none;

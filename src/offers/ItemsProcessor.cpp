@@ -12,12 +12,16 @@ namespace zv::AdditionalOffer {
 
 std::unique_ptr<ItemsProcessor> ItemsProcessor::GenerateProcessor(ItemType type) {
   switch (type) {
-    case ItemType::Jetpack: return std::make_unique<ItemsJetpackProcessor>();
-    case ItemType::Skin: return std::make_unique<ItemsSkinProcessor>();
-    case ItemType::Bike: return std::make_unique<ItemsBikeProcessor>();
+    case ItemType::Jetpack:
+      return std::make_unique<ItemsJetpackProcessor>();
+    case ItemType::Skin:
+      return std::make_unique<ItemsSkinProcessor>();
+    case ItemType::Bike:
+      return std::make_unique<ItemsBikeProcessor>();
   }
   Log::Error(
-      "Processor for this Items Type do not exists. Please, create new class for it and add to this generator. "
+      "Processor for this Items Type do not exists. Please, create new class for it and add to "
+      "this generator. "
       "(type {}: nothing is offered)",
       static_cast<int>(type));
   return nullptr;
@@ -41,7 +45,9 @@ std::string ItemsProcessor::ToMaskRaw(int skinToOpen, std::vector<bool>& mask) c
   return text;
 }
 
-std::vector<int> ItemsProcessor::GetLockedIndicesRaw(const std::vector<bool>& mask) { return SkinMask::Locked(mask); }
+std::vector<int> ItemsProcessor::GetLockedIndicesRaw(const std::vector<bool>& mask) {
+  return SkinMask::Locked(mask);
+}
 
 std::vector<bool> ItemsProcessor::GetMask() const { return GetMaskRaw(ShopMask()); }
 
@@ -49,7 +55,9 @@ std::vector<bool> ItemsProcessor::GetMaskShowed() const {
   return GetMaskRaw(Stats::Instance().GetParamStr(Key(kShowedSuffix), "0"));
 }
 
-void ItemsProcessor::SetMask(int skinToOpen, std::vector<bool>& mask) { ShopMask(ToMaskRaw(skinToOpen, mask)); }
+void ItemsProcessor::SetMask(int skinToOpen, std::vector<bool>& mask) {
+  ShopMask(ToMaskRaw(skinToOpen, mask));
+}
 
 void ItemsProcessor::SetMaskShowed(int skinToOpen, std::vector<bool>& mask) {
   Stats::Instance().SetParam(Key(kShowedSuffix), ToMaskRaw(skinToOpen, mask));
@@ -57,7 +65,9 @@ void ItemsProcessor::SetMaskShowed(int skinToOpen, std::vector<bool>& mask) {
 
 bool ItemsProcessor::HasLocked() const { return !GetLockedIndicesRaw(GetMask()).empty(); }
 
-bool ItemsProcessor::HasLockedShowed() const { return !GetLockedIndicesRaw(GetMaskShowed()).empty(); }
+bool ItemsProcessor::HasLockedShowed() const {
+  return !GetLockedIndicesRaw(GetMaskShowed()).empty();
+}
 
 int ItemsProcessor::Draw(const std::vector<int>& indices) {
   if (indices.empty()) return -1;
@@ -123,7 +133,8 @@ const Template* ItemsProcessor::GetNext() {
 
 void ItemsProcessor::UnlockCurrent() {
   if (_selectedSkinIndex < 0 || static_cast<std::size_t>(_selectedSkinIndex) >= Prefabs().size()) {
-    Log::Error("{} offer: no item {} to unlock; nothing is granted", TypeName(), _selectedSkinIndex);
+    Log::Error("{} offer: no item {} to unlock; nothing is granted", TypeName(),
+               _selectedSkinIndex);
     return;
   }
   std::vector<bool> showed = GetMaskShowed();

@@ -81,7 +81,8 @@ void WndAdditionalItemOffer::Update() {
     root.SetLocalEulerAngles(euler);
   }
   const GameManager* manager = GameManager::Instance;
-  if (manager && manager->m_isAutoPlay && time().time - m_shownAt + GameTime::kSlack >= kAutoPlayCloseDelay) {
+  if (manager && manager->m_isAutoPlay &&
+      time().time - m_shownAt + GameTime::kSlack >= kAutoPlayCloseDelay) {
     OnClickClose();
   }
 }
@@ -95,7 +96,8 @@ void WndAdditionalItemOffer::UnlockSkin() {
 
 void WndAdditionalItemOffer::OnVideoWatched() {
   Stats& stats = Stats::Instance();
-  Analytics::SendEvent("REWARDED_OK", "day", stats.DaysFromStart(), "placement", kPlacement, "level", stats.level());
+  Analytics::SendEvent("REWARDED_OK", "day", stats.DaysFromStart(), "placement", kPlacement,
+                       "level", stats.level());
   if (m_bntUnlock) m_bntUnlock->SetActive(false);
   if (ItemsProcessor* processor = Processor()) processor->UnlockCurrent();
   // The video was watched to its end: the item is granted even if the window has gone meanwhile,

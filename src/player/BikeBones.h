@@ -16,7 +16,9 @@ struct BikeBones {
   Ref<Object> Steering;
   Ref<Object> Koleso1;
 
-  std::array<const Ref<Object>*, 5> All() const { return {&Body, &Koleso2, &Pedali, &Steering, &Koleso1}; }
+  std::array<const Ref<Object>*, 5> All() const {
+    return {&Body, &Koleso2, &Pedali, &Steering, &Koleso1};
+  }
 };
 
 }  // namespace zv

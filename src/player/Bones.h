@@ -25,7 +25,7 @@ struct Bones {
 
   /// Every bone but the root, in declared order.
   std::array<const Ref<Object>*, 11> Joined() const {
-    return {&hips, &spine, &uperArmL, &foreArmL, &uperArmR, &foreArmR,
+    return {&hips, &spine,     &uperArmL,  &foreArmL,  &uperArmR, &foreArmR,
             &head, &upperLegL, &lowerLegL, &upperLegR, &lowerLegR};
   }
 };

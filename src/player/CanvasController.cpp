@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "run/Data.h"
 #include "platform/core/Platform.h"
 #include "platform/store/PrefStore.h"
 #include "platform/ui/Text.h"
+#include "run/Data.h"
 #include "world/LevelController.h"
 
 namespace zv {
@@ -35,7 +35,8 @@ void CanvasController::Start() {
 
 void CanvasController::UpdateDevInfo() {
   const glm::vec3& v = Data::s_velocity;
-  if (Text* t = _velocityText.get()) t->text = std::string("velocity = ") + FormatVector(v.x, v.y, v.z);
+  if (Text* t = _velocityText.get())
+    t->text = std::string("velocity = ") + FormatVector(v.x, v.y, v.z);
   if (Text* t = _discanceInAirText.get()) {
     t->text = std::string("distace = ") + TwoDecimals(Data::s_discanceInAir);
   }

@@ -1,11 +1,11 @@
 #include "player/CollosionController.h"
 
-#include "run/Data.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Collision.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 #include "player/PlayerController.h"
+#include "run/Data.h"
 #include "world/AssetsContainer.h"
 #include "world/LevelController.h"
 

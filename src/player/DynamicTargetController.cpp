@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "run/Data.h"
-#include "platform/physics/Collider.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
 #include "player/PlayerController.h"
+#include "run/Data.h"
 
 namespace zv {
 

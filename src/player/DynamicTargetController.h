@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/core/Animator.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace zv {
 

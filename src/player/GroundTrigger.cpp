@@ -1,8 +1,8 @@
 #include "player/GroundTrigger.h"
 
-#include "run/Data.h"
-#include "platform/physics/Collider.h"
 #include "platform/core/Object.h"
+#include "platform/physics/Collider.h"
+#include "run/Data.h"
 
 namespace zv {
 

@@ -5,11 +5,11 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/core/Object.h"
-#include "platform/core/Scene.h"
 
 namespace zv {
 

@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "run/Data.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
 #include "platform/core/Log.h"
@@ -17,11 +16,12 @@
 #include "player/SkinChange.h"
 #include "player/StaticObjectContoller.h"
 #include "progress/Stats.h"
+#include "run/Data.h"
+#include "run/GameScreen.h"
 #include "services/Analytics.h"
 #include "services/SoundsMan.h"
 #include "services/Vibro.h"
 #include "services/VibroProc.h"
-#include "run/GameScreen.h"
 #include "world/AssetsContainer.h"
 #include "world/CameraController.h"
 #include "world/LevelController.h"
@@ -230,10 +230,10 @@ void PlayerController::CheckOffTrack() {
   IsChecked = true;
   const glm::vec3 v = m_ragdollPelvis->velocity();
   const Stats& stats = Stats::Instance();
-  Analytics::SendEvent("PLAYER_POS_X", "velocity", fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z),
-                       "posX", static_cast<double>(p.x), "posY", static_cast<double>(p.y), "posZ",
-                       static_cast<double>(p.z), "upgrade_jump", stats.firstJumpLevel(),
-                       "upgrade_jetpack", stats.forwardLevel());
+  Analytics::SendEvent(
+      "PLAYER_POS_X", "velocity", fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z), "posX",
+      static_cast<double>(p.x), "posY", static_cast<double>(p.y), "posZ", static_cast<double>(p.z),
+      "upgrade_jump", stats.firstJumpLevel(), "upgrade_jetpack", stats.forwardLevel());
 }
 
 // ---- operations of the rig ------------------------------------------------------------------
@@ -422,7 +422,8 @@ Routine PlayerController::BikeDetach(float time, bool isAddVelocity) {
   if (isAddVelocity) {
     const glm::vec3 upFly =
         GameManager::Instance ? GameManager::Instance->m_jetFlyUpVector : glm::vec3(0.0f);
-    const glm::vec3 w = Data::s_playerPosition.y > kHighDetach ? v + glm::vec3(0.0f, 2.0f, 0.0f) : upFly;
+    const glm::vec3 w =
+        Data::s_playerPosition.y > kHighDetach ? v + glm::vec3(0.0f, 2.0f, 0.0f) : upFly;
     SetRagdollVelocity(w);
     StartRoutine(RagdollVelocity(w, kRagdollVelocityTime));
   }

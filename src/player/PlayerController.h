@@ -7,11 +7,11 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Animator.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/core/Routine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "player/RiderFlight.h"
 #include "player/RiderRagdoll.h"
 

@@ -3,18 +3,18 @@
 #include <cmath>
 #include <vector>
 
-#include "run/Data.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
-#include "platform/physics/FixedJoint.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
+#include "platform/physics/FixedJoint.h"
 #include "player/PlayerController.h"
 #include "player/SkinChange.h"
 #include "progress/Stats.h"
+#include "run/Data.h"
+#include "run/GameScreen.h"
 #include "services/SoundsMan.h"
 #include "services/VibroProc.h"
-#include "run/GameScreen.h"
 
 namespace zv {
 

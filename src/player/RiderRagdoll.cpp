@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/ConfigurableJoint.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/SphereCollider.h"
 #include "player/PlayerController.h"
 

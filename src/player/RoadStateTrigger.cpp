@@ -1,7 +1,7 @@
 #include "player/RoadStateTrigger.h"
 
-#include "platform/physics/Collider.h"
 #include "platform/core/Object.h"
+#include "platform/physics/Collider.h"
 #include "player/PlayerController.h"
 
 namespace zv {

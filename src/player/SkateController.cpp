@@ -1,8 +1,8 @@
 #include "player/SkateController.h"
 
 #include "flow/GameManager.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/core/Object.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace zv {
 

@@ -1,6 +1,5 @@
 #include "player/SkinChange.h"
 
-#include "run/Data.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
@@ -9,6 +8,7 @@
 #include "player/JetapackFxController.h"
 #include "player/PlayerController.h"
 #include "progress/Stats.h"
+#include "run/Data.h"
 #include "world/AssetsContainer.h"
 #include "world/LevelController.h"
 

@@ -1,9 +1,9 @@
 #include "player/StartZoneJumpFactor.h"
 
-#include "run/Data.h"
-#include "platform/physics/Collider.h"
 #include "platform/core/Object.h"
+#include "platform/physics/Collider.h"
 #include "player/PlayerController.h"
+#include "run/Data.h"
 
 namespace zv {
 

@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "platform/core/Platform.h"
-#include "platform/store/PrefStore.h"
 #include "platform/services/RemoteSettings.h"
 #include "platform/services/TrustedClock.h"
+#include "platform/store/PrefStore.h"
 #include "progress/DateText.h"
 
 namespace zv {
@@ -208,7 +208,9 @@ int Stats::DaysBetweenStart() const {
 void Stats::SetTimer(const std::string& name, int seconds) { m_times.SetTimer(name, seconds); }
 float Stats::GetTimer(const std::string& name) { return m_times.GetTimer(name); }
 bool Stats::HasTimer(const std::string& name) const { return m_times.HasTimer(name); }
-void Stats::SaveDTime(const std::string& paramName, DateTime dt) { m_times.SaveDTime(paramName, dt); }
+void Stats::SaveDTime(const std::string& paramName, DateTime dt) {
+  m_times.SaveDTime(paramName, dt);
+}
 DateTime Stats::LoadDTime(const std::string& paramName, DateTime def) {
   return m_times.LoadDTime(paramName, def);
 }

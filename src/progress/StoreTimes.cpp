@@ -5,8 +5,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Platform.h"
-#include "platform/store/PrefStore.h"
 #include "platform/services/TrustedClock.h"
+#include "platform/store/PrefStore.h"
 #include "progress/DateText.h"
 
 namespace zv {
@@ -16,7 +16,6 @@ constexpr const char* kTickPrefix = "n_";
 constexpr const char* kTimerPrefix = "timer_";
 /// Ticks of 9999-12-31 24:00:00, the end of the calendar a date-time can name.
 constexpr std::int64_t kMaxTicks = 3'155'378'976'000'000'000;
-
 
 /// A tick count written as decimal digits only, within the calendar.
 bool ParseTicks(const std::string& text, std::int64_t& ticks) {
@@ -40,7 +39,9 @@ float StoreTimes::GetTimer(const std::string& name) {
   return static_cast<float>(LoadDTime(kTimerPrefix + name, now).SecondsSince(now));
 }
 
-bool StoreTimes::HasTimer(const std::string& name) const { return HasSavedDTime(kTimerPrefix + name); }
+bool StoreTimes::HasTimer(const std::string& name) const {
+  return HasSavedDTime(kTimerPrefix + name);
+}
 
 void StoreTimes::SaveDTime(const std::string& paramName, DateTime dt) {
   PrefStore& prefs = Platform::Prefs();

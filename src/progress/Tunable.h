@@ -1,6 +1,5 @@
 #pragma once
 
-
 namespace zv {
 
 // A designer value is declared once, as a row of a list macro:

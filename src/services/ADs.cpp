@@ -1,12 +1,12 @@
 #include "services/ADs.h"
 
-#include "platform/services/AttributionSdk.h"
+#include "debug/OutTo.h"
 #include "platform/core/Platform.h"
+#include "platform/services/AttributionSdk.h"
 #include "progress/Stats.h"
 #include "services/ADs_Mediation.h"
 #include "services/Analytics.h"
 #include "services/ProductAnalyticsMan.h"
-#include "debug/OutTo.h"
 
 namespace zv {
 

@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "debug/OutTo.h"
 #include "platform/core/Platform.h"
 #include "services/ADs.h"
 #include "services/AdsConfig.h"
 #include "services/TimerCall.h"
-#include "debug/OutTo.h"
 
 namespace zv {
 namespace {

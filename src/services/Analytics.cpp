@@ -1,7 +1,7 @@
 #include "services/Analytics.h"
 
-#include "platform/services/AttributionSdk.h"
 #include "platform/core/Platform.h"
+#include "platform/services/AttributionSdk.h"
 #include "services/CoreConfig.h"
 
 namespace zv {

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/services/AnalyticsValue.h"
 #include "platform/core/Component.h"
+#include "platform/services/AnalyticsValue.h"
 
 namespace zv {
 
@@ -34,8 +34,9 @@ class Analytics : public Component {
   static void SendEvent(const std::string& eventName, const AnalyticsParams& parameters);
   /// Up to six name/value pairs: SendEvent("AdImpression", "ad_type", "rewarded", "day", 3).
   template <typename... Pairs>
-    requires(sizeof...(Pairs) >= 2 && sizeof...(Pairs) <= 12 && sizeof...(Pairs) % 2 == 0)
-  static void SendEvent(const std::string& eventName, Pairs&&... pairs) {
+  requires(sizeof...(Pairs) >= 2 && sizeof...(Pairs) <= 12 &&
+           sizeof...(Pairs) % 2 == 0) static void SendEvent(const std::string& eventName,
+                                                            Pairs&&... pairs) {
     SendEvent(eventName, MakeAnalyticsParams(std::forward<Pairs>(pairs)...));
   }
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "debug/OutTo.h"
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/Platform.h"
 #include "platform/render/QualitySettings.h"
 #include "progress/Stats.h"
-#include "debug/OutTo.h"
 
 namespace zv {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/services/DeviceAnalyticsSdk.h"
 #include "platform/core/Platform.h"
+#include "platform/services/DeviceAnalyticsSdk.h"
 #include "platform/services/RemoteSettings.h"
 
 namespace zv {

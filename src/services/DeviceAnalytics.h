@@ -21,8 +21,9 @@ class DeviceAnalytics {
   static void SendEvent(const std::string& eventName, AnalyticsParams parameters);
   /// Up to four name/value pairs, in order: SendEvent("click_rate_us", "stars", 5).
   template <typename... Pairs>
-    requires(sizeof...(Pairs) >= 2 && sizeof...(Pairs) <= 8 && sizeof...(Pairs) % 2 == 0)
-  static void SendEvent(const std::string& eventName, Pairs&&... pairs) {
+  requires(sizeof...(Pairs) >= 2 && sizeof...(Pairs) <= 8 &&
+           sizeof...(Pairs) % 2 == 0) static void SendEvent(const std::string& eventName,
+                                                            Pairs&&... pairs) {
     SendEvent(eventName, MakeAnalyticsParams(std::forward<Pairs>(pairs)...));
   }
 

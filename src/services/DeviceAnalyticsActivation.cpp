@@ -1,7 +1,7 @@
 #include "services/DeviceAnalyticsActivation.h"
 
-#include "platform/services/DeviceAnalyticsSdk.h"
 #include "platform/core/Platform.h"
+#include "platform/services/DeviceAnalyticsSdk.h"
 #include "services/AdsConfig.h"
 
 namespace zv {

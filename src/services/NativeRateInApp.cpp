@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/services/InAppReview.h"
 #include "platform/core/Log.h"
 #include "platform/core/Platform.h"
+#include "platform/services/InAppReview.h"
 
 namespace zv {
 

@@ -1,10 +1,10 @@
 #include "services/ProductAnalyticsMan.h"
 
-#include "platform/services/AnalyticsValue.h"
+#include "debug/OutTo.h"
 #include "platform/core/Log.h"
 #include "platform/core/Platform.h"
+#include "platform/services/AnalyticsValue.h"
 #include "platform/services/ProductAnalyticsSdk.h"
-#include "debug/OutTo.h"
 
 namespace zv {
 

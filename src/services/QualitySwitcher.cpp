@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "debug/OutTo.h"
 #include "platform/core/Device.h"
 #include "platform/core/Platform.h"
 #include "platform/render/QualitySettings.h"
 #include "progress/Stats.h"
-#include "debug/OutTo.h"
 
 namespace zv {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "debug/OutTo.h"
 #include "platform/core/Platform.h"
 #include "platform/services/SocialSdk.h"
-#include "debug/OutTo.h"
 
 namespace zv {
 namespace {

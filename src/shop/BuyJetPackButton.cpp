@@ -4,15 +4,15 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "fx/EffectProc.h"
+#include "fx/FxScale.h"
+#include "platform/core/Object.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/core/Object.h"
 #include "platform/ui/Text.h"
 #include "progress/Stats.h"
 #include "shop/WndShopMenu.h"
 #include "shop/WndShopNewSkins.h"
-#include "fx/EffectProc.h"
-#include "fx/FxScale.h"
 
 namespace zv {
 
@@ -49,7 +49,8 @@ void BuyJetPackButton::SetData(int itemNum, int price, bool isOpened, bool isSel
   m_isButtonSelected = isSelected;
 }
 
-void BuyJetPackButton::ShowModel(const Template* model, glm::vec3 position, float scale, glm::vec3 euler) {
+void BuyJetPackButton::ShowModel(const Template* model, glm::vec3 position, float scale,
+                                 glm::vec3 euler) {
   if (model && model == m_shownTemplate && m_item && !m_item->destroying()) return;
   if (m_item) scene().Destroy(*m_item);
   m_item.reset();
@@ -63,20 +64,20 @@ void BuyJetPackButton::ShowModel(const Template* model, glm::vec3 position, floa
   m_shownTemplate = model;
 }
 
-void BuyJetPackButton::SetJetpackData(int jetpackNum, int price, const Template* jetpackMesh, bool isOpened,
-                                      bool isSelected) {
+void BuyJetPackButton::SetJetpackData(int jetpackNum, int price, const Template* jetpackMesh,
+                                      bool isOpened, bool isSelected) {
   SetData(jetpackNum, price, isOpened, isSelected);
   ShowModel(jetpackMesh, kJetpackPosition, kJetpackScale, kJetpackEuler);
 }
 
-void BuyJetPackButton::SetCharData(int jetpackNum, int price, const Template* itemPrefab, bool isOpened,
-                                   bool isSelected) {
+void BuyJetPackButton::SetCharData(int jetpackNum, int price, const Template* itemPrefab,
+                                   bool isOpened, bool isSelected) {
   SetData(jetpackNum, price, isOpened, isSelected);
   ShowModel(itemPrefab, kCharPosition, kCharScale, kCharEuler);
 }
 
-void BuyJetPackButton::SetBikeData(int jetpackNum, int price, const Template* itemPrefab, bool isOpened,
-                                   bool isSelected) {
+void BuyJetPackButton::SetBikeData(int jetpackNum, int price, const Template* itemPrefab,
+                                   bool isOpened, bool isSelected) {
   SetData(jetpackNum, price, isOpened, isSelected);
   ShowModel(itemPrefab, kBikePosition, kBikeScale, kBikeEuler);
 }
@@ -86,7 +87,8 @@ void BuyJetPackButton::UpdateButton() {
   Tint(m_lockedBack, affordable ? m_enanledColor : m_disabledColor);
   Tint(m_lockIcon, affordable ? kLockAffordable : kLockUnaffordable);
   if (!m_isOpened) {
-    if (Text* label = m_txtPrice.get()) label->text = m_price == 0 ? std::string() : std::to_string(m_price);
+    if (Text* label = m_txtPrice.get())
+      label->text = m_price == 0 ? std::string() : std::to_string(m_price);
     SetActive(m_diamondIcon, m_price != 0);
   }
   SetActive(m_priceObj, !m_isOpened);
@@ -94,13 +96,15 @@ void BuyJetPackButton::UpdateButton() {
   SetActive(m_lockedBack, !m_isOpened);
   SetActive(m_unlockedBack, m_isOpened);
   if (m_buttonFrame) m_buttonFrame->object().SetActive(m_isButtonSelected);
-  if (!m_isButtonSelected && m_itemRoot) m_itemRoot->transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  if (!m_isButtonSelected && m_itemRoot)
+    m_itemRoot->transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 void BuyJetPackButton::Update() {
   if (!m_isButtonSelected || !m_itemRoot) return;
   Transform& root = m_itemRoot->transform();
-  const glm::quat step = glm::angleAxis(glm::radians(kSpinDegreesPerFrame), glm::vec3(0.0f, 1.0f, 0.0f));
+  const glm::quat step =
+      glm::angleAxis(glm::radians(kSpinDegreesPerFrame), glm::vec3(0.0f, 1.0f, 0.0f));
   root.SetLocalRotation(root.localRotation() * step);
 }
 

@@ -46,9 +46,12 @@ class BuyJetPackButton : public Component {
   bool m_isButtonSelected = false;
 
   /// Fill the button; a null model (an unconfigured item) shows none.
-  void SetJetpackData(int jetpackNum, int price, const Template* jetpackMesh, bool isOpened, bool isSelected);
-  void SetCharData(int jetpackNum, int price, const Template* itemPrefab, bool isOpened, bool isSelected);
-  void SetBikeData(int jetpackNum, int price, const Template* itemPrefab, bool isOpened, bool isSelected);
+  void SetJetpackData(int jetpackNum, int price, const Template* jetpackMesh, bool isOpened,
+                      bool isSelected);
+  void SetCharData(int jetpackNum, int price, const Template* itemPrefab, bool isOpened,
+                   bool isSelected);
+  void SetBikeData(int jetpackNum, int price, const Template* itemPrefab, bool isOpened,
+                   bool isSelected);
 
   /// Redraws the tints, price, lock, backgrounds and frame for the current state and balance.
   void UpdateButton();

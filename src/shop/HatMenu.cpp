@@ -1,13 +1,13 @@
 #include "shop/HatMenu.h"
 
-#include "run/Data.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerController.h"
 #include "player/SkinChange.h"
-#include "progress/Stats.h"
 #include "progress/Saturating.h"
+#include "progress/Stats.h"
+#include "run/Data.h"
 #include "world/AssetsContainer.h"
 
 namespace zv {
@@ -45,7 +45,8 @@ void HatMenu::SetHat(int hatNum) {
   const int opened = stats.HatSkinsOpened();
   const int vip = VipHats();
   const HatSkin* next = AssetsContainer::FindHat(NextHat(hatNum, opened, vip));
-  UpdateText(SaturatingAdd(opened, vip), SaturatingAdd(m_maxHats, vip), next ? next->hatIcon : std::string());
+  UpdateText(SaturatingAdd(opened, vip), SaturatingAdd(m_maxHats, vip),
+             next ? next->hatIcon : std::string());
 }
 
 void HatMenu::onClickChangeHat() {
@@ -66,7 +67,8 @@ void HatMenu::UnlockNewHat() {
 }
 
 void HatMenu::UpdateText(int openedHats, int maxHats, const std::string& hatIcon) {
-  if (Text* text = m_txtHats.get()) text->text = std::to_string(openedHats) + " / " + std::to_string(maxHats);
+  if (Text* text = m_txtHats.get())
+    text->text = std::to_string(openedHats) + " / " + std::to_string(maxHats);
   if (Image* image = m_imgHat.get()) image->picture = hatIcon;
 }
 

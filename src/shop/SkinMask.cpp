@@ -21,7 +21,8 @@ std::string SkinMask::Build(const std::vector<bool>& mask) {
 
 std::string SkinMask::Own(std::vector<bool>& mask, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= mask.size()) {
-    Log::Error("skin {} is not in the catalogue of {} items: nothing is unlocked", index, mask.size());
+    Log::Error("skin {} is not in the catalogue of {} items: nothing is unlocked", index,
+               mask.size());
   } else {
     mask[static_cast<std::size_t>(index)] = true;
   }
@@ -29,7 +30,8 @@ std::string SkinMask::Own(std::vector<bool>& mask, int index) {
 }
 
 bool SkinMask::IsOwned(const std::vector<bool>& mask, int index) {
-  return index >= 0 && static_cast<std::size_t>(index) < mask.size() && mask[static_cast<std::size_t>(index)];
+  return index >= 0 && static_cast<std::size_t>(index) < mask.size() &&
+         mask[static_cast<std::size_t>(index)];
 }
 
 int SkinMask::Count(const std::vector<bool>& mask) {

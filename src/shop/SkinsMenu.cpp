@@ -21,7 +21,8 @@ std::vector<bool> SkinsMenu::GetMaskNewSkins() {
   if (SkinMask::Locked(mask).empty()) return mask;
   mask.assign(mask.size(), true);
   const std::string owned = SkinMask::Build(mask);
-  Log::Info("special skins mask \"{}\" lacks skins of the player's pack: stored as \"{}\"", stored, owned);
+  Log::Info("special skins mask \"{}\" lacks skins of the player's pack: stored as \"{}\"", stored,
+            owned);
   stats.NewSkinsShopMask(owned);
   return mask;
 }
@@ -38,7 +39,9 @@ std::string SkinsMenu::SetMaskNewSkinsRaw(int skinToOpen, std::vector<bool>& sho
   return SkinMask::Own(shopMask, skinToOpen);
 }
 
-std::vector<int> SkinsMenu::GetLockedNewSkinsIndex() { return GetLockedNewSkinsIndexRaw(GetMaskNewSkins()); }
+std::vector<int> SkinsMenu::GetLockedNewSkinsIndex() {
+  return GetLockedNewSkinsIndexRaw(GetMaskNewSkins());
+}
 
 std::vector<int> SkinsMenu::GetLockedNewSkinsIndexRaw(const std::vector<bool>& shopMask) {
   return SkinMask::Locked(shopMask);

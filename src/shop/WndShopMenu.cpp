@@ -2,23 +2,23 @@
 
 #include <string>
 
-#include "platform/ui/Button.h"
-#include "platform/ui/EventSystem.h"
+#include "fx/Effect.h"
+#include "fx/EffectProc.h"
+#include "fx/FxScale.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 #include "player/SkinChange.h"
-#include "progress/Stats.h"
 #include "progress/Saturating.h"
+#include "progress/Stats.h"
 #include "services/ADs.h"
 #include "services/Analytics.h"
 #include "services/DeviceAnalytics.h"
 #include "shop/BuyJetPackButton.h"
 #include "shop/SkinMask.h"
 #include "ui/CameraScaler.h"
-#include "fx/Effect.h"
-#include "fx/EffectProc.h"
-#include "fx/FxScale.h"
 #include "ui/UIProc.h"
 #include "ui/WndMainMenu.h"
 #include "world/AssetsContainer.h"
@@ -53,13 +53,14 @@ struct KindInfo {
 
 const KindInfo& Info(WndShopMenu::Kind kind) {
   static const KindInfo kinds[] = {
-      {"jewels_rocket_", "BUY_SKIN_ROCKET", "rocket", &Stats::JetpackShopMask, &Stats::JetpackShopMask,
-       &Stats::JetpackSkin, &Stats::JetpackSkin, &SkinChange::SetJetPack, &AssetsContainer::m_jetpackSkins},
+      {"jewels_rocket_", "BUY_SKIN_ROCKET", "rocket", &Stats::JetpackShopMask,
+       &Stats::JetpackShopMask, &Stats::JetpackSkin, &Stats::JetpackSkin, &SkinChange::SetJetPack,
+       &AssetsContainer::m_jetpackSkins},
       // The fourth letter is the Cyrillic U+0441, as the remote settings spell the key.
-      {"jewels_\u0441har_", "BUY_SKIN", "skin", &Stats::CharShopMask, &Stats::CharShopMask, &Stats::CharSkin,
-       &Stats::CharSkin, &SkinChange::SetCharSkin, &AssetsContainer::m_charSkins},
-      {"jewels_bike_", "BUY_SKIN_BIKE", "bike", &Stats::BikeShopMask, &Stats::BikeShopMask, &Stats::BikeSkin,
-       &Stats::BikeSkin, &SkinChange::SetBikeSkin, &AssetsContainer::m_bikeSkins},
+      {"jewels_\u0441har_", "BUY_SKIN", "skin", &Stats::CharShopMask, &Stats::CharShopMask,
+       &Stats::CharSkin, &Stats::CharSkin, &SkinChange::SetCharSkin, &AssetsContainer::m_charSkins},
+      {"jewels_bike_", "BUY_SKIN_BIKE", "bike", &Stats::BikeShopMask, &Stats::BikeShopMask,
+       &Stats::BikeSkin, &Stats::BikeSkin, &SkinChange::SetBikeSkin, &AssetsContainer::m_bikeSkins},
   };
   return kinds[static_cast<int>(kind)];
 }
@@ -69,7 +70,8 @@ constexpr WndShopMenu::Kind kKinds[] = {WndShopMenu::Kind::Jetpack, WndShopMenu:
 
 /// The diamonds a rewarded video pays; a negative remote value would take diamonds instead.
 int JewelsPerRewarded() {
-  const int jewels = Stats::Instance().GetRemoteInt("jewels_per_rewarded", WndShopMenu::kDefaultJewelsPerRewarded);
+  const int jewels =
+      Stats::Instance().GetRemoteInt("jewels_per_rewarded", WndShopMenu::kDefaultJewelsPerRewarded);
   if (jewels >= 0) return jewels;
   Log::Warn("remote jewels_per_rewarded = {} is negative; a video pays {}", jewels,
             WndShopMenu::kDefaultJewelsPerRewarded);
@@ -98,18 +100,24 @@ bool WndShopMenu::IsHaveUnlocked() {
 
 std::vector<JetPacks>& WndShopMenu::List(Kind kind) {
   switch (kind) {
-    case Kind::Jetpack: return m_bntJetPacks;
-    case Kind::Character: return m_bntCharSkins;
-    case Kind::Bike: break;
+    case Kind::Jetpack:
+      return m_bntJetPacks;
+    case Kind::Character:
+      return m_bntCharSkins;
+    case Kind::Bike:
+      break;
   }
   return m_bntBikeSkins;
 }
 
 std::vector<bool>& WndShopMenu::Mask(Kind kind) {
   switch (kind) {
-    case Kind::Jetpack: return m_shopMask;
-    case Kind::Character: return m_shopCharMask;
-    case Kind::Bike: break;
+    case Kind::Jetpack:
+      return m_shopMask;
+    case Kind::Character:
+      return m_shopCharMask;
+    case Kind::Bike:
+      break;
   }
   return m_shopBikeMask;
 }
@@ -123,7 +131,8 @@ int WndShopMenu::RemotePrice(Kind kind, int itemNum, int defaultPrice) {
   const int price = Stats::Instance().GetRemoteInt(key, defaultPrice);
   if (price < 0) {
     // A negative price would pay the player for buying.
-    Log::Warn("remote price {} = {} is negative; the item costs its own price {}", key, price, defaultPrice);
+    Log::Warn("remote price {} = {} is negative; the item costs its own price {}", key, price,
+              defaultPrice);
     return defaultPrice;
   }
   return price;
@@ -141,15 +150,18 @@ int MaskLength(WndShopMenu::Kind kind, std::size_t listLength) {
 }  // namespace
 
 void WndShopMenu::GetShopJetpackMask() {
-  m_shopMask = SkinMask::Parse(Stats::Instance().JetpackShopMask(), MaskLength(Kind::Jetpack, m_bntJetPacks.size()));
+  m_shopMask = SkinMask::Parse(Stats::Instance().JetpackShopMask(),
+                               MaskLength(Kind::Jetpack, m_bntJetPacks.size()));
 }
 
 void WndShopMenu::GetShopCharMask() {
-  m_shopCharMask = SkinMask::Parse(Stats::Instance().CharShopMask(), MaskLength(Kind::Character, m_bntCharSkins.size()));
+  m_shopCharMask = SkinMask::Parse(Stats::Instance().CharShopMask(),
+                                   MaskLength(Kind::Character, m_bntCharSkins.size()));
 }
 
 void WndShopMenu::GetShopBikeMask() {
-  m_shopBikeMask = SkinMask::Parse(Stats::Instance().BikeShopMask(), MaskLength(Kind::Bike, m_bntBikeSkins.size()));
+  m_shopBikeMask = SkinMask::Parse(Stats::Instance().BikeShopMask(),
+                                   MaskLength(Kind::Bike, m_bntBikeSkins.size()));
 }
 
 void WndShopMenu::LoadMasks() {
@@ -158,7 +170,9 @@ void WndShopMenu::LoadMasks() {
   GetShopBikeMask();
 }
 
-void WndShopMenu::SetShopMask(int skinToOpen) { Stats::Instance().JetpackShopMask(SkinMask::Own(m_shopMask, skinToOpen)); }
+void WndShopMenu::SetShopMask(int skinToOpen) {
+  Stats::Instance().JetpackShopMask(SkinMask::Own(m_shopMask, skinToOpen));
+}
 
 void WndShopMenu::SetShopCharMask(int skinToOpen) {
   Stats::Instance().CharShopMask(SkinMask::Own(m_shopCharMask, skinToOpen));
@@ -262,9 +276,15 @@ void WndShopMenu::FillList(Kind kind) {
     }
     const bool owned = SkinMask::IsOwned(mask, n);
     switch (kind) {
-      case Kind::Jetpack: button->SetJetpackData(n, price, model, owned, n == selected); break;
-      case Kind::Character: button->SetCharData(n, price, model, owned, n == selected); break;
-      case Kind::Bike: button->SetBikeData(n, price, model, owned, n == selected); break;
+      case Kind::Jetpack:
+        button->SetJetpackData(n, price, model, owned, n == selected);
+        break;
+      case Kind::Character:
+        button->SetCharData(n, price, model, owned, n == selected);
+        break;
+      case Kind::Bike:
+        button->SetBikeData(n, price, model, owned, n == selected);
+        break;
     }
     button->UpdateButton();
   }
@@ -272,7 +292,8 @@ void WndShopMenu::FillList(Kind kind) {
 
 void WndShopMenu::UpdateData() {
   for (const Kind kind : kKinds) FillList(kind);
-  if (Text* balance = m_txtDiamonds.get()) balance->text = Joined("× ", std::to_string(Stats::Instance().Diamonds()));
+  if (Text* balance = m_txtDiamonds.get())
+    balance->text = Joined("× ", std::to_string(Stats::Instance().Diamonds()));
   if (UIProc* ui = UIProc::Instance(); ui && ui->m_mainMenu) ui->m_mainMenu->UpdateData(false);
 }
 
@@ -294,12 +315,19 @@ bool WndShopMenu::OnClickItem(Kind kind, int itemNum, int price) {
     stats.Diamonds(SaturatingAdd(stats.Diamonds(), -price));
     Log::Info("BUY #{}", itemNum);
     Analytics::SendEvent(info.buyEvent, "level", stats.level(), "skin_num", itemNum);
-    DeviceAnalytics::SendEvent("skin_unlock", "type", info.unlockType, "level", stats.level(), "skin_num", itemNum);
+    DeviceAnalytics::SendEvent("skin_unlock", "type", info.unlockType, "level", stats.level(),
+                               "skin_num", itemNum);
   }
   switch (kind) {
-    case Kind::Jetpack: SetShopMask(itemNum); break;
-    case Kind::Character: SetShopCharMask(itemNum); break;
-    case Kind::Bike: SetShopBikeMask(itemNum); break;
+    case Kind::Jetpack:
+      SetShopMask(itemNum);
+      break;
+    case Kind::Character:
+      SetShopCharMask(itemNum);
+      break;
+    case Kind::Bike:
+      SetShopBikeMask(itemNum);
+      break;
   }
   if (SkinChange* rig = SkinChange::Instance) (rig->*info.wear)(itemNum);
   (stats.*info.setSelected)(itemNum);
@@ -311,8 +339,10 @@ bool WndShopMenu::HasAffordableLocked() {
   LoadMasks();
   const int diamonds = Stats::Instance().Diamonds();
   // Entry i of a kind whose list is shorter than the jetpack list counts as nothing to buy.
-  const auto affordable = [diamonds](const std::vector<JetPacks>& list, const std::vector<bool>& mask, std::size_t i) {
-    return i < list.size() && !SkinMask::IsOwned(mask, static_cast<int>(i)) && list[i].price <= diamonds;
+  const auto affordable = [diamonds](const std::vector<JetPacks>& list,
+                                     const std::vector<bool>& mask, std::size_t i) {
+    return i < list.size() && !SkinMask::IsOwned(mask, static_cast<int>(i)) &&
+           list[i].price <= diamonds;
   };
   for (std::size_t i = 0; i < m_bntJetPacks.size(); ++i) {
     if (affordable(m_bntJetPacks, m_shopMask, i) || affordable(m_bntCharSkins, m_shopCharMask, i) ||

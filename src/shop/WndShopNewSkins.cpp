@@ -58,13 +58,16 @@ void WndShopNewSkins::UpdateData() {
     if (assets && i < assets->NewSkinsPrefabs().size() && assets->NewSkinsPrefabs()[i]) {
       model = &*assets->NewSkinsPrefabs()[i];
     }
-    button->SetCharData(n, 0, model, SkinMask::IsOwned(m_shopMask, n), n + CharIndexOffset == selected);
+    button->SetCharData(n, 0, model, SkinMask::IsOwned(m_shopMask, n),
+                        n + CharIndexOffset == selected);
     button->UpdateButton();
   }
   if (UIProc* ui = UIProc::Instance(); ui && ui->m_mainMenu) ui->m_mainMenu->UpdateData(false);
 }
 
-void WndShopNewSkins::SetShopMask(int skinToOpen) { SkinsMenu::SetMaskNewSkins(skinToOpen, m_shopMask); }
+void WndShopNewSkins::SetShopMask(int skinToOpen) {
+  SkinsMenu::SetMaskNewSkins(skinToOpen, m_shopMask);
+}
 
 int WndShopNewSkins::SkinsUnlockedAmount() {
   m_shopMask = SkinsMenu::GetMaskNewSkins();
@@ -74,7 +77,8 @@ int WndShopNewSkins::SkinsUnlockedAmount() {
 bool WndShopNewSkins::OnClickSkin(int skinNum) {
   m_shopMask = SkinsMenu::GetMaskNewSkins();
   if (skinNum < 0 || static_cast<std::size_t>(skinNum) >= m_shopMask.size()) {
-    Log::Error("special skin {} is not in the pack of {}: the tap does nothing", skinNum, m_shopMask.size());
+    Log::Error("special skin {} is not in the pack of {}: the tap does nothing", skinNum,
+               m_shopMask.size());
     return true;
   }
   if (!SkinMask::IsOwned(m_shopMask, skinNum)) return false;

@@ -9,7 +9,8 @@ namespace zv {
 namespace {
 
 nlohmann::json Spread(std::vector<double> values) {
-  if (values.empty()) return nlohmann::json{{"median", nullptr}, {"min", nullptr}, {"max", nullptr}};
+  if (values.empty())
+    return nlohmann::json{{"median", nullptr}, {"min", nullptr}, {"max", nullptr}};
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();
   const double median = n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
@@ -27,11 +28,10 @@ std::string Number(const nlohmann::json& v, const char* format) {
 
 int BalanceReport::RunReaching(const SeedResult& player, const std::string& milestone) {
   for (const RunRecord& r : player.runs) {
-    const bool reached =
-        (milestone == "first_upgrade" && r.upgradesBought > 0) ||
-        (milestone == "500m" && r.ended && r.distance >= 500.0f) ||
-        (milestone == "parachute" && r.best >= player.parachuteDistance) ||
-        (milestone == "booster_level" && r.level > player.boosterLevel);
+    const bool reached = (milestone == "first_upgrade" && r.upgradesBought > 0) ||
+                         (milestone == "500m" && r.ended && r.distance >= 500.0f) ||
+                         (milestone == "parachute" && r.best >= player.parachuteDistance) ||
+                         (milestone == "booster_level" && r.level > player.boosterLevel);
     if (reached) return r.run;
   }
   return 0;
@@ -40,7 +40,8 @@ int BalanceReport::RunReaching(const SeedResult& player, const std::string& mile
 nlohmann::json BalanceReport::Summary(const std::vector<SeedResult>& players) {
   std::vector<std::string> names;
   for (const SeedResult& p : players) {
-    if (std::find(names.begin(), names.end(), p.settings) == names.end()) names.push_back(p.settings);
+    if (std::find(names.begin(), names.end(), p.settings) == names.end())
+      names.push_back(p.settings);
   }
   nlohmann::json out = nlohmann::json::array();
   for (const std::string& name : names) {
@@ -58,7 +59,8 @@ nlohmann::json BalanceReport::Summary(const std::vector<SeedResult>& players) {
         runs.push_back(run);
         minutes.push_back(p->runs[static_cast<std::size_t>(run) - 1].minute);
       }
-      milestones[m] = {{"reached", runs.size()}, {"runs", Spread(runs)}, {"minutes", Spread(minutes)}};
+      milestones[m] = {
+          {"reached", runs.size()}, {"runs", Spread(runs)}, {"minutes", Spread(minutes)}};
     }
     std::vector<double> perMinute;
     std::vector<double> lastDistance;
@@ -110,9 +112,9 @@ std::string BalanceReport::Text(const nlohmann::json& summary) {
     for (const char* m : kMilestones) {
       const nlohmann::json& ms = s["milestones"][m];
       out << "  " << m << ": reached by " << ms["reached"] << ", run "
-          << Number(ms["runs"]["median"], "%.1f") << " (" << Number(ms["runs"]["min"], "%.0f") << "-"
-          << Number(ms["runs"]["max"], "%.0f") << "), minute " << Number(ms["minutes"]["median"], "%.1f")
-          << "\n";
+          << Number(ms["runs"]["median"], "%.1f") << " (" << Number(ms["runs"]["min"], "%.0f")
+          << "-" << Number(ms["runs"]["max"], "%.0f") << "), minute "
+          << Number(ms["minutes"]["median"], "%.1f") << "\n";
     }
     out << "  coins per minute: " << Number(s["coins_per_minute"]["median"], "%.1f")
         << ", last run: " << Number(s["distance_last_run"]["median"], "%.1f") << " m\n";

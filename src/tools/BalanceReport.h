@@ -14,7 +14,8 @@ namespace zv {
 class BalanceReport {
  public:
   /// Milestones in the order they are reported.
-  static constexpr const char* kMilestones[] = {"first_upgrade", "500m", "parachute", "booster_level"};
+  static constexpr const char* kMilestones[] = {"first_upgrade", "500m", "parachute",
+                                                "booster_level"};
 
   /// The run (1-based) at which one player reached a milestone; 0 when it never did.
   static int RunReaching(const SeedResult& player, const std::string& milestone);

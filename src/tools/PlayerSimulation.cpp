@@ -8,13 +8,13 @@
 
 #include "app/Application.h"
 #include "app/UiAutomation.h"
-#include "run/Data.h"
 #include "flow/GameManager.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Log.h"
 #include "platform/services/RewardedVideoSdk.h"
 #include "player/PlayerController.h"
 #include "progress/Stats.h"
+#include "run/Data.h"
 #include "ui/UIProc.h"
 #include "ui/Window.h"
 
@@ -71,9 +71,11 @@ std::optional<int> Price(Upgrade u) {
   const int level = Level(u);
   switch (u) {
     case Upgrade::Jump:
-      return GameManager::UpgradePrice(gm->_firstJumpDistanceStartPrice, gm->_firstJumpDistancedStepPrice, level);
+      return GameManager::UpgradePrice(gm->_firstJumpDistanceStartPrice,
+                                       gm->_firstJumpDistancedStepPrice, level);
     case Upgrade::Rocket:
-      return GameManager::UpgradePrice(gm->_forwardVelocityStartPrice, gm->_forwardVelocityStepPrice, level);
+      return GameManager::UpgradePrice(gm->_forwardVelocityStartPrice,
+                                       gm->_forwardVelocityStepPrice, level);
     case Upgrade::Offline:
       return GameManager::UpgradePrice(gm->_cashStartPrice, gm->_cashStepPrice, level);
     case Upgrade::Parachute:
@@ -84,7 +86,8 @@ std::optional<int> Price(Upgrade u) {
 }
 
 bool EndsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 }  // namespace
@@ -117,8 +120,9 @@ void PlayerSimulation::StartSession(int session) {
   options.headless = true;
   options.dataDir = m_dir.string();
   // No file at this path means every default.
-  options.remoteConfig =
-      m_config.settingsFile.empty() ? (m_dir / "no-remote-settings.json").string() : m_config.settingsFile;
+  options.remoteConfig = m_config.settingsFile.empty()
+                             ? (m_dir / "no-remote-settings.json").string()
+                             : m_config.settingsFile;
   // Each sitting draws its own worlds; the same seed gives the same player.
   options.seed = m_seed * 1000 + static_cast<std::uint64_t>(session);
   options.startTicks = m_nextStartTicks;
@@ -131,7 +135,8 @@ void PlayerSimulation::StartSession(int session) {
 }
 
 void PlayerSimulation::EndSession() {
-  if (const GameManager* gm = GameManager::Instance) m_parachuteDistance = gm->m_parachuteEnableDistance;
+  if (const GameManager* gm = GameManager::Instance)
+    m_parachuteDistance = gm->m_parachuteEnableDistance;
   m_boosterLevel = Stats::Instance().GetRemoteInt("x2_jewels_level", 20);
   m_nextStartTicks = Stats::Instance().TimeNow().AddSeconds(m_config.absenceSeconds).ticks;
   m_app->Quit();
@@ -163,7 +168,8 @@ void PlayerSimulation::FlyRun(RunRecord& record) {
   GameManager* gm = GameManager::Instance;
   const bool casual = m_config.launch == LaunchPolicy::Casual;
   const float target =
-      casual ? CasualFactor(m_config, std::uniform_real_distribution<double>(0.0, 1.0)(m_draws)) : 1.0f;
+      casual ? CasualFactor(m_config, std::uniform_real_distribution<double>(0.0, 1.0)(m_draws))
+             : 1.0f;
   record.launchFactor = target;
   m_app->Pointer(PointerEvent::Type::Down);
   Frames(1);
@@ -195,10 +201,11 @@ void PlayerSimulation::FlyRun(RunRecord& record) {
   if (!record.ended) {
     const std::optional<glm::vec3> pelvis = m_app->PelvisPosition();
     const glm::vec3 v = Data::s_velocity;
-    Log::Warn("seed {} run {}: not ended after {} s at {:.1f} m (pelvis height {:.2f} m, moving "
-              "({:.2f}, {:.2f}, {:.2f}) m/s, grounded {}); the player goes on",
-              m_seed, record.run, kRunFrameLimit / kFps, record.distance, pelvis ? pelvis->y : 0.0f,
-              v.x, v.y, v.z, Data::s_isGrounded);
+    Log::Warn(
+        "seed {} run {}: not ended after {} s at {:.1f} m (pelvis height {:.2f} m, moving "
+        "({:.2f}, {:.2f}, {:.2f}) m/s, grounded {}); the player goes on",
+        m_seed, record.run, kRunFrameLimit / kFps, record.distance, pelvis ? pelvis->y : 0.0f, v.x,
+        v.y, v.z, Data::s_isGrounded);
     m_app->RestartRun();
     Frames(1);
   }
@@ -219,7 +226,8 @@ void PlayerSimulation::TakePayout(RunRecord& record) {
 
 bool PlayerSimulation::TakeVideo(const std::string& buttonPath) {
   const std::size_t from = buttonPath.find('/') + 1;
-  const std::vector<std::string> offered = Buttons(buttonPath.substr(from, buttonPath.find('/', from) - from));
+  const std::vector<std::string> offered =
+      Buttons(buttonPath.substr(from, buttonPath.find('/', from) - from));
   if (std::find(offered.begin(), offered.end(), buttonPath) == offered.end()) return false;
   if (!Click(buttonPath) || !m_app->ads().isShowing()) return false;
   PassTime(m_config.videoSeconds);
@@ -258,7 +266,8 @@ void PlayerSimulation::SettleInMenu() {
     }
     Frames(1);
   }
-  Log::Warn("seed {}: the main menu did not come back within {} s", m_seed, kSettleFrameLimit / kFps);
+  Log::Warn("seed {}: the main menu did not come back within {} s", m_seed,
+            kSettleFrameLimit / kFps);
 }
 
 void PlayerSimulation::CollectAchievements() {
@@ -286,7 +295,8 @@ void PlayerSimulation::CollectAchievements() {
 }
 
 void PlayerSimulation::BuyUpgrades() {
-  const std::vector<Upgrade> all = {Upgrade::Jump, Upgrade::Rocket, Upgrade::Offline, Upgrade::Parachute};
+  const std::vector<Upgrade> all = {Upgrade::Jump, Upgrade::Rocket, Upgrade::Offline,
+                                    Upgrade::Parachute};
   for (int guard = 0; guard < 1000; ++guard) {
     const int coins = Stats::Instance().coins();
     std::optional<Upgrade> pick;
@@ -300,7 +310,8 @@ void PlayerSimulation::BuyUpgrades() {
         }
       }
     } else {
-      const Upgrade next = m_config.buyOrder[static_cast<std::size_t>(m_orderIndex) % m_config.buyOrder.size()];
+      const Upgrade next =
+          m_config.buyOrder[static_cast<std::size_t>(m_orderIndex) % m_config.buyOrder.size()];
       const std::optional<int> price = Price(next);
       if (price && *price <= coins) pick = next;
     }

@@ -20,7 +20,8 @@ std::filesystem::path ResultPath(const std::filesystem::path& scratch, int index
 
 /// The child's whole life: run the job, write its result, leave without the parent's exit
 /// handlers.
-[[noreturn]] void RunChild(const WorkerPool::Job& job, int index, const std::filesystem::path& out) {
+[[noreturn]] void RunChild(const WorkerPool::Job& job, int index,
+                           const std::filesystem::path& out) {
   int code = 0;
   try {
     const nlohmann::json result = job(index);
@@ -52,8 +53,8 @@ std::vector<std::optional<nlohmann::json>> WorkerPool::Run(int count, int worker
       const pid_t pid = ::fork();
       if (pid == 0) RunChild(job, next, ResultPath(scratch, next));
       if (pid < 0) {
-        failures.push_back("job " + std::to_string(next) + ": cannot start a process: " +
-                           std::strerror(errno));
+        failures.push_back("job " + std::to_string(next) +
+                           ": cannot start a process: " + std::strerror(errno));
         ++next;
         continue;
       }

@@ -2,11 +2,11 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/ui/Image.h"
 #include "platform/core/Log.h"
-#include "platform/render/Material.h"
 #include "platform/core/Object.h"
+#include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
 
 namespace zv {
 

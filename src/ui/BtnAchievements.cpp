@@ -5,19 +5,19 @@
 #include <cstdint>
 #include <limits>
 
+#include "fx/EffectProc.h"
+#include "fx/FxScaleLoop.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Localizer.h"
-#include "platform/core/Log.h"
-#include "platform/core/Object.h"
 #include "platform/ui/Text.h"
 #include "progress/Stats.h"
 #include "services/ADs.h"
 #include "services/Analytics.h"
 #include "shop/SkinMask.h"
 #include "shop/WndShopMenu.h"
-#include "fx/EffectProc.h"
-#include "fx/FxScaleLoop.h"
 #include "ui/UIProc.h"
 #include "ui/WndAchievements.h"
 

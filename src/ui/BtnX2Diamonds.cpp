@@ -5,15 +5,15 @@
 
 #include <fmt/format.h>
 
+#include "fx/Effect.h"
+#include "fx/EffectProc.h"
+#include "fx/FxScale.h"
 #include "platform/ui/Localizer.h"
 #include "platform/ui/Text.h"
 #include "progress/Stats.h"
 #include "services/ADs.h"
 #include "services/Analytics.h"
 #include "services/DeviceAnalytics.h"
-#include "fx/Effect.h"
-#include "fx/EffectProc.h"
-#include "fx/FxScale.h"
 
 namespace zv {
 
@@ -25,11 +25,12 @@ constexpr const char* kOfferText = "FOR 5 MIN";
 void BtnX2Diamonds::CheckButton() {
   Stats& stats = Stats::Instance();
   const bool running = stats.GetTimer(kTimer) > 0.0f;
-  const bool offered = stats.GetTimer(kNextTimer) <= 0.0f &&
-                       stats.DaysFromStart() >= stats.GetRemoteInt("x2_jewels_day", 2) &&
-                       stats.level() > stats.GetRemoteInt("x2_jewels_level", 20) &&
-                       stats.GetParamInt(ADs::kImpressionsKey, 0) <= stats.GetRemoteInt("x2_jewels_rewards", 1) &&
-                       (ADs::HasRewardedVideo() || running);
+  const bool offered =
+      stats.GetTimer(kNextTimer) <= 0.0f &&
+      stats.DaysFromStart() >= stats.GetRemoteInt("x2_jewels_day", 2) &&
+      stats.level() > stats.GetRemoteInt("x2_jewels_level", 20) &&
+      stats.GetParamInt(ADs::kImpressionsKey, 0) <= stats.GetRemoteInt("x2_jewels_rewards", 1) &&
+      (ADs::HasRewardedVideo() || running);
   Show(offered || running);
 }
 
@@ -70,7 +71,8 @@ void BtnX2Diamonds::OnClickX2Diamonds() {
 
 std::string BtnX2Diamonds::TimeLeftText(float seconds) {
   // Held to a billion seconds so that the whole seconds fit an int.
-  const int whole = std::isfinite(seconds) && seconds > 0.0f ? static_cast<int>(std::min(seconds, 1e9f)) : 0;
+  const int whole =
+      std::isfinite(seconds) && seconds > 0.0f ? static_cast<int>(std::min(seconds, 1e9f)) : 0;
   return fmt::format("{}:{:02}", whole / 60, whole % 60);
 }
 

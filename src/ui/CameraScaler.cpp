@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/render/Camera.h"
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Platform.h"
+#include "platform/render/Camera.h"
 
 namespace zv {
 namespace {

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "platform/ui/Image.h"
 #include "platform/core/Object.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progress/Stats.h"
 #include "services/SoundsMan.h"

@@ -1,9 +1,9 @@
 #include "ui/GameLanguage.h"
 
 #include "platform/core/Device.h"
-#include "platform/ui/Localizer.h"
 #include "platform/core/Platform.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Localizer.h"
 #include "progress/Stats.h"
 #include "ui/SimpleLocalization.h"
 #include "ui/UIProc.h"
@@ -23,7 +23,8 @@ void Apply(Scene& scene, const std::string& code) {
   if (!localizer || !Localizer::IsSupported(code)) return;
   Stats::Instance().SetParam(kPrefKey, code);
   localizer->SetLanguage(code);
-  for (SimpleLocalization* label : scene.FindObjectsOfType<SimpleLocalization>(true)) label->Relocalize();
+  for (SimpleLocalization* label : scene.FindObjectsOfType<SimpleLocalization>(true))
+    label->Relocalize();
   if (const UIProc* ui = UIProc::Instance()) {
     for (const auto& [name, window] : ui->Windows()) window->OnLanguageChanged();
   }

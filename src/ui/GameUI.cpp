@@ -4,24 +4,24 @@
 #include <cmath>
 #include <string>
 
-#include "run/Data.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
-#include "platform/core/Animation.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Localizer.h"
-#include "platform/core/Object.h"
-#include "platform/core/Scene.h"
-#include "platform/ui/Text.h"
-#include "player/PlayerController.h"
-#include "progress/Stats.h"
-#include "services/SoundsMan.h"
 #include "fx/Effect.h"
 #include "fx/EffectProc.h"
 #include "fx/FxScale.h"
 #include "fx/FxScore.h"
 #include "fx/FxTurnActive.h"
+#include "platform/core/Animation.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Localizer.h"
+#include "platform/ui/Text.h"
+#include "player/PlayerController.h"
+#include "progress/Stats.h"
+#include "run/Data.h"
 #include "run/Score.h"
+#include "services/SoundsMan.h"
 
 namespace zv {
 
@@ -126,8 +126,9 @@ void GameUI::UpdateTimingCue() {
     image->color = perfect ? kCuePerfect : kCueReady;
   }
   // Ticks while filling toward the perfect zone: one per quarter, the last on entering it.
-  const int quarters = perfect ? kCueQuarters
-                               : (d < m_cuePerfectFrom ? static_cast<int>(fill * kCueQuarters) : m_cueTicks);
+  const int quarters =
+      perfect ? kCueQuarters
+              : (d < m_cuePerfectFrom ? static_cast<int>(fill * kCueQuarters) : m_cueTicks);
   if (quarters > m_cueTicks) {
     m_cueTicks = quarters;
     SoundsMan::Play(kCueTick, 0.0f);

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/render/MeshRenderer.h"
 #include "platform/core/Object.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace zv {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/Image.h"
 #include "platform/core/Object.h"
+#include "platform/ui/Image.h"
 
 namespace zv {
 

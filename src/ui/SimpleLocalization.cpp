@@ -3,10 +3,10 @@
 #include <array>
 #include <string_view>
 
-#include "platform/ui/Localizer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Platform.h"
+#include "platform/ui/Localizer.h"
 #include "platform/ui/Text.h"
 
 namespace zv {
@@ -30,7 +30,8 @@ std::string SimpleLocalization::Get2LetterISOCode(SystemLanguage language) {
 }
 
 std::string SimpleLocalization::GameLanguageFor(SystemLanguage language) {
-  if (language == SystemLanguage::ChineseSimplified || language == SystemLanguage::ChineseTraditional) {
+  if (language == SystemLanguage::ChineseSimplified ||
+      language == SystemLanguage::ChineseTraditional) {
     return "ZH";
   }
   const std::string code = Get2LetterISOCode(language);

@@ -56,8 +56,9 @@ bool UiConfig::LoadFrom(const std::string& path) {
   if (url != section->end() && url->is_string() && Device::IsOpenableUrl(url->get<std::string>())) {
     values.socialPageUrl = url->get<std::string>();
   } else {
-    Log::Error("ui config: \"socialPageUrl\" missing or not an http(s) address; the built-in one "
-               "is used");
+    Log::Error(
+        "ui config: \"socialPageUrl\" missing or not an http(s) address; the built-in one "
+        "is used");
     all = false;
   }
   return all;

@@ -8,6 +8,12 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "fx/Effect.h"
+#include "fx/EffectProc.h"
+#include "fx/FxMoveTo.h"
+#include "fx/FxPlaySound.h"
+#include "fx/FxScale.h"
+#include "fx/FxScaleTo.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
@@ -20,12 +26,6 @@
 #include "services/Vibro.h"
 #include "ui/BtnAchievements.h"
 #include "ui/CameraScaler.h"
-#include "fx/Effect.h"
-#include "fx/EffectProc.h"
-#include "fx/FxMoveTo.h"
-#include "fx/FxPlaySound.h"
-#include "fx/FxScale.h"
-#include "fx/FxScaleTo.h"
 #include "ui/UIProc.h"
 
 namespace zv {

@@ -9,26 +9,26 @@
 
 #include "flow/Game.h"
 #include "flow/GameManager.h"
-#include "ui/ItemOfferWindow.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Localizer.h"
-#include "platform/core/Log.h"
-#include "platform/core/Object.h"
-#include "platform/ui/Text.h"
-#include "platform/core/Transform.h"
-#include "progress/Stats.h"
-#include "services/ADs.h"
-#include "services/Analytics.h"
-#include "services/DeviceAnalytics.h"
 #include "fx/EffectProc.h"
 #include "fx/FxOpacity.h"
 #include "fx/FxPlaySound.h"
 #include "fx/FxScale.h"
 #include "fx/FxScaleLoop.h"
 #include "fx/FxScore.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Localizer.h"
+#include "platform/ui/Text.h"
+#include "progress/Stats.h"
+#include "run/Score.h"
+#include "services/ADs.h"
+#include "services/Analytics.h"
+#include "services/DeviceAnalytics.h"
+#include "ui/ItemOfferWindow.h"
 #include "ui/UIProc.h"
 #include "ui/WndAchievements.h"
-#include "run/Score.h"
 #include "ui/WndMainMenu.h"
 
 namespace zv {
@@ -147,7 +147,8 @@ void WndGameOver::Present(int distance, bool record) {
   }
   // Cut down to whole metres like the score, so a record never reads short of its best.
   if (m_txtBest) {
-    m_txtBest->text = Localizer::TrFormat(kDistanceMask, {std::to_string(ScoreOf(Stats::Instance().MaxFlyDistance()))});
+    m_txtBest->text = Localizer::TrFormat(
+        kDistanceMask, {std::to_string(ScoreOf(Stats::Instance().MaxFlyDistance()))});
   }
 
   Text* label = m_txtLabel.get();

@@ -9,17 +9,23 @@
 
 #include "flow/Game.h"
 #include "flow/GameManager.h"
+#include "fx/Effect.h"
+#include "fx/EffectProc.h"
+#include "fx/FxRotateZ.h"
+#include "fx/FxScale.h"
+#include "fx/FxScaleLoop.h"
 #include "platform/core/Animation.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Localizer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Platform.h"
 #include "platform/store/PrefStore.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Localizer.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progress/Stats.h"
+#include "run/Score.h"
 #include "services/ADs.h"
 #include "services/Analytics.h"
 #include "services/DeviceAnalytics.h"
@@ -29,16 +35,10 @@
 #include "shop/WndShopNewSkins.h"
 #include "ui/BtnX2Diamonds.h"
 #include "ui/CameraScaler.h"
-#include "fx/Effect.h"
-#include "fx/EffectProc.h"
-#include "fx/FxRotateZ.h"
-#include "fx/FxScale.h"
-#include "fx/FxScaleLoop.h"
 #include "ui/UIProc.h"
 #include "ui/WndAchievements.h"
 #include "ui/wndSettings.h"
 #include "world/AssetsContainer.h"
-#include "run/Score.h"
 
 namespace zv {
 
@@ -317,7 +317,8 @@ Routine WndMainMenu::ShopIconRoutine() {
 
 void WndMainMenu::AnimateButtons() {
   for (const Kind kind : {Kind::FirstJump, Kind::ForwardVelocity, Kind::Cash, Kind::Parachute}) {
-    if (Object* button = View(kind).m_button.get()) button->transform().SetLocalScale(glm::vec3(1.0f));
+    if (Object* button = View(kind).m_button.get())
+      button->transform().SetLocalScale(glm::vec3(1.0f));
   }
   const int coins = Stats::Instance().coins();
   const GameManager* gm = GameManager::Instance;
@@ -354,7 +355,8 @@ void WndMainMenu::OnClickUpgrade(Kind kind) {
     ADs::ShowRewardedVideo([self, kind, info](int) {
       Stats& stats = Stats::Instance();
       Analytics::SendEvent("REWARDED_OK", "placement", info.placement, "level", stats.level());
-      DeviceAnalytics::SendEvent("video_ads_watch", "ad_type", "rewarded", "placement", info.placement);
+      DeviceAnalytics::SendEvent("video_ads_watch", "ad_type", "rewarded", "placement",
+                                 info.placement);
       const GameManager* manager = GameManager::Instance;
       const int delay = manager ? manager->reward_btn_delay : kDefaultRewardDelay;
       if (WndMainMenu* menu = self.get()) {
@@ -383,7 +385,8 @@ void WndMainMenu::PerformUpgrade(Kind kind) {
   (stats.*info.setLevel)(stage);
   UpdateData(false);
   SoundsMan::Play("button_click");
-  Analytics::SendEvent(info.event, "day", stats.DaysFromStart(), "stage", stage, "level", stats.level());
+  Analytics::SendEvent(info.event, "day", stats.DaysFromStart(), "stage", stage, "level",
+                       stats.level());
   AnimIn(View(kind).m_button.get(), 0.0f);
 }
 
@@ -401,27 +404,36 @@ void WndMainMenu::OnClickClear() {
   UpdateData(false);
 }
 
-std::string WndMainMenu::LevelText(int level) { return Localizer::TrFormat("LV {0}", {std::to_string(level)}); }
+std::string WndMainMenu::LevelText(int level) {
+  return Localizer::TrFormat("LV {0}", {std::to_string(level)});
+}
 
 std::string WndMainMenu::RecordText(float distance) {
   return Localizer::TrFormat("{0}m", {std::to_string(ScoreOf(distance))});
 }
 
 std::string WndMainMenu::ParachuteLockedText(float unlockDistance) {
-  return Localizer::TrFormat("FLY OVER {0}m TO ENABLE PARACHUTE", {fmt::format("{}", unlockDistance)});
+  return Localizer::TrFormat("FLY OVER {0}m TO ENABLE PARACHUTE",
+                             {fmt::format("{}", unlockDistance)});
 }
 
 WndMainMenu::UpgradeView& WndMainMenu::View(Kind kind) {
   switch (kind) {
-    case Kind::FirstJump: return m_firstJump;
-    case Kind::ForwardVelocity: return m_forwardVelocity;
-    case Kind::Cash: return m_cash;
-    case Kind::Parachute: break;
+    case Kind::FirstJump:
+      return m_firstJump;
+    case Kind::ForwardVelocity:
+      return m_forwardVelocity;
+    case Kind::Cash:
+      return m_cash;
+    case Kind::Parachute:
+      break;
   }
   return m_parachute;
 }
 
-bool WndMainMenu::ParachuteLocked() { return Stats::Instance().MaxFlyDistance() < UnlockDistance(); }
+bool WndMainMenu::ParachuteLocked() {
+  return Stats::Instance().MaxFlyDistance() < UnlockDistance();
+}
 
 wndSettings* WndMainMenu::SettingsWindow() const {
   if (wndSettings* settings = m_wndSettings.get()) return settings;

@@ -5,18 +5,18 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/ui/Button.h"
+#include "fx/EffectProc.h"
+#include "fx/FxScale.h"
+#include "fx/FxScaleLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
-#include "platform/ui/Text.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "progress/Stats.h"
 #include "services/ADs.h"
 #include "services/Analytics.h"
 #include "services/DeviceAnalytics.h"
-#include "fx/EffectProc.h"
-#include "fx/FxScale.h"
-#include "fx/FxScaleLoop.h"
 #include "ui/UIProc.h"
 #include "ui/WndMainMenu.h"
 
@@ -107,7 +107,8 @@ void WndOfflineMoney::Pay(long long amount) {
   Stats& stats = Stats::Instance();
   Stats::Transaction tx;
   const long long sum = stats.coins() + amount;
-  stats.coins(sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(sum));
+  stats.coins(sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                    : static_cast<int>(sum));
   stats.DeleteParam(kPendingKey);
 }
 

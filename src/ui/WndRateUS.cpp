@@ -1,8 +1,8 @@
 #include "ui/WndRateUS.h"
 
+#include "platform/core/Object.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/core/Object.h"
 #include "progress/Stats.h"
 #include "services/DeviceAnalytics.h"
 #include "services/NativeRateInApp.h"
@@ -19,8 +19,10 @@ void WndRateUS::Init() { m_startLevel = Stats::Instance().level(); }
 bool WndRateUS::CanShow(bool force) const {
   if (force) return true;
   const Stats& stats = Stats::Instance();
-  return stats.DaysFromStart() >= stats.GetParamInt(kRateNextKey, 0) && !stats.HasParam(kShowedKey) &&
-         std::int64_t{stats.level()} - m_startLevel >= stats.GetRemoteInt("inapp_rate_level_android", 99);
+  return stats.DaysFromStart() >= stats.GetParamInt(kRateNextKey, 0) &&
+         !stats.HasParam(kShowedKey) &&
+         std::int64_t{stats.level()} - m_startLevel >=
+             stats.GetRemoteInt("inapp_rate_level_android", 99);
 }
 
 void WndRateUS::EnableStars(int num) {

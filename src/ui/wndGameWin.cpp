@@ -3,10 +3,10 @@
 #include <string>
 
 #include "platform/core/Device.h"
-#include "platform/ui/Localizer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Platform.h"
+#include "platform/ui/Localizer.h"
 #include "platform/ui/Text.h"
 #include "progress/Stats.h"
 #include "services/Analytics.h"
@@ -18,7 +18,8 @@ namespace zv {
 void wndGameWin::Show(int level) {
   m_level = level;
   Show(true);
-  if (m_txtLevel) m_txtLevel->text = Localizer::TrFormat("LEVEL {0}\nCOMPLETED!", {std::to_string(level)});
+  if (m_txtLevel)
+    m_txtLevel->text = Localizer::TrFormat("LEVEL {0}\nCOMPLETED!", {std::to_string(level)});
   const Stats& stats = Stats::Instance();
   if (m_btnInstagram) {
     m_btnInstagram->SetActive(!stats.HasParam(kPressedKey) && stats.level() >= kSocialFromLevel);

@@ -1,9 +1,9 @@
 #include "ui/wndSettings.h"
 
-#include "platform/services/ConsentFlow.h"
-#include "platform/ui/Localizer.h"
 #include "platform/core/Object.h"
 #include "platform/core/Platform.h"
+#include "platform/services/ConsentFlow.h"
+#include "platform/ui/Localizer.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "progress/Stats.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "run/Data.h"
 #include "platform/core/Animator.h"
-#include "platform/render/Camera.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "player/PlayerController.h"
+#include "run/Data.h"
 #include "run/GameScreen.h"
 
 namespace zv {
@@ -157,12 +157,14 @@ void CameraController::ShopView() {
   m_shopYaw = std::fmod(m_shopYaw + m_shopTurnSpeed * time().unscaledDeltaTime(), 360.0f);
   const float yaw = glm::radians(m_shopYaw);
   const float pitch = glm::radians(kShopPitch);
-  const glm::vec3 toCamera{std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
+  const glm::vec3 toCamera{std::sin(yaw) * std::cos(pitch), std::sin(pitch),
+                           std::cos(yaw) * std::cos(pitch)};
   const glm::quat turn = LookRotation(-toCamera);
   const glm::vec3 up = turn * glm::vec3(0.0f, 1.0f, 0.0f);
   const glm::vec3 target = Data::s_playerPosition;
   Transform& pose = camera->object().transform();
-  pose.SetPosition(target + toCamera * kShopDistance - up * (m_shopRaise * camera->orthographicSize));
+  pose.SetPosition(target + toCamera * kShopDistance -
+                   up * (m_shopRaise * camera->orthographicSize));
   pose.SetRotation(turn);
 }
 

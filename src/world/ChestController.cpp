@@ -3,23 +3,23 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
-#include "platform/physics/ConstantForce.h"
-#include "platform/core/Log.h"
-#include "platform/physics/MeshCollider.h"
-#include "platform/core/Object.h"
-#include "platform/core/Random.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/ui/Text.h"
-#include "platform/core/Transform.h"
-#include "progress/Stats.h"
 #include "fx/EffectProc.h"
 #include "fx/FxMoveTo.h"
 #include "fx/FxPlaySound.h"
 #include "fx/FxScale.h"
 #include "fx/FxScaleTo.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/ConstantForce.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "progress/Stats.h"
 #include "run/GameScreen.h"
 #include "world/AssetsContainer.h"
 #include "world/PuffBurst.h"
@@ -90,12 +90,14 @@ void ChestController::Update() {
 
 void ChestController::ShowHat(int hatNum) {
   const AssetsContainer* assets = AssetsContainer::Instance;
-  const bool known = assets && hatNum >= 0 && hatNum < static_cast<int>(assets->m_hatSkins.size()) &&
+  const bool known = assets && hatNum >= 0 &&
+                     hatNum < static_cast<int>(assets->m_hatSkins.size()) &&
                      assets->m_hatSkins[static_cast<std::size_t>(hatNum)].hatPrefab;
   if (known) {
     if (Object* old = m_hat.get()) scene().Destroy(*old);
     Object* root = m_hatRoot.get();
-    Object& hat = scene().Instantiate(*assets->m_hatSkins[static_cast<std::size_t>(hatNum)].hatPrefab, root);
+    Object& hat =
+        scene().Instantiate(*assets->m_hatSkins[static_cast<std::size_t>(hatNum)].hatPrefab, root);
     hat.transform().SetLocalPosition(glm::vec3(0.0f));
     hat.transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     m_hat = Ref<Object>(&hat);
@@ -167,7 +169,8 @@ void ChestController::DiamondsFly(Object* target, int /*addedDiamonds*/) {
   const auto* rect = target ? target->GetComponent<RectTransform>() : nullptr;
   if (camera && rect) {
     const Canvas* canvas = nullptr;
-    for (const Object* o = target; o && !canvas; o = o->parent()) canvas = o->GetComponent<Canvas>();
+    for (const Object* o = target; o && !canvas; o = o->parent())
+      canvas = o->GetComponent<Canvas>();
     const float scale = canvas ? canvas->scaleFactor() : 1.0f;
     const glm::vec2 screen = rect->canvasPosition() * scale;
     goal = camera->ScreenToWorldPoint(screen, kCounterDepth, Canvas::ScreenSize());

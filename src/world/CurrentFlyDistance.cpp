@@ -1,13 +1,11 @@
 #include "world/CurrentFlyDistance.h"
 
-
-
-#include "run/Data.h"
-#include "platform/ui/Localizer.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Object.h"
-#include "platform/ui/Text.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Localizer.h"
+#include "platform/ui/Text.h"
+#include "run/Data.h"
 #include "run/Score.h"
 
 namespace zv {

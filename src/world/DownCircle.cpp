@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "run/Data.h"
 #include "platform/core/Transform.h"
+#include "run/Data.h"
 
 namespace zv {
 

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "run/Data.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "player/PlayerController.h"
 #include "progress/Stats.h"
+#include "run/Data.h"
 #include "world/AssetsContainer.h"
 
 namespace zv {
@@ -85,13 +85,14 @@ void LevelController::SetLevelStart() {
   };
 
   m_jumpZone = place(_jumpZonePrefab, z0 + m_jumpZonePositionZ, "jump zone");
-  m_obstacle = place(_obstaclePrefab, z0 + m_jumpZonePositionZ + m_obstaclePositionZ,
-                     "jump-line obstacle");
+  m_obstacle =
+      place(_obstaclePrefab, z0 + m_jumpZonePositionZ + m_obstaclePositionZ, "jump-line obstacle");
   const float best = Stats::Instance().MaxFlyDistance();
   if (best > kMinSignedBest) {
     m_maxFlySign = place(_maxFlySignPrefab, best + Data::s_jumpLinePositionZ, "best-distance sign");
   }
-  m_currentFlySign = place(_currentFlySignPrefab, z0 + m_jumpZonePositionZ, "current-distance sign");
+  m_currentFlySign =
+      place(_currentFlySignPrefab, z0 + m_jumpZonePositionZ, "current-distance sign");
 }
 
 void LevelController::GenerateObjects() {
@@ -191,7 +192,8 @@ LevelController::EnvStep LevelController::GetRandomEnv(float position) {
   if (pieces) {
     out.piece = nullptr;
     if (!pieces->empty()) {
-      out.piece = &(*pieces)[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pieces->size())))];
+      out.piece =
+          &(*pieces)[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pieces->size())))];
     }
   }
   return out;

@@ -1,8 +1,8 @@
 #include "world/MapController.h"
 
-#include "run/Data.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "run/Data.h"
 
 namespace zv {
 
@@ -18,8 +18,10 @@ void MapController::Start() {
   m_levelPrefabs.clear();
   for (Object* tile : object().children()) m_levelPrefabs.emplace_back(tile);
   if (m_levelPrefabs.size() < 3) {
-    Log::Error("MapController: {} ground tiles under \"{}\", at least 3 are needed; the map will "
-               "not advance past them", m_levelPrefabs.size(), object().name());
+    Log::Error(
+        "MapController: {} ground tiles under \"{}\", at least 3 are needed; the map will "
+        "not advance past them",
+        m_levelPrefabs.size(), object().name());
   }
   for (int i = 1; i < static_cast<int>(m_levelPrefabs.size()); ++i) SetTileActive(i, false);
   m_authored = m_levelPrefabs.size();

@@ -1,10 +1,10 @@
 #include "world/MaxFlyDistance.h"
 
-#include "run/Data.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Object.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progress/Stats.h"
+#include "run/Data.h"
 
 namespace zv {
 

@@ -5,11 +5,11 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
-#include "platform/core/Object.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/core/Scene.h"
 #include "player/PlayerController.h"
 #include "world/HashNoise.h"
 
@@ -32,8 +32,8 @@ glm::vec3 InCone(glm::vec3 axis, float degrees, bool edge, std::uint32_t i, std:
   const float cosMax = std::cos(glm::radians(std::clamp(degrees, 0.0f, 180.0f)));
   const float z = edge ? cosMax : HashNoise::Range(cosMax, 1.0f, i, salt + kTilt);
   // Evenly round, jittered.
-  const float angle =
-      static_cast<float>(i) * HashNoise::kGoldenAngle + HashNoise::Range(-0.5f, 0.5f, i, salt + kTurn);
+  const float angle = static_cast<float>(i) * HashNoise::kGoldenAngle +
+                      HashNoise::Range(-0.5f, 0.5f, i, salt + kTurn);
   const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
   const glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
   const glm::vec3 u = glm::normalize(glm::cross(helper, axis));

@@ -7,8 +7,8 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/core/Ref.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace zv {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "run/Data.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "player/PlayerController.h"
+#include "run/Data.h"
 #include "ui/GameUI.h"
 #include "ui/ScreenFlash.h"
 #include "ui/UIProc.h"

@@ -72,8 +72,8 @@ TEST_F(DriverTest, FreshStartShowsFirstLaunchValuesAndStoresTodaysMidnight) {
   EXPECT_EQ(state["frame"], 60);
   EXPECT_NEAR(state["time"].get<double>(), 1.0, 1e-9);
   const nlohmann::json& stats = state["stats"];
-  for (const char* one : {"level", "firstJumpLevel", "forwardLevel", "cashLevel",
-                          "parachuteLevel", "HatSkinsOpened"}) {
+  for (const char* one : {"level", "firstJumpLevel", "forwardLevel", "cashLevel", "parachuteLevel",
+                          "HatSkinsOpened"}) {
     EXPECT_EQ(stats[one], 1) << one;
   }
   for (const char* mask : {"JetpackShopMask", "CharShopMask", "BikeShopMask"}) {
@@ -111,30 +111,38 @@ TEST_F(DriverTest, BadLinesStopWithTheirLineNumber) {
       {"remote hats_interval {oops\n", "script line 1: 'remote' value for 'hats_interval'"},
       {"tap 10\n", "script line 1: 'tap' takes no arguments or X Y"},
       {"wait 1\nclick UIProc/wndSettings/BtnOk\n", "script line 2: no visible object at"},
-      {"show wndSettings\nclick UIProc/wndSettings/Title\n", "script line 2: 'UIProc/wndSettings/Title' is not a button"},
-      {"show WndRateUS\nclick UIProc/WndRateUS/BtnRate\n", "script line 2: the button at 'UIProc/WndRateUS/BtnRate' is not interactable"},
+      {"show wndSettings\nclick UIProc/wndSettings/Title\n",
+       "script line 2: 'UIProc/wndSettings/Title' is not a button"},
+      {"show WndRateUS\nclick UIProc/WndRateUS/BtnRate\n",
+       "script line 2: the button at 'UIProc/WndRateUS/BtnRate' is not interactable"},
       {"show WndNothing\n", "script line 1: no window of class 'WndNothing'"},
       {"ad finish\n", "script line 1: no video is on screen"},
       {"ad skip\n", "script line 1: 'ad' takes finish or close"},
       {"set coins\n", "script line 1: 'set' takes KEY JSON-VALUE"},
       {"set coins [1]\n", "script line 1: 'set' value for 'coins' must be a JSON number or string"},
       {"set coins 9999999999\n", "script line 1: 'set' value for 'coins' is out of range"},
-      {"wait 1\nuntil time_scale 0 0.5\n", "script line 2: 'time_scale' did not become 0 within 0.5 s (it is 1.0)"},
+      {"wait 1\nuntil time_scale 0 0.5\n",
+       "script line 2: 'time_scale' did not become 0 within 0.5 s (it is 1.0)"},
       {"until frame 10 soon\n", "script line 1: 'until' needs a number of seconds"},
       // Hostile lines: errors with their line number, never an abort or a silent no-op.
-      {"until camera.position.99999999999999999999 1 1\n", "script line 1: the line cannot be carried out"},
+      {"until camera.position.99999999999999999999 1 1\n",
+       "script line 1: the line cannot be carried out"},
       {"wait 1e9\n", "script line 1: 'wait' needs a number of seconds from 0 to 1e6"},
       {"frames 4294967296\n", "script line 1: 'frames' needs a whole number from 0 to 1e8"},
-      {"set num_coins 5\nset num_coins 1.5\n", "script line 2: 'set' value for 'num_coins' is out of range or of the wrong kind"},
+      {"set num_coins 5\nset num_coins 1.5\n",
+       "script line 2: 'set' value for 'num_coins' is out of range or of the wrong kind"},
       {"clock 4e13\n", "script line 1: 'clock' needs a number of seconds within"},
   };
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   const RunResult deepRun = Run("remote a " + deep + "\n");
   EXPECT_EQ(deepRun.exitCode, 2);
-  EXPECT_NE(deepRun.err.find("script line 1: the line is 200009 bytes long"), std::string::npos) << deepRun.err;
+  EXPECT_NE(deepRun.err.find("script line 1: the line is 200009 bytes long"), std::string::npos)
+      << deepRun.err;
   const std::string nested = "set a " + std::string(100, '[') + std::string(100, ']') + "\n";
-  EXPECT_NE(Run(nested).err.find("script line 1: 'set' value for 'a' must be a JSON number"), std::string::npos);
-  const std::string nestedRemote = "remote a " + std::string(100, '[') + std::string(100, ']') + "\n";
+  EXPECT_NE(Run(nested).err.find("script line 1: 'set' value for 'a' must be a JSON number"),
+            std::string::npos);
+  const std::string nestedRemote =
+      "remote a " + std::string(100, '[') + std::string(100, ']') + "\n";
   EXPECT_NE(Run(nestedRemote).err.find("nests 100 levels deep"), std::string::npos);
   for (const Case& c : cases) {
     const RunResult r = Run(c.script);
@@ -153,20 +161,20 @@ TEST_F(DriverTest, PausedTimePassesWithoutFrames) {
 }
 
 TEST_F(DriverTest, SettingsMessageAndRatingSession) {
-  const RunResult r = Run(
-      "wait 1\n"
-      "show wndSettings\n"
-      "state\n"
-      "click UIProc/wndSettings/ToggleSound\n"
-      "state\n"
-      "click UIProc/wndSettings/BtnOk\n"
-      "show wndMessage\n"
-      "click UIProc/wndMessage/BtnOk\n"
-      "show WndRateUS\n"
-      "click UIProc/WndRateUS/BtnClose\n"
-      "state\n"
-      "quit\n",
-      "--consent accept");
+  const RunResult r =
+      Run("wait 1\n"
+          "show wndSettings\n"
+          "state\n"
+          "click UIProc/wndSettings/ToggleSound\n"
+          "state\n"
+          "click UIProc/wndSettings/BtnOk\n"
+          "show wndMessage\n"
+          "click UIProc/wndMessage/BtnOk\n"
+          "show WndRateUS\n"
+          "click UIProc/WndRateUS/BtnClose\n"
+          "state\n"
+          "quit\n",
+          "--consent accept");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   ASSERT_EQ(r.states.size(), 3u) << r.out;
   const nlohmann::json& open = r.states[0]["windows"]["wndSettings"];
@@ -192,9 +200,10 @@ TEST_F(DriverTest, SettingsMessageAndRatingSession) {
 }
 
 TEST_F(DriverTest, SetWritesStoreKeysAndUntilWaitsForAField) {
-  const RunResult r = Run(
-      "frames 1\nset num_coins 500\nset char_shop \"110\"\nset init_ads_delay 0.25\nuntil frame 30 10\n"
-      "state\n");
+  const RunResult r =
+      Run("frames 1\nset num_coins 500\nset char_shop \"110\"\nset init_ads_delay 0.25\nuntil "
+          "frame 30 10\n"
+          "state\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   ASSERT_EQ(r.states.size(), 1u);
   EXPECT_EQ(r.states[0]["frame"], 30);

@@ -58,8 +58,8 @@ TEST_F(EffectsDrain, LiveEffectsStayFlatOverRuns) {
   }
   for (float d : distances) EXPECT_GT(d, 5.0f) << "every run flew";
   for (std::size_t i = 1; i < counts.size(); ++i) {
-    EXPECT_LE(counts[i], counts[0]) << "after run " << i + 1 << "; after each run: "
-                                    << ::testing::PrintToString(counts);
+    EXPECT_LE(counts[i], counts[0])
+        << "after run " << i + 1 << "; after each run: " << ::testing::PrintToString(counts);
   }
   // The fuel bar, shown once in every run, holds no more than the bounce of its last show.
   GameUI* display = app->scene().FindObjectOfType<GameUI>(true);

@@ -55,16 +55,14 @@ const KillScenario kScenarios[] = {
          return Outcome::kAbsent;
        return Outcome::kTorn;
      }},
-    {"ShopPurchase",
-     "set diamonds 500\nset total_diamonds 500\nset curr_level 5\nquit\n",
+    {"ShopPurchase", "set diamonds 500\nset total_diamonds 500\nset curr_level 5\nquit\n",
      "wait 1\nshow WndShopMenu\nwait 1.5\nstate\n"
      "click UIProc/WndShopMenu/ItemPanel/PageJetpacks/Content/BtnItem1\nframes 1\nstate\nquit\n",
      [](const json& s) {
        const json& st = s["stats"];
        const std::string mask = st["JetpackShopMask"];
        const bool owned = mask.size() > 1 && mask[1] == '1';
-       if (st["Diamonds"] == 350 && owned && st["JetpackSkin"] == 1 &&
-           st["TotalDiamonds"] == 500)
+       if (st["Diamonds"] == 350 && owned && st["JetpackSkin"] == 1 && st["TotalDiamonds"] == 500)
          return Outcome::kWhole;
        if (st["Diamonds"] == 500 && !owned && st["JetpackSkin"] == 0) return Outcome::kAbsent;
        return Outcome::kTorn;
@@ -183,10 +181,10 @@ TEST_P(KillAtEveryWrite, LeavesTheChangeWholeOrAbsentAndAnUnpaidResultShowsAgain
     for (int n = ranges[i].first; n <= ranges[i].last; ++n) {
       SCOPED_TRACE(std::string(kSyscalls[i]) + " #" + std::to_string(n));
       Restore(start, dir);
-      const int killed = Run(dir, scenario.action,
-                             "strace -o /dev/null -e trace=" + std::string(kSyscalls[i]) +
-                                 " -e inject=" + kSyscalls[i] + ":signal=KILL:when=" +
-                                 std::to_string(n));
+      const int killed =
+          Run(dir, scenario.action,
+              "strace -o /dev/null -e trace=" + std::string(kSyscalls[i]) +
+                  " -e inject=" + kSyscalls[i] + ":signal=KILL:when=" + std::to_string(n));
       ASSERT_EQ(killed, 128 + SIGKILL) << "the kill point was reached";
       std::vector<json> states;
       ASSERT_EQ(Run(dir, kVerify, "", &states), 0);

@@ -11,32 +11,32 @@
 #include <vector>
 
 #include "app/UiAutomation.h"
-#include "platform/ui/Button.h"
-#include "platform/services/ConsentFlow.h"
-#include "platform/ui/Localizer.h"
+#include "offers/WndAdditionalItemOffer.h"
 #include "platform/core/Object.h"
 #include "platform/core/Platform.h"
-#include "platform/services/RewardedVideoSdk.h"
 #include "platform/core/Scene.h"
+#include "platform/services/ConsentFlow.h"
+#include "platform/services/RewardedVideoSdk.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Localizer.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextRasterizer.h"
 #include "progress/Stats.h"
 #include "services/ADs.h"
-#include "support/GameApp.h"
-#include "offers/WndAdditionalItemOffer.h"
 #include "shop/WndShopMenu.h"
 #include "shop/WndShopNewSkins.h"
+#include "support/GameApp.h"
 #include "ui/GameUI.h"
 #include "ui/UIProc.h"
+#include "ui/Window.h"
 #include "ui/WndAchievements.h"
 #include "ui/WndGameOver.h"
+#include "ui/WndMainMenu.h"
 #include "ui/WndOfflineMoney.h"
 #include "ui/WndRateUS.h"
 #include "ui/wndGameWin.h"
 #include "ui/wndMessage.h"
 #include "ui/wndSettings.h"
-#include "ui/Window.h"
-#include "ui/WndMainMenu.h"
 
 namespace zv {
 namespace {
@@ -50,7 +50,8 @@ Script ScriptOf(char32_t c) {
   if (c >= 0x400 && c <= 0x4FF) return Script::Cyrillic;
   if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF)) return Script::Han;
   if (c >= 0x3040 && c <= 0x30FF) return Script::Kana;
-  if ((c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F)) {
+  if ((c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) ||
+      (c >= 0x3130 && c <= 0x318F)) {
     return Script::Hangul;
   }
   return Script::None;
@@ -101,7 +102,9 @@ struct LayoutCase {
   const char* language;
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.size.x << "x" << c.size.y << " " << c.language; }
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+  *os << c.size.x << "x" << c.size.y << " " << c.language;
+}
 
 /// A screen: its name in the driver's `windows`, and how the game brings it up.
 struct Screen {
@@ -122,7 +125,8 @@ void HideWindow(W* w) {
 
 void ClickAccept(Application& app, const char* dialog) {
   std::string error;
-  EXPECT_TRUE(UiAutomation::Click(app.scene(), std::string(dialog) + "/" + ConsentFlow::kAcceptName, error))
+  EXPECT_TRUE(
+      UiAutomation::Click(app.scene(), std::string(dialog) + "/" + ConsentFlow::kAcceptName, error))
       << error;
 }
 
@@ -142,7 +146,8 @@ std::vector<Screen> Screens() {
       {"WndMainMenu", [](Application&, UIProc& ui) { ShowWindow(ui.m_mainMenu.get()); }, {}},
       {"wndSettings", [](Application&, UIProc& ui) { ShowWindow(ui.m_wndSettings.get()); },
        [](Application&, UIProc& ui) { HideWindow(ui.m_wndSettings.get()); }},
-      {ConsentFlow::kFormName, [](Application& app, UIProc&) { app.consent().ShowConsentForm([](bool) {}); },
+      {ConsentFlow::kFormName,
+       [](Application& app, UIProc&) { app.consent().ShowConsentForm([](bool) {}); },
        [](Application& app, UIProc&) { ClickAccept(app, ConsentFlow::kFormName); }},
       {"WndRateUS", [](Application&, UIProc& ui) { ShowWindow(ui.m_wndRateUS.get()); },
        [](Application&, UIProc& ui) { HideWindow(ui.m_wndRateUS.get()); }},
@@ -151,7 +156,8 @@ std::vector<Screen> Screens() {
       message([] { return Localizer::TrFormat("+ {0} DIAMONDS", {"200"}); }),
       message([] {
         return Localizer::Tr(
-            "Your progress cannot be saved right now. Check that the device has free space; the game keeps trying.");
+            "Your progress cannot be saved right now. Check that the device has free space; the "
+            "game keeps trying.");
       }),
       {"PauseMenu", [](Application&, UIProc& ui) { ui.onClickPauseOpen(); },
        [](Application&, UIProc& ui) { ui.onClickPauseContinue(); }},
@@ -221,9 +227,11 @@ TEST_P(EveryWindowLayoutTest, FitsItsTextsInOneLanguage) {
     SCOPED_TRACE(window);
     const nlohmann::json state = UiAutomation::WindowsState(app.scene())[window];
     ASSERT_TRUE(state["visible"].get<bool>());
-    EXPECT_TRUE(state["overflow"].empty()) << state["overflow"].dump() << "\n" << state["texts"].dump();
+    EXPECT_TRUE(state["overflow"].empty()) << state["overflow"].dump() << "\n"
+                                           << state["texts"].dump();
     for (const auto& [path, text] : state["texts"].items()) {
-      EXPECT_TRUE(InLanguage(text.get<std::string>(), c.language)) << path << ": " << text.get<std::string>();
+      EXPECT_TRUE(InLanguage(text.get<std::string>(), c.language))
+          << path << ": " << text.get<std::string>();
     }
   };
 
@@ -244,9 +252,9 @@ TEST_P(EveryWindowLayoutTest, FitsItsTextsInOneLanguage) {
 std::vector<LayoutCase> Cases() {
   const glm::ivec2 sizes[] = {{540, 960}, {1080, 1920}, {1242, 2688}, {1536, 2048}};
   const std::pair<const char*, const char*> languages[] = {
-      {"en_US.UTF-8", "EN"}, {"ru_RU.UTF-8", "RU"}, {"de_DE.UTF-8", "DE"}, {"fr_FR.UTF-8", "FR"},
-      {"es_ES.UTF-8", "ES"}, {"pt_BR.UTF-8", "PT"}, {"zh_CN.UTF-8", "ZH"}, {"ja_JP.UTF-8", "JA"},
-      {"ko_KR.UTF-8", "KO"}};
+      {"en_US.UTF-8", "EN"}, {"ru_RU.UTF-8", "RU"}, {"de_DE.UTF-8", "DE"},
+      {"fr_FR.UTF-8", "FR"}, {"es_ES.UTF-8", "ES"}, {"pt_BR.UTF-8", "PT"},
+      {"zh_CN.UTF-8", "ZH"}, {"ja_JP.UTF-8", "JA"}, {"ko_KR.UTF-8", "KO"}};
   std::vector<LayoutCase> out;
   for (const glm::ivec2 size : sizes) {
     for (const auto& [locale, language] : languages) out.push_back({size, locale, language});
@@ -256,8 +264,8 @@ std::vector<LayoutCase> Cases() {
 
 INSTANTIATE_TEST_SUITE_P(Screens, EveryWindowLayoutTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<LayoutCase>& p) {
-                           return std::to_string(p.param.size.x) + "x" + std::to_string(p.param.size.y) + "_" +
-                                  p.param.language;
+                           return std::to_string(p.param.size.x) + "x" +
+                                  std::to_string(p.param.size.y) + "_" + p.param.language;
                          });
 
 TEST(LayoutScripts, EachLanguageKeepsToItsScripts) {

@@ -184,15 +184,16 @@ TEST(ProgressSafety, AReadOnlyDataDirectoryIsLeftUntouchedAndThePlayerIsTold) {
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
   const std::string before = bytes();
-  ASSERT_EQ(std::system(("chown -R 65534:65534 '" + dir.string() + "' && chmod 0500 '" +
-                         dir.string() + "'")
-                            .c_str()),
+  ASSERT_EQ(std::system(
+                ("chown -R 65534:65534 '" + dir.string() + "' && chmod 0500 '" + dir.string() + "'")
+                    .c_str()),
             0);
   const fs::path out = fs::temp_directory_path() / ("zorvane-ro-out-" + std::to_string(::getpid()));
-  const std::string cmd = "printf 'wait 2\\nstate\\nset num_coins 800\\nquit\\n' | setpriv --reuid=65534 "
-                          "--regid=65534 --clear-groups '" + std::string(ZORVANE_BINARY) +
-                          "' --headless --data-dir '" + dir.string() + "' --script - >'" +
-                          out.string() + "' 2>/dev/null";
+  const std::string cmd =
+      "printf 'wait 2\\nstate\\nset num_coins 800\\nquit\\n' | setpriv --reuid=65534 "
+      "--regid=65534 --clear-groups '" +
+      std::string(ZORVANE_BINARY) + "' --headless --data-dir '" + dir.string() + "' --script - >'" +
+      out.string() + "' 2>/dev/null";
   const int status = std::system(cmd.c_str());
   std::ifstream in(out);
   std::string line;

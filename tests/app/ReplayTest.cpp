@@ -82,7 +82,8 @@ TEST_F(Replay, ARecordedManualRunEndsAsRecordedInThisProcessAndInAnother) {
   EXPECT_EQ(same.checkpoints, static_cast<int>(recorded["checkpoints"].size()));
   EXPECT_EQ(same.frames, recorded["final"]["frame"].get<std::int64_t>());
 
-  const std::string command = std::string(ZORVANE_BINARY) + " --headless --replay '" + file + "' 2>/dev/null";
+  const std::string command =
+      std::string(ZORVANE_BINARY) + " --headless --replay '" + file + "' 2>/dev/null";
   FILE* pipe = ::popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   char line[512] = {};
@@ -116,7 +117,10 @@ TEST_F(Replay, AChangedFileAnotherBuildOrAnotherCourseIsToldApart) {
        },
        true, ReplayPlayer::kDiverged, "differs"},
       {"another level at the start",
-       [](nlohmann::json& d) { d["store"]["curr_level"] = nlohmann::json::array({"int", 5}); }, true,
+       [](nlohmann::json& d) {
+         d["store"]["curr_level"] = nlohmann::json::array({"int", 5});
+       },
+       true,
        // Where it shows first (a checkpoint or the end) is the game's business.
        ReplayPlayer::kDiverged, ""},
   };

@@ -30,7 +30,8 @@ TEST(RunSound, ARunPlaysStopsAndTurnsItsSoundsThroughTheMixer) {
   app.Pointer(PointerEvent::Type::Down);
   app.RunFrames(1);
   app.Pointer(PointerEvent::Type::Up);
-  for (int i = 0; i < 60 * 60 && !app.State()["data"]["s_isGameOver"].get<bool>(); ++i) app.RunFrame();
+  for (int i = 0; i < 60 * 60 && !app.State()["data"]["s_isGameOver"].get<bool>(); ++i)
+    app.RunFrame();
   ASSERT_TRUE(app.State()["data"]["s_isGameOver"].get<bool>());
   app.RunFor(0.5);
 

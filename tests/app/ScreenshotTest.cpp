@@ -37,21 +37,23 @@ Picture Load(const fs::path& path) {
 std::size_t DistinctColors(const Picture& p) {
   std::set<std::uint32_t> colors;
   for (std::size_t i = 0; i + 3 < p.rgba.size(); i += 4) {
-    colors.insert(static_cast<std::uint32_t>(p.rgba[i]) << 16 | static_cast<std::uint32_t>(p.rgba[i + 1]) << 8 |
-                  p.rgba[i + 2]);
+    colors.insert(static_cast<std::uint32_t>(p.rgba[i]) << 16 |
+                  static_cast<std::uint32_t>(p.rgba[i + 1]) << 8 | p.rgba[i + 2]);
   }
   return colors.size();
 }
 
 TEST(ScreenshotGame, MenuAndFlightArePicturesThatDiffer) {
-  const fs::path dir = fs::temp_directory_path() / ("zorvane-screenshot-" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("zorvane-screenshot-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path menu = dir / "menu.png";
   const fs::path flight = dir / "flight.png";
-  std::ofstream(dir / "script.txt") << "wait 1\nscreenshot " << menu.string() << "\ntap\nwait 4\nscreenshot "
-                                    << flight.string() << "\n";
-  const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(ZORVANE_BINARY) +
+  std::ofstream(dir / "script.txt") << "wait 1\nscreenshot " << menu.string()
+                                    << "\ntap\nwait 4\nscreenshot " << flight.string() << "\n";
+  const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                          std::string(ZORVANE_BINARY) +
                           " --size 270x480 --seed 7 --consent accept --autoplay --data-dir '" +
                           (dir / "data").string() + "' --script '" + (dir / "script.txt").string() +
                           "' >/dev/null 2>'" + (dir / "stderr.txt").string() + "'";
@@ -72,7 +74,8 @@ TEST(ScreenshotGame, MenuAndFlightArePicturesThatDiffer) {
   EXPECT_GE(DistinctColors(b), 8u) << "the flight is blank";
   std::size_t differing = 0;
   for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4) {
-    if (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2]) {
+    if (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] ||
+        a.rgba[i + 2] != b.rgba[i + 2]) {
       ++differing;
     }
   }

@@ -21,7 +21,9 @@ class WholeLoop : public ::testing::Test {
   }
 
   nlohmann::json State() const { return app->State(); }
-  bool Visible(const char* window) const { return State()["windows"][window]["visible"].get<bool>(); }
+  bool Visible(const char* window) const {
+    return State()["windows"][window]["visible"].get<bool>();
+  }
   void Click(const std::string& path) {
     std::string error;
     ASSERT_TRUE(UiAutomation::Click(app->scene(), path, error)) << error;
@@ -32,7 +34,8 @@ class WholeLoop : public ::testing::Test {
     app->Pointer(PointerEvent::Type::Down);
     app->RunFrames(1);
     app->Pointer(PointerEvent::Type::Up);
-    for (int i = 0; i < 60 * 120 && !State()["data"]["s_isGameOver"].get<bool>(); ++i) app->RunFrame();
+    for (int i = 0; i < 60 * 120 && !State()["data"]["s_isGameOver"].get<bool>(); ++i)
+      app->RunFrame();
     EXPECT_TRUE(State()["data"]["s_isGameOver"].get<bool>()) << "the run ends";
     return State()["data"]["s_discanceInAir"].get<float>();
   }
@@ -66,7 +69,8 @@ TEST_F(WholeLoop, ThePayoutAndAnUpgradeLeadToALongerNextRun) {
   Click("UIProc/WndMainMenu/BottomMenu/BtnUpgradeRocket");
   EXPECT_EQ(Stats::Instance().coins(), 0);
   EXPECT_EQ(Stats::Instance().forwardLevel(), 2);
-  EXPECT_EQ(State()["windows"]["WndMainMenu"]["texts"]["UIProc/WndMainMenu/BottomMenu/BtnUpgradeRocket/PriceBar/TxtPrice"],
+  EXPECT_EQ(State()["windows"]["WndMainMenu"]["texts"]
+                   ["UIProc/WndMainMenu/BottomMenu/BtnUpgradeRocket/PriceBar/TxtPrice"],
             "750");
 
   app->SetAutoPlay(true);

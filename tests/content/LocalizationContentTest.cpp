@@ -10,10 +10,10 @@
 
 #include "platform/core/Device.h"
 #include "platform/core/Input.h"
-#include "platform/ui/Localizer.h"
 #include "platform/core/MainLoop.h"
 #include "platform/core/Platform.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Localizer.h"
 #include "platform/ui/Text.h"
 #include "support/LogCapture.h"
 #include "ui/SimpleLocalization.h"
@@ -26,7 +26,8 @@ TEST(LocalizationContentFile, EveryShippedKeyReadsInEveryLanguageWithItsPlacehol
   ASSERT_FALSE(content.empty());
   const auto count = [](const std::string& text, const std::string& mark) {
     std::size_t n = 0;
-    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) ++n;
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1))
+      ++n;
     return n;
   };
   for (const auto& [key, entries] : content.labels()) {

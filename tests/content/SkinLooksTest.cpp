@@ -24,7 +24,8 @@ class SkinLooksTest : public RiderGame {
         names.push_back(child->name());
       } else {
         for (const Object* inner : child->children()) {
-          if (inner->activeSelf() && inner->name().rfind(prefix, 0) == 0) names.push_back(inner->name());
+          if (inner->activeSelf() && inner->name().rfind(prefix, 0) == 0)
+            names.push_back(inner->name());
         }
       }
     }
@@ -56,15 +57,18 @@ TEST_F(SkinLooksTest, EveryCharacterSkinDressesEveryBoneAndOnlyItsOwn) {
     skins.emplace_back(static_cast<int>(i), SkinNameOf(c.m_charSkins[i]->name));
   }
   for (std::size_t i = 0; i < c.m_newSkinsPrefabs.size(); ++i) {
-    skins.emplace_back(SkinChange::kCharIndexOffset + static_cast<int>(i), SkinNameOf(c.m_newSkinsPrefabs[i]->name));
+    skins.emplace_back(SkinChange::kCharIndexOffset + static_cast<int>(i),
+                       SkinNameOf(c.m_newSkinsPrefabs[i]->name));
   }
   ASSERT_GE(skins.size(), 4u);
   const Bones& v = rig().m_visibleFlyBones;
   const std::vector<std::pair<const char*, Object*>> bones = {
-      {"hips", v.hips.get()},          {"spine", v.spine.get()},         {"head", v.head.get()},
-      {"uperArmL", v.uperArmL.get()},  {"foreArmL", v.foreArmL.get()},   {"uperArmR", v.uperArmR.get()},
-      {"foreArmR", v.foreArmR.get()},  {"upperLegL", v.upperLegL.get()}, {"lowerLegL", v.lowerLegL.get()},
-      {"upperLegR", v.upperLegR.get()}, {"lowerLegR", v.lowerLegR.get()}};
+      {"hips", v.hips.get()},           {"spine", v.spine.get()},
+      {"head", v.head.get()},           {"uperArmL", v.uperArmL.get()},
+      {"foreArmL", v.foreArmL.get()},   {"uperArmR", v.uperArmR.get()},
+      {"foreArmR", v.foreArmR.get()},   {"upperLegL", v.upperLegL.get()},
+      {"lowerLegL", v.lowerLegL.get()}, {"upperLegR", v.upperLegR.get()},
+      {"lowerLegR", v.lowerLegR.get()}};
   // Through every skin and back to the first: a skin switched off leaves nothing behind.
   skins.push_back(skins.front());
   for (const auto& [number, name] : skins) {
@@ -95,7 +99,8 @@ TEST_F(SkinLooksTest, EveryBikeSkinDressesAllFiveParts) {
   for (std::size_t n = 0; n < c.m_bikeSkins.size(); ++n) {
     rig().SetBikeSkin(static_cast<int>(n));
     const std::string look = "BikeLook_" + SkinNameOf(c.m_bikeSkins[n]->name);
-    for (Object* part : {v.Body.get(), v.Koleso2.get(), v.Pedali.get(), v.Steering.get(), v.Koleso1.get()}) {
+    for (Object* part :
+         {v.Body.get(), v.Koleso2.get(), v.Pedali.get(), v.Steering.get(), v.Koleso1.get()}) {
       ASSERT_NE(part, nullptr);
       EXPECT_EQ(ActiveGroups(*part, "BikeLook_"), std::vector<std::string>{look}) << part->name();
     }
@@ -112,7 +117,8 @@ TEST_F(SkinLooksTest, SpecialSkinsDifferInShapeNotOnlyInColour) {
   }
   for (std::size_t a = 0; a < shapes.size(); ++a) {
     for (std::size_t b = a + 1; b < shapes.size(); ++b) {
-      EXPECT_NE(shapes[a], shapes[b]) << c.m_newSkinsPrefabs[a]->name << " and " << c.m_newSkinsPrefabs[b]->name;
+      EXPECT_NE(shapes[a], shapes[b])
+          << c.m_newSkinsPrefabs[a]->name << " and " << c.m_newSkinsPrefabs[b]->name;
     }
   }
   // The hats, the jetpacks and the bicycles each have a shape of their own, too.

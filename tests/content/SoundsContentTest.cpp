@@ -15,21 +15,11 @@
 namespace zv {
 namespace {
 
-const std::set<std::string> kGameSounds = {"music",
-                                           "jetpack",
-                                           "jetpack_start",
-                                           "start_jetpack_fx",
-                                           "bike_moving",
-                                           "bicycle_ring1",
-                                           "bicycle_ring2",
-                                           "fall",
-                                           "stick",
-                                           "detouch",
-                                           "record_fx_flash",
-                                           "4pok",
-                                           "button_click",
-                                           "jewel_fly",
-                                           "jewel_shot"};
+const std::set<std::string> kGameSounds = {
+    "music",        "jetpack",       "jetpack_start",   "start_jetpack_fx",
+    "bike_moving",  "bicycle_ring1", "bicycle_ring2",   "fall",
+    "stick",        "detouch",       "record_fx_flash", "4pok",
+    "button_click", "jewel_fly",     "jewel_shot"};
 
 class SoundsContentTest : public ::testing::Test {
  protected:
@@ -137,7 +127,8 @@ TEST_F(SoundsContentTest, APitchThatIsZeroAsAFloatKeepsItsBuiltInValue) {
   const auto sounds = LoadSounds(Write(
       R"({"sounds": {"jetpack": {"length": 1, "loop": true, "volume": 0.8, "pitch": 1e-300}}})"));
   const auto jetpack = [](const std::vector<SoundSettings>& list) {
-    return *std::find_if(list.begin(), list.end(), [](const SoundSettings& s) { return s.key == "jetpack"; });
+    return *std::find_if(list.begin(), list.end(),
+                         [](const SoundSettings& s) { return s.key == "jetpack"; });
   };
   EXPECT_EQ(jetpack(sounds).pitch, jetpack(BuiltInSounds()).pitch);
   EXPECT_FLOAT_EQ(jetpack(sounds).volume, 0.8f) << "the entry's other values are read";

@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/core/Object.h"
 #include "platform/render/PrimitiveMeshes.h"
-#include "platform/core/Scene.h"
 
 namespace zv {
 namespace {

@@ -45,18 +45,21 @@ constexpr bool IsWhole(const T&) {
 
 std::vector<Row> Rows() {
   std::vector<Row> rows;
-#define ZV_LEVEL_ROW(type, name, value, lo, hi)                                              \
-  rows.push_back({"level.json", "LevelController", #name, lo, hi, IsWhole(LevelTuning{}.name), std::is_same_v<type, glm::vec3>, \
+#define ZV_LEVEL_ROW(type, name, value, lo, hi)                                                \
+  rows.push_back({"level.json", "LevelController", #name, lo, hi, IsWhole(LevelTuning{}.name), \
+                  std::is_same_v<type, glm::vec3>,                                             \
                   [](const std::string& p) { return First(LoadLevelContent(p).level.name); }});
   ZV_LEVEL_TUNING(ZV_LEVEL_ROW)
 #undef ZV_LEVEL_ROW
-#define ZV_FLIGHT_ROW(type, name, value, lo, hi)                                          \
-  rows.push_back({"rider.json", "GameManager", #name, lo, hi, IsWhole(FlightTuning{}.name), std::is_same_v<type, glm::vec3>, \
+#define ZV_FLIGHT_ROW(type, name, value, lo, hi)                                            \
+  rows.push_back({"rider.json", "GameManager", #name, lo, hi, IsWhole(FlightTuning{}.name), \
+                  std::is_same_v<type, glm::vec3>,                                          \
                   [](const std::string& p) { return First(LoadRiderSettings(p).flight.name); }});
   ZV_FLIGHT_TUNING(ZV_FLIGHT_ROW)
 #undef ZV_FLIGHT_ROW
-#define ZV_BODY_ROW(type, name, value, lo, hi)                                            \
-  rows.push_back({"rider.json", "Rider", #name, lo, hi, IsWhole(RiderBodyTuning{}.name), std::is_same_v<type, glm::vec3>,  \
+#define ZV_BODY_ROW(type, name, value, lo, hi)                                           \
+  rows.push_back({"rider.json", "Rider", #name, lo, hi, IsWhole(RiderBodyTuning{}.name), \
+                  std::is_same_v<type, glm::vec3>,                                       \
                   [](const std::string& p) { return First(LoadRiderSettings(p).name); }});
   ZV_RIDER_BODY_TUNING(ZV_BODY_ROW)
 #undef ZV_BODY_ROW

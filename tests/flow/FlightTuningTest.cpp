@@ -49,7 +49,14 @@ void ExpectNear(const glm::vec3& got, const glm::vec3& want) {
 TEST_F(FlightTuningTest, UpgradeLevelsScaleTheFlightValues) {
   const UpgradeCase cases[] = {
       {"level 1 flies the base values", 1, 1, true, {}, {0, 2, 2}, 2.0f, {0, 2, 2}, 2.0f},
-      {"without increments upgrades change nothing", 5, 7, false, {}, {0, 2, 2}, 2.0f, {0, 2, 2},
+      {"without increments upgrades change nothing",
+       5,
+       7,
+       false,
+       {},
+       {0, 2, 2},
+       2.0f,
+       {0, 2, 2},
        2.0f},
       {"default coefficients", 3, 4, true, {}, {0, 6.2f, 4.1f}, 2.5f, {0, 5.375f, 8.75f}, 3.5f},
       {"remote coefficients",
@@ -74,10 +81,14 @@ TEST_F(FlightTuningTest, UpgradeLevelsScaleTheFlightValues) {
   for (const UpgradeCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::pair<const char*, float> remote[] = {
-        {"upgrade_coeff_base_jump", c.k.bJ},        {"upgrade_coeff_base_rocket", c.k.bR},
-        {"upgrade_coeff_jump", c.k.cJ},             {"upgrade_coeff_rocket", c.k.cR},
-        {"upgrade_coeff_time_base_jump", c.k.tbJ},  {"upgrade_coeff_time_base_rocket", c.k.tbR},
-        {"upgrade_coeff_time_jump", c.k.tJ},        {"upgrade_coeff_time_rocket", c.k.tR},
+        {"upgrade_coeff_base_jump", c.k.bJ},
+        {"upgrade_coeff_base_rocket", c.k.bR},
+        {"upgrade_coeff_jump", c.k.cJ},
+        {"upgrade_coeff_rocket", c.k.cR},
+        {"upgrade_coeff_time_base_jump", c.k.tbJ},
+        {"upgrade_coeff_time_base_rocket", c.k.tbR},
+        {"upgrade_coeff_time_jump", c.k.tJ},
+        {"upgrade_coeff_time_rocket", c.k.tR},
     };
     for (const auto& [key, value] : remote) app->SetRemote(key, value);
     stats().firstJumpLevel(c.jumpLevel);
@@ -124,8 +135,11 @@ TEST_F(FlightTuningTest, BurningFuelNeverGoesBelowEmpty) {
     float left;
     float burn;
     float after;
-  } cases[] = {{2.0f, 0.5f, 1.5f}, {0.3f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.0f},
-               {0.0f, 0.02f, 0.0f}, {1.0f, 0.0f, 1.0f}};
+  } cases[] = {{2.0f, 0.5f, 1.5f},
+               {0.3f, 0.5f, 0.0f},
+               {0.5f, 0.5f, 0.0f},
+               {0.0f, 0.02f, 0.0f},
+               {1.0f, 0.0f, 1.0f}};
   for (const Case& c : cases) {
     gm().m_jetFlyForwardTimer = c.left;
     gm().UseJetPackFuel(c.burn);

@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "run/Data.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/PlayerController.h"
 #include "progress/Stats.h"
+#include "run/Data.h"
 #include "shop/HatMenu.h"
 #include "support/GameApp.h"
 #include "ui/UIProc.h"

@@ -1,11 +1,11 @@
 // The game's start-up, touches and the time the player leaves, through the whole game.
 #include <gtest/gtest.h>
 
-#include "run/Data.h"
 #include "flow/FlowGame.h"
 #include "platform/core/Platform.h"
 #include "platform/store/PrefStore.h"
 #include "platform/ui/Text.h"
+#include "run/Data.h"
 #include "ui/WndMainMenu.h"
 #include "ui/wndMessage.h"
 
@@ -30,7 +30,8 @@ TEST(GameStart, EveryStartFromTheSecondDayOnGivesTwoHundredDiamonds) {
     EXPECT_EQ(ui.m_msg->IsVisible(), gift);
     if (gift) {
       EXPECT_EQ(ui.m_msg->m_text->text, "+ 200 DIAMONDS");
-      EXPECT_EQ(ui.m_mainMenu->m_txtDiamonds->text, std::to_string(l.diamonds)) << "the menu shows the gift";
+      EXPECT_EQ(ui.m_mainMenu->m_txtDiamonds->text, std::to_string(l.diamonds))
+          << "the menu shows the gift";
     }
     app.Quit();
   }

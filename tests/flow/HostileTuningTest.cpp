@@ -10,10 +10,10 @@
 
 #include <unistd.h>
 
-#include "run/Data.h"
 #include "flow/GameManager.h"
 #include "platform/core/Input.h"
 #include "progress/Stats.h"
+#include "run/Data.h"
 #include "support/GameApp.h"
 
 namespace zv {
@@ -34,9 +34,10 @@ TEST_P(HostileTuningTest, ASelfPlayedRunEndsWithFiniteValues) {
   const HostileCase& c = GetParam();
   test::GameApp game;
   game.options.autoplay = true;
-  const std::string settings = (std::filesystem::temp_directory_path() /
-                                ("zorvane-hostile-" + std::to_string(::getpid()) + "-" + c.name + ".json"))
-                                   .string();
+  const std::string settings =
+      (std::filesystem::temp_directory_path() /
+       ("zorvane-hostile-" + std::to_string(::getpid()) + "-" + c.name + ".json"))
+          .string();
   std::ofstream(settings) << c.remote;
   game.options.remoteConfig = settings;
   Application& app = game.Launch();
@@ -61,10 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
     Settings, HostileTuningTest,
     ::testing::Values(
         HostileCase{"HugeLift", R"({"upgrade_coeff_base_jump": 10000})", 1, 1},
-        HostileCase{"HugeThrust", R"({"upgrade_coeff_base_rocket": 10000, "upgrade_coeff_rocket": 1e6})", 1, 5},
+        HostileCase{"HugeThrust",
+                    R"({"upgrade_coeff_base_rocket": 10000, "upgrade_coeff_rocket": 1e6})", 1, 5},
         HostileCase{"NoLift", R"({"upgrade_coeff_base_jump": 0})", 1, 1},
-        HostileCase{"NegativeThrust", R"({"upgrade_coeff_base_rocket": -5, "upgrade_coeff_jump": -3})", 3, 3},
-        HostileCase{"EndlessFuel", R"({"upgrade_coeff_time_base_rocket": 1e30, "upgrade_coeff_time_jump": 1e30})", 2, 2},
+        HostileCase{"NegativeThrust",
+                    R"({"upgrade_coeff_base_rocket": -5, "upgrade_coeff_jump": -3})", 3, 3},
+        HostileCase{"EndlessFuel",
+                    R"({"upgrade_coeff_time_base_rocket": 1e30, "upgrade_coeff_time_jump": 1e30})",
+                    2, 2},
         HostileCase{"EndlessGlide", R"({"parachute_fly_time": 1e30})", 1, 1},
         HostileCase{"LevelsOfADamagedSave", "{}", 1000000, 1000000},
         HostileCase{"NegativeLevels", "{}", -2147483647, -5}),

@@ -7,8 +7,8 @@
 
 #include "app/UiAutomation.h"
 #include "flow/FlowGame.h"
-#include "platform/ui/Button.h"
 #include "platform/services/RewardedVideoSdk.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "services/Analytics.h"
 #include "ui/WndGameOver.h"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "flow/FlowGame.h"
-#include "ui/WndGameOver.h"
 #include "run/Score.h"
+#include "ui/WndGameOver.h"
 
 namespace zv {
 namespace {
@@ -174,8 +174,8 @@ TEST_F(RunLoopTest, GameOverStoresTheWholeMetresOfTheDistance) {
     int score;
     bool record;
   } cases[] = {
-      {12.9f, 12, true},  {5.0f, 5, false},  {-0.5f, 0, false},
-      {-3.5f, 0, false},  {0.99f, 0, false}, {std::numeric_limits<float>::quiet_NaN(), 0, false},
+      {12.9f, 12, true}, {5.0f, 5, false},  {-0.5f, 0, false},
+      {-3.5f, 0, false}, {0.99f, 0, false}, {std::numeric_limits<float>::quiet_NaN(), 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.distance);

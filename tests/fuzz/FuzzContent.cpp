@@ -21,9 +21,9 @@
 #include "content/RiderRig.h"
 #include "content/SoundsContent.h"
 #include "platform/core/Device.h"
-#include "platform/ui/Localizer.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Localizer.h"
 #include "services/AdsConfig.h"
 #include "services/CoreConfig.h"
 #include "ui/UiConfig.h"
@@ -70,7 +70,8 @@ void Catalogue(const std::string& path) {
   Require(!s.levels.empty());
   // Every obstacle a level names is a template of its kind (the build below makes them).
   const zv::CatalogueTargets& known = zv::ObstacleNames();
-  const auto allKnown = [](const std::vector<std::string>& names, const std::vector<std::string>& of) {
+  const auto allKnown = [](const std::vector<std::string>& names,
+                           const std::vector<std::string>& of) {
     return std::all_of(names.begin(), names.end(), [&of](const std::string& name) {
       return std::find(of.begin(), of.end(), name) != of.end();
     });
@@ -78,7 +79,8 @@ void Catalogue(const std::string& path) {
   for (const zv::CatalogueLevel& level : s.levels) {
     for (const zv::CatalogueTargets* t : {&level.transition, &level.grades}) {
       Require(!t->dynamic.empty() && !t->staticBounce.empty());
-      Require(allKnown(t->dynamic, known.dynamic) && allKnown(t->staticBounce, known.staticBounce) &&
+      Require(allKnown(t->dynamic, known.dynamic) &&
+              allKnown(t->staticBounce, known.staticBounce) &&
               allKnown(t->staticDeath, known.staticDeath));
     }
   }
@@ -95,12 +97,12 @@ void Catalogue(const std::string& path) {
 void Level(const std::string& path) {
   const zv::LevelContentSettings s = zv::LoadLevelContent(path);
   const zv::LevelTuning& t = s.level;
-  for (float v : {t.m_jumpZonePositionZ, t.m_obstaclePositionZ, t.m_firstJumperPosition,
-                  t.m_jumperMinDistance, t.m_jumperMaxDistance, t.m_firstDynamicTargetPosition,
-                  t.m_dynamicTargetMinDistance, t.m_dynamicTargetMaxDistance,
-                  t.m_tramplinChanceFactor, t.m_tramplinDeathPrefabOffset, s.map.m_mapOffset,
-                  s.map.m_finalPrefabLenght, s.circle.m_minScale, s.circle.m_maxScale,
-                  s.circle.m_maxScaleHeight}) {
+  for (float v :
+       {t.m_jumpZonePositionZ, t.m_obstaclePositionZ, t.m_firstJumperPosition,
+        t.m_jumperMinDistance, t.m_jumperMaxDistance, t.m_firstDynamicTargetPosition,
+        t.m_dynamicTargetMinDistance, t.m_dynamicTargetMaxDistance, t.m_tramplinChanceFactor,
+        t.m_tramplinDeathPrefabOffset, s.map.m_mapOffset, s.map.m_finalPrefabLenght,
+        s.circle.m_minScale, s.circle.m_maxScale, s.circle.m_maxScaleHeight}) {
     Require(Within(v, -1e5f, 1e5f));
   }
   Require(t.m_firstJumpersAmount >= 2 && t.m_dynamicTargetAmount >= 3 && s.map.tiles >= 3);
@@ -131,8 +133,9 @@ void Ramp(const std::string& path) {
 void Rider(const std::string& path) {
   const zv::RiderSettings s = zv::LoadRiderSettings(path);
   const zv::FlightTuning& f = s.flight;
-  for (const glm::vec3& v : {f.m_baseJetFlyUpVector, f.m_upgradeFlyUpVector,
-                             f.m_baseJetFlyForwardVector, f.m_upgradeJetFlyForwardVector, s.start}) {
+  for (const glm::vec3& v :
+       {f.m_baseJetFlyUpVector, f.m_upgradeFlyUpVector, f.m_baseJetFlyForwardVector,
+        f.m_upgradeJetFlyForwardVector, s.start}) {
     Require(Finite(v));
   }
   for (float v : {f.m_baseJetFlyUpTime, f.m_upgradeFlyUpTime, f.m_baseJetFlyForwardTime,
@@ -141,8 +144,9 @@ void Rider(const std::string& path) {
     Require(Within(v, 0.0f, 1e5f));
   }
   Require(Within(f.m_maxHeight, 10.0f, 1e5f));
-  for (float mass : {s.riderBodyMass, s.bikeMass, s.pelvisMass, s.spineMass, s.headMass,
-                     s.upperArmMass, s.foreArmMass, s.upperLegMass, s.lowerLegMass, s.jetpackMass}) {
+  for (float mass :
+       {s.riderBodyMass, s.bikeMass, s.pelvisMass, s.spineMass, s.headMass, s.upperArmMass,
+        s.foreArmMass, s.upperLegMass, s.lowerLegMass, s.jetpackMass}) {
     Require(Within(mass, 0.01f, 1e5f));
   }
 }
@@ -168,7 +172,8 @@ void Config(const std::string& path) {
   (void)zv::AdsConfig::LoadFrom(path);
   (void)zv::AdsConfig::SdkKey();
   (void)zv::UiConfig::LoadFrom(path);
-  Require(zv::UiConfig::DebuggerGestureValue() >= 100 && zv::UiConfig::DebuggerGestureValue() <= 999);
+  Require(zv::UiConfig::DebuggerGestureValue() >= 100 &&
+          zv::UiConfig::DebuggerGestureValue() <= 999);
   Require(zv::Device::IsOpenableUrl(zv::UiConfig::SocialPageUrl()));
 }
 
@@ -184,7 +189,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Localization(text);
   // The file loaders read a path: the input is that file.
   const std::string path = (zv::fuzz::ScratchDir("content") / "content.json").string();
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(text.data(), static_cast<std::streamsize>(text.size()));
   Catalogue(path);
   Level(path);
   Ramp(path);

@@ -27,7 +27,8 @@ inline void Require(bool holds) {
 /// ZORVANE_FUZZ_LOG=1 to see them on standard error instead.
 inline void QuietLogs() {
   if (const char* show = std::getenv("ZORVANE_FUZZ_LOG"); show && *show == '1') return;
-  auto logger = std::make_shared<spdlog::logger>("fuzz", std::make_shared<spdlog::sinks::null_sink_mt>());
+  auto logger =
+      std::make_shared<spdlog::logger>("fuzz", std::make_shared<spdlog::sinks::null_sink_mt>());
   logger->set_level(spdlog::level::debug);  // as the game with -v
   spdlog::set_default_logger(std::move(logger));
 }
@@ -39,7 +40,8 @@ inline const std::filesystem::path& ScratchDir(const char* name) {
     std::error_code ec;
     std::filesystem::path base = "/dev/shm";
     if (!std::filesystem::is_directory(base, ec)) base = std::filesystem::temp_directory_path();
-    std::filesystem::path made = base / (std::string("zorvane-") + name + "-" + std::to_string(::getpid()));
+    std::filesystem::path made =
+        base / (std::string("zorvane-") + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(made, ec);
     std::filesystem::create_directories(made, ec);
     return made;

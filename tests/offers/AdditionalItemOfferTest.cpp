@@ -12,12 +12,12 @@
 #include "flow/Game.h"
 #include "offers/ItemsProcessor.h"
 #include "offers/WndAdditionalItemOffer.h"
-#include "platform/ui/Canvas.h"
 #include "platform/core/Object.h"
 #include "platform/core/Platform.h"
-#include "platform/store/PrefStore.h"
 #include "platform/core/Random.h"
 #include "platform/services/RewardedVideoSdk.h"
+#include "platform/store/PrefStore.h"
+#include "platform/ui/Canvas.h"
 #include "player/SkinChange.h"
 #include "progress/Stats.h"
 #include "services/ADs.h"
@@ -47,10 +47,27 @@ struct KindCase {
 };
 
 const KindCase kKinds[] = {
-    {ItemType::Jetpack, "Jetpack", {0, 100, 0}, {-30, 0, 0}, &Stats::JetpackShopMask, &Stats::JetpackShopMask,
+    {ItemType::Jetpack,
+     "Jetpack",
+     {0, 100, 0},
+     {-30, 0, 0},
+     &Stats::JetpackShopMask,
+     &Stats::JetpackShopMask,
      &Stats::JetpackSkin},
-    {ItemType::Skin, "Skin", {0, 0, 0}, {0, 0, 0}, &Stats::CharShopMask, &Stats::CharShopMask, &Stats::CharSkin},
-    {ItemType::Bike, "Bike", {0, 50, 0}, {-30, 0, 0}, &Stats::BikeShopMask, &Stats::BikeShopMask, &Stats::BikeSkin},
+    {ItemType::Skin,
+     "Skin",
+     {0, 0, 0},
+     {0, 0, 0},
+     &Stats::CharShopMask,
+     &Stats::CharShopMask,
+     &Stats::CharSkin},
+    {ItemType::Bike,
+     "Bike",
+     {0, 50, 0},
+     {-30, 0, 0},
+     &Stats::BikeShopMask,
+     &Stats::BikeShopMask,
+     &Stats::BikeSkin},
 };
 
 class AdditionalItemOfferTest : public ::testing::Test {
@@ -93,9 +110,12 @@ class AdditionalItemOfferTest : public ::testing::Test {
     const auto at = static_cast<std::size_t>(i);
     switch (k.type) {
       case ItemType::Jetpack:
-        return rig.m_flyJetpack && rig.m_flyJetpack->name() == AssetsContainer::Instance->m_jetpackPrefabs[at]->name;
-      case ItemType::Skin: return rig.m_charFlySkin[at]->activeSelf();
-      case ItemType::Bike: break;
+        return rig.m_flyJetpack &&
+               rig.m_flyJetpack->name() == AssetsContainer::Instance->m_jetpackPrefabs[at]->name;
+      case ItemType::Skin:
+        return rig.m_charFlySkin[at]->activeSelf();
+      case ItemType::Bike:
+        break;
     }
     return rig.m_bikeSkin[at]->activeSelf();
   }
@@ -127,7 +147,8 @@ TEST_F(AdditionalItemOfferTest, EachKindHasItsProcessorMasksAndPose) {
     EXPECT_EQ(mask, (std::vector<bool>{false, false, true}));
     std::vector<bool> none;
     EXPECT_EQ(p->ToMaskRaw(0, none), "");
-    EXPECT_EQ(ItemsProcessor::GetLockedIndicesRaw({true, false, true, false}), (std::vector<int>{1, 3}));
+    EXPECT_EQ(ItemsProcessor::GetLockedIndicesRaw({true, false, true, false}),
+              (std::vector<int>{1, 3}));
 
     (stats().*k.setMask)("1");
     EXPECT_TRUE(p->HasLocked());
@@ -137,8 +158,9 @@ TEST_F(AdditionalItemOfferTest, EachKindHasItsProcessorMasksAndPose) {
   test::LogCapture log;
   EXPECT_FALSE(ItemsProcessor::GenerateProcessor(static_cast<ItemType>(7)));
   ASSERT_EQ(log.Lines("error").size(), 1u);
-  EXPECT_NE(log.Lines("error")[0].find("Processor for this Items Type do not exists. Please, create new class for it "
-                                       "and add to this generator."),
+  EXPECT_NE(log.Lines("error")[0].find(
+                "Processor for this Items Type do not exists. Please, create new class for it "
+                "and add to this generator."),
             std::string::npos);
 }
 
@@ -224,10 +246,8 @@ TEST_F(AdditionalItemOfferTest, CanUnlockNeedsLevelSixTheTimerOutAVideoAndALocke
     bool allOwned;
     bool expected;
   } cases[] = {
-      {"level 5", 5, 0, 0.0, false, false},
-      {"level 6", 6, 0, 0.0, false, true},
-      {"0.1 s left", 6, 1, 0.9, false, false},
-      {"timer run out", 6, 1, 1.0, false, true},
+      {"level 5", 5, 0, 0.0, false, false},        {"level 6", 6, 0, 0.0, false, true},
+      {"0.1 s left", 6, 1, 0.9, false, false},     {"timer run out", 6, 1, 1.0, false, true},
       {"nothing locked", 20, 0, 0.0, true, false},
   };
   for (const Case& c : cases) {
@@ -284,13 +304,15 @@ TEST_F(AdditionalItemOfferTest, ThePlainPayoutShowsTheOfferWhichClosesIntoTheNex
   EXPECT_FALSE(ui().m_wndGameOver->IsVisible());
   EXPECT_EQ(offer().m_itemsType, ItemType::Skin);
   EXPECT_NEAR(stats().GetTimer(WndAdditionalItemOffer::kTimerName), 120.0f, 1.0f);
-  EXPECT_EQ(ui().object().GetComponent<Canvas>()->renderMode, Canvas::RenderMode::ScreenSpaceCamera);
+  EXPECT_EQ(ui().object().GetComponent<Canvas>()->renderMode,
+            Canvas::RenderMode::ScreenSpaceCamera);
 
   // A locked character stands on the pedestal at the offer's pose.
   ASSERT_TRUE(offer().m_item);
   const int shown = stats().GetParamInt("Skin_showed_last", -1);
   EXPECT_TRUE(shown == 1 || shown == 2) << shown;
-  EXPECT_EQ(offer().m_item->name(), AssetsContainer::Instance->m_charSkins[static_cast<std::size_t>(shown)]->name);
+  EXPECT_EQ(offer().m_item->name(),
+            AssetsContainer::Instance->m_charSkins[static_cast<std::size_t>(shown)]->name);
   EXPECT_EQ(offer().m_item->parent(), offer().m_itemRoot.get());
   EXPECT_EQ(offer().m_item->transform().localPosition(), glm::vec3(0.0f, -100.0f, 0.0f));
   EXPECT_EQ(offer().m_item->transform().localScale(), glm::vec3(85.0f));
@@ -298,7 +320,8 @@ TEST_F(AdditionalItemOfferTest, ThePlainPayoutShowsTheOfferWhichClosesIntoTheNex
   EXPECT_TRUE(offer().m_bntUnlock->activeSelf());
   const float before = offer().m_itemRoot->transform().localEulerAngles().y;
   app->RunFor(1.0);
-  EXPECT_NEAR(offer().m_itemRoot->transform().localEulerAngles().y - before, 45.0f, 1.0f) << "45 degrees a second";
+  EXPECT_NEAR(offer().m_itemRoot->transform().localEulerAngles().y - before, 45.0f, 1.0f)
+      << "45 degrees a second";
 
   const int restarts = Game::Instance()->restarts();
   Click("UIProc/WndAdditionalItemOffer/Panel/BtnClose");

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/NullAudioBackend.h"
 #include "platform/core/Input.h"
 #include "platform/core/MainLoop.h"
-#include "platform/audio/NullAudioBackend.h"
 #include "platform/core/Platform.h"
 #include "platform/core/Scene.h"
 

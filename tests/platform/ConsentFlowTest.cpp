@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/core/Device.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Input.h"
 #include "platform/core/MainLoop.h"
-#include "platform/store/MemoryPrefStore.h"
 #include "platform/core/Platform.h"
+#include "platform/core/Scene.h"
+#include "platform/store/MemoryPrefStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/PointerArea.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
 #include "support/LogCapture.h"
 

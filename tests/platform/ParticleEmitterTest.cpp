@@ -5,9 +5,9 @@
 #include "platform/core/Input.h"
 #include "platform/core/MainLoop.h"
 #include "platform/core/Object.h"
-#include "platform/render/ParticleEmitter.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/render/ParticleEmitter.h"
 
 namespace zv {
 namespace {
@@ -46,10 +46,10 @@ TEST(ParticleEmitter, EmitsBurstAndRateWithinTheCap) {
     double seconds;
     std::size_t expected;
   } cases[] = {
-      {12, 0.0f, 256, 0.5, 12},   // a burst alone
-      {0, 10.0f, 256, 1.0, 10},   // the rate alone, fractions carried between frames
-      {5, 20.0f, 256, 0.5, 15},   // both
-      {300, 0.0f, 40, 0.1, 40},   // never more than the cap
+      {12, 0.0f, 256, 0.5, 12},  // a burst alone
+      {0, 10.0f, 256, 1.0, 10},  // the rate alone, fractions carried between frames
+      {5, 20.0f, 256, 0.5, 15},  // both
+      {300, 0.0f, 40, 0.1, 40},  // never more than the cap
   };
   for (const auto& c : cases) {
     Engine e;

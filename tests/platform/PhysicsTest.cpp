@@ -4,17 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Input.h"
+#include "platform/core/MainLoop.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/FixedJoint.h"
-#include "platform/core/Input.h"
-#include "platform/core/MainLoop.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/core/Scene.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace zv {
@@ -119,7 +119,8 @@ TEST(PhysicsBody, DragDividesVelocityEveryStep) {
     body->SetAngularVelocity({0.0f, 4.0f, 0.0f});
     w.Steps(c.steps);
     const float linear = 3.0f / std::pow(1.0f + c.drag * kStep, static_cast<float>(c.steps));
-    const float angular = 4.0f / std::pow(1.0f + c.angularDrag * kStep, static_cast<float>(c.steps));
+    const float angular =
+        4.0f / std::pow(1.0f + c.angularDrag * kStep, static_cast<float>(c.steps));
     SCOPED_TRACE(c.drag);
     SCOPED_TRACE(c.angularDrag);
     EXPECT_NEAR(body->velocity().x, linear, 1e-4f);
@@ -183,7 +184,8 @@ TEST(PhysicsBody, FrozenAxesDoNotMove) {
   w.Ground();
   Object& box = w.Box("box", {0.0f, 3.0f, 0.0f});
   auto* body = box.GetComponent<Rigidbody>();
-  body->SetConstraints(RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionX);
+  body->SetConstraints(RigidbodyConstraints::FreezeRotation |
+                       RigidbodyConstraints::FreezePositionX);
   body->SetAngularVelocity({3.0f, 2.0f, 1.0f});
   body->SetVelocity({5.0f, 0.0f, 1.0f});
   body->AddTorque({100.0f, 100.0f, 100.0f}, ForceMode::Impulse);
@@ -325,8 +327,8 @@ TEST(PhysicsEvents, CollisionCarriesContactsAndEndsOnSeparation) {
   Object& ball = w.Ball("ball", {1.0f, 2.0f, 0.0f});
   auto& ballLog = ball.AddComponent<EventLog>(&log);
   w.Steps(60);
-  ASSERT_EQ(log, (std::vector<std::string>{"Ground>CollisionEnter:ball",
-                                           "ball>CollisionEnter:Ground"}));
+  ASSERT_EQ(log,
+            (std::vector<std::string>{"Ground>CollisionEnter:ball", "ball>CollisionEnter:Ground"}));
   const Collision& seen = ballLog.lastEnter;
   EXPECT_EQ(seen.object, &ground);
   EXPECT_EQ(seen.rigidbody, nullptr);
@@ -390,8 +392,8 @@ TEST(PhysicsEvents, RestingContactDoesNotFlicker) {
   Object& ball = w.Ball("ball", {3.0f, 0.6f, 0.0f});
   ball.AddComponent<EventLog>(&log);
   w.Steps(500);
-  EXPECT_EQ(log, (std::vector<std::string>{"box>CollisionEnter:Ground",
-                                           "ball>CollisionEnter:Ground"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"box>CollisionEnter:Ground", "ball>CollisionEnter:Ground"}));
 }
 
 TEST(PhysicsEvents, LayersThatIgnoreEachOtherPassThrough) {
@@ -593,14 +595,14 @@ std::vector<glm::vec3> RunScene() {
   w.Ground();
   std::vector<Object*> objects;
   for (int i = 0; i < 5; ++i) {
-    objects.push_back(&w.Box("box" + std::to_string(i),
-                             {0.1f * static_cast<float>(i), 0.6f + 1.1f * static_cast<float>(i),
-                              0.0f}));
+    objects.push_back(
+        &w.Box("box" + std::to_string(i),
+               {0.1f * static_cast<float>(i), 0.6f + 1.1f * static_cast<float>(i), 0.0f}));
   }
   Object* previous = nullptr;
   for (int i = 0; i < 6; ++i) {
-    Object& link = w.Ball("link" + std::to_string(i), {3.0f + 0.6f * static_cast<float>(i), 4.0f, 0.0f},
-                          0.3f);
+    Object& link =
+        w.Ball("link" + std::to_string(i), {3.0f + 0.6f * static_cast<float>(i), 4.0f, 0.0f}, 0.3f);
     auto& joint = link.AddComponent<ConfigurableJoint>();
     joint.SetAnchor({-0.3f, 0.0f, 0.0f});
     joint.SetAngularXMotion(JointMotion::Limited);

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/LogCapture.h"
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 #include <unistd.h>
+#include "support/LogCapture.h"
 
 #include <chrono>
 #include <filesystem>
@@ -22,7 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using Event = std::tuple<bool, bool, int>;  // fromServer, changed, response
-
 
 using test::LogCapture;
 
@@ -123,11 +122,12 @@ TEST_F(RemoteSettingsTest, EachGetterTakesOnlyItsOwnTypeAndLogsAMismatchOncePerL
 }
 
 TEST_F(RemoteSettingsTest, AMalformedOrHostileFileKeepsTheSettingsReadBeforeWithOneLogLine) {
-  const std::string deep = "{\"unused\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+  const std::string deep =
+      "{\"unused\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
   const std::string huge = "{\"a\": \"" + std::string(2u << 20, 'x') + "\"}";
-  const std::string files[] = {"{\"a\": 1", "{not json}", "",     "[{\"a\": 1}]",
-                               "42",        "\"a\"",      "null", "{\"a\": 1} trailing",
-                               deep,        huge,         "{\"a\": 1e400}"};
+  const std::string files[] = {
+      "{\"a\": 1",           "{not json}", "",   "[{\"a\": 1}]",  "42", "\"a\"", "null",
+      "{\"a\": 1} trailing", deep,         huge, "{\"a\": 1e400}"};
   for (const std::string& text : files) {
     SCOPED_TRACE(text.substr(0, 40));
     Write(R"({"a": 5})");

@@ -7,22 +7,22 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GameWindow.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/core/Object.h"
 #include "platform/render/QualitySettings.h"
-#include "platform/core/Scene.h"
 #include "platform/render/WorldBend.h"
 
 namespace zv {
 namespace {
 
 std::string Show(glm::ivec4 c) {
-  return "rgba(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-         std::to_string(c.a) + ")";
+  return "rgba(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) +
+         "," + std::to_string(c.a) + ")";
 }
 
 class RenderFeatures : public ::testing::Test {
@@ -49,7 +49,8 @@ class RenderFeatures : public ::testing::Test {
   }
 
   glm::ivec4 Pixel(const std::vector<std::uint8_t>& px, glm::ivec2 at) const {
-    const std::size_t i = (static_cast<std::size_t>(at.y) * kSize.x + static_cast<std::size_t>(at.x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(at.y) * kSize.x + static_cast<std::size_t>(at.x)) * 4;
     return {px[i], px[i + 1], px[i + 2], px[i + 3]};
   }
   std::vector<std::uint8_t> Draw() {
@@ -74,10 +75,12 @@ class RenderFeatures : public ::testing::Test {
   /// Where a world point shows, in pixels from the top left (as the renderer's camera sees it).
   glm::vec2 ScreenOf(const Camera& camera, glm::vec3 world) const {
     const Transform& t = camera.transform();
-    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    const glm::mat4 pose =
+        glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
     const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(pose);
-    const glm::vec4 clip = camera.ProjectionMatrix(static_cast<float>(kSize.x) / static_cast<float>(kSize.y)) *
-                           view * glm::vec4(world, 1.0f);
+    const glm::vec4 clip =
+        camera.ProjectionMatrix(static_cast<float>(kSize.x) / static_cast<float>(kSize.y)) * view *
+        glm::vec4(world, 1.0f);
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
     return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(kSize.x),
             (0.5f - ndc.y * 0.5f) * static_cast<float>(kSize.y)};
@@ -179,7 +182,8 @@ TEST_F(RenderFeatures, ALongFloorFollowsTheCurveInsteadOfTiltingAsOnePlane) {
   WorldBend::Current().SetVerticalSize(-3.0f);
   const auto px = Draw();
   // 10 m beyond the start the floor has sunk 0.3 m; 50 m beyond, 7.5 m and out of that view.
-  const glm::ivec2 bentNear(ScreenOf(camera, {0, 0.1f + WorldBend::Current().HeightChange(20.0f), 20}));
+  const glm::ivec2 bentNear(
+      ScreenOf(camera, {0, 0.1f + WorldBend::Current().HeightChange(20.0f), 20}));
   EXPECT_TRUE(isFloor(Pixel(px, bentNear))) << Show(Pixel(px, bentNear));
   EXPECT_FALSE(isFloor(Pixel(px, flatFar))) << Show(Pixel(px, flatFar));
   EXPECT_GT(m_renderer->lastTriangleCount(), 12u) << "the floor was cut along its length";

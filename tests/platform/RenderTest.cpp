@@ -8,32 +8,32 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/ui/Button.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/render/GameWindow.h"
 #include "platform/render/GlRenderer.h"
-#include "platform/ui/Image.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/core/Object.h"
 #include "platform/render/PrimitiveMeshes.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/core/Scene.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/WorldBend.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextRasterizer.h"
 #include "platform/ui/UiRenderer.h"
-#include "platform/render/WorldBend.h"
 
 namespace zv {
 namespace {
 
 std::string Show(glm::ivec4 c) {
-  return "rgba(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-         std::to_string(c.a) + ")";
+  return "rgba(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) +
+         "," + std::to_string(c.a) + ")";
 }
 
 struct MeshCase {
@@ -297,9 +297,12 @@ TEST_F(RenderGl, ModelsUnderInterfaceElementsDrawInTheirPlaceAndOrder) {
   const std::size_t worldTriangles = m_renderer->lastTriangleCount();
   auto px = DrawScene();
   const int belowCentre = kSize.y * 3 / 4 + 4;  // 4 px below the element's centre
-  EXPECT_TRUE(IsRed(Pixel(px, kSize.x / 2, belowCentre))) << Show(Pixel(px, kSize.x / 2, belowCentre));
-  EXPECT_GT(Pixel(px, kSize.x / 2, kSize.y / 2).b, 200) << "the later element is drawn over the model";
-  EXPECT_EQ(m_renderer->lastTriangleCount(), worldTriangles) << "the model is not part of the world";
+  EXPECT_TRUE(IsRed(Pixel(px, kSize.x / 2, belowCentre)))
+      << Show(Pixel(px, kSize.x / 2, belowCentre));
+  EXPECT_GT(Pixel(px, kSize.x / 2, kSize.y / 2).b, 200)
+      << "the later element is drawn over the model";
+  EXPECT_EQ(m_renderer->lastTriangleCount(), worldTriangles)
+      << "the model is not part of the world";
 
   slot.SetActive(false);
   px = DrawScene();
@@ -334,7 +337,8 @@ TEST_F(RenderGl, ASignInTheWorldIsABoardWithItsTextOnIt) {
 }
 
 TEST_F(RenderGl, PngFilesRoundTripAndBadPathsFail) {
-  const std::vector<std::uint8_t> rgba{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 255};
+  const std::vector<std::uint8_t> rgba{255, 0, 0,   255, 0, 255, 0, 255,
+                                       0,   0, 255, 255, 9, 9,   9, 255};
   const std::string path = ::testing::TempDir() + "zorvane-render-test.png";
   std::string error;
   ASSERT_TRUE(GameWindow::SavePng(path, rgba, {2, 2}, error)) << error;

@@ -176,9 +176,7 @@ TEST(MainLoopSteps, PhysicsRunsAfterFixedUpdateWithTheFixedDelta) {
   std::vector<std::string> order;
   struct Stepper : Component {
     std::vector<std::string>* order = nullptr;
-    void FixedUpdate() override {
-      order->push_back("fixed " + std::to_string(time().deltaTime()));
-    }
+    void FixedUpdate() override { order->push_back("fixed " + std::to_string(time().deltaTime())); }
   };
   e.scene.CreateObject("s").AddComponentWith<Stepper>([&](Stepper& s) { s.order = &order; });
   e.loop.SetPhysicsStep([&](float dt) { order.push_back("physics " + std::to_string(dt)); });
@@ -235,8 +233,8 @@ TEST(Routines, ScaledWaitsFreezeAtTimeScaleZeroWhileRealTimeWaitsRun) {
   w.StartRoutine(w.WaitReal(1.0));
   w.Invoke(&Waiter::OnInvoke, 1.0);
   bool realCallRan = false;
-  e.scene.scheduler().After(w, 2.0, /*realTime=*/true, [&] { realCallRan = true; },
-                            e.scene.time());
+  e.scene.scheduler().After(
+      w, 2.0, /*realTime=*/true, [&] { realCallRan = true; }, e.scene.time());
   e.scene.time().timeScale = 0.0;
   e.Frames(60 * 3);
   EXPECT_EQ(w.scaledDone, 0);
@@ -281,7 +279,7 @@ TEST(Routines, WaitUntilChecksItsConditionOnceAFrame) {
   e.Frames(3);
   EXPECT_TRUE(w.steps.empty());
   *flag = true;
-  flag.reset();  // the routine's condition keeps its own reference
+  flag.reset();                    // the routine's condition keeps its own reference
   e.scene.time().timeScale = 0.0;  // not a timed wait: the time scale does not matter
   e.Frames(1);
   EXPECT_EQ(w.steps, std::vector<std::string>{"flag seen"});
@@ -319,7 +317,8 @@ TEST(TransformTest, WorldPoseThroughParentsAndEulerRoundTrip) {
   const glm::vec3 angles[] = {{10, 20, 30}, {350, 45, 5}, {80, 270, 0}, {0, 0, 0}};
   for (const glm::vec3& a : angles) {
     const glm::vec3 back = Transform::ToEuler(Transform::FromEuler(a));
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(back[i], a[i], 1e-2f) << a.x << "," << a.y << "," << a.z;
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(back[i], a[i], 1e-2f) << a.x << "," << a.y << "," << a.z;
   }
 }
 

@@ -237,8 +237,9 @@ TEST(MemoryPrefStore, SnapshotHasTheDurableStoresShape) {
     store->Save();
   }
   EXPECT_EQ(memory.Snapshot(), durable.Snapshot());
-  EXPECT_EQ(memory.Snapshot().dump(),
-            R"({"name":["string","rider"],"num_coins":["int",-7],"volume":["float",0.10000000149011612]})")
+  EXPECT_EQ(
+      memory.Snapshot().dump(),
+      R"({"name":["string","rider"],"num_coins":["int",-7],"volume":["float",0.10000000149011612]})")
       << "a float widens to the double it is exactly";
 }
 
@@ -599,8 +600,10 @@ struct BadRowCase {
 
 const BadRowCase kBadRowCases[] = {
     {"IntKindHoldingText", "INSERT INTO prefs VALUES('num_coins', 'int', 'lots')", "num_coins"},
-    {"IntKindOutOfRange", "INSERT INTO prefs VALUES('num_coins', 'int', 1099511627776)", "num_coins"},
-    {"MismatchedRowInTheLog", "INSERT INTO prefs VALUES('num_coins', 'int', 2.5)", "num_coins", true},
+    {"IntKindOutOfRange", "INSERT INTO prefs VALUES('num_coins', 'int', 1099511627776)",
+     "num_coins"},
+    {"MismatchedRowInTheLog", "INSERT INTO prefs VALUES('num_coins', 'int', 2.5)", "num_coins",
+     true},
     {"FloatKindHoldingInteger", "INSERT INTO prefs VALUES('maxFly', 'float', 3)", "maxFly"},
     {"StringKindHoldingNull", "INSERT INTO prefs VALUES('char_shop', 'string', NULL)", "char_shop"},
     {"BlobKey", "INSERT INTO prefs VALUES(x'00ff', 'int', 1)", nullptr},

@@ -60,21 +60,72 @@ INSTANTIATE_TEST_SUITE_P(
     Text, TextLayoutTest,
     ::testing::Values(
         LayoutCase{"FitsOnOneLine", "TAP TO PLAY", kFixed, {110, 20}, {"TAP TO PLAY"}, 20, true},
-        LayoutCase{"WrapsAtSpaces", "fly over the hill", kFixed, {90, 100}, {"fly over", "the hill"}, 20, true},
-        LayoutCase{"SpacesAtABreakAreDropped", "ab   cd", kFixed, {30, 100}, {"ab", "cd"}, 20, true},
-        LayoutCase{"ExplicitBreaksHold", "LEVEL 3\nCOMPLETED!", kFixed, {200, 100}, {"LEVEL 3", "COMPLETED!"}, 20, true},
+        LayoutCase{"WrapsAtSpaces",
+                   "fly over the hill",
+                   kFixed,
+                   {90, 100},
+                   {"fly over", "the hill"},
+                   20,
+                   true},
+        LayoutCase{
+            "SpacesAtABreakAreDropped", "ab   cd", kFixed, {30, 100}, {"ab", "cd"}, 20, true},
+        LayoutCase{"ExplicitBreaksHold",
+                   "LEVEL 3\nCOMPLETED!",
+                   kFixed,
+                   {200, 100},
+                   {"LEVEL 3", "COMPLETED!"},
+                   20,
+                   true},
         LayoutCase{"EmptyLinesStay", "a\n\nb", kFixed, {200, 100}, {"a", "", "b"}, 20, true},
-        LayoutCase{"CjkBreaksBetweenCharacters", "等级等级等", kFixed, {60, 100}, {"等级等", "级等"}, 20, true},
-        LayoutCase{"ClosingMarksStayWithTheirWord", "飞越越。", kFixed, {60, 100}, {"飞越", "越。"}, 20, true},
-        LayoutCase{"LatinRunsInsideCjkStayWhole", "看ABC看", kFixed, {40, 100}, {"看", "ABC", "看"}, 20, true},
-        LayoutCase{"ALongWordOverflows", "EINSTELLUNGEN", kFixed, {100, 100}, {"EINSTELLUNGEN"}, 20, false},
+        LayoutCase{"CjkBreaksBetweenCharacters",
+                   "等级等级等",
+                   kFixed,
+                   {60, 100},
+                   {"等级等", "级等"},
+                   20,
+                   true},
+        LayoutCase{"ClosingMarksStayWithTheirWord",
+                   "飞越越。",
+                   kFixed,
+                   {60, 100},
+                   {"飞越", "越。"},
+                   20,
+                   true},
+        LayoutCase{"LatinRunsInsideCjkStayWhole",
+                   "看ABC看",
+                   kFixed,
+                   {40, 100},
+                   {"看", "ABC", "看"},
+                   20,
+                   true},
+        LayoutCase{"ALongWordOverflows",
+                   "EINSTELLUNGEN",
+                   kFixed,
+                   {100, 100},
+                   {"EINSTELLUNGEN"},
+                   20,
+                   false},
         LayoutCase{"TooManyLinesOverflow", "a b c", kFixed, {10, 40}, {"a", "b", "c"}, 20, false},
         LayoutCase{"TwoLinesNeedALineSkipAndAnEm", "a b", kFixed, {10, 45}, {"a", "b"}, 20, true},
-        LayoutCase{"WithoutWrapALineStaysWhole", "fly over", kNoWrap, {40, 100}, {"fly over"}, 20, false},
-        LayoutCase{"BestFitShrinksAWordUntilItFits", "SETTINGS", kFit, {60, 30}, {"SETTINGS"}, 15, true},
+        LayoutCase{
+            "WithoutWrapALineStaysWhole", "fly over", kNoWrap, {40, 100}, {"fly over"}, 20, false},
+        LayoutCase{
+            "BestFitShrinksAWordUntilItFits", "SETTINGS", kFit, {60, 30}, {"SETTINGS"}, 15, true},
         LayoutCase{"BestFitKeepsTheSizeThatFits", "OK", kFit, {120, 30}, {"OK"}, 20, true},
-        LayoutCase{"BestFitStopsAtTheMinimum", "EINSTELLUNGEN", kFit, {60, 30}, {"EINSTELLUNGEN"}, 10, false},
-        LayoutCase{"BestFitRewrapsAtTheSmallerSize", "aa bb cc", kFit, {40, 30}, {"aa bb", "cc"}, 14, true}),
+        LayoutCase{"BestFitStopsAtTheMinimum",
+                   "EINSTELLUNGEN",
+                   kFit,
+                   {60, 30},
+                   {"EINSTELLUNGEN"},
+                   10,
+                   false},
+        LayoutCase{"BestFitRewrapsAtTheSmallerSize",
+                   "aa bb cc",
+                   kFit,
+                   {40, 30},
+                   {"aa bb", "cc"},
+                   14,
+                   true}),
     [](const ::testing::TestParamInfo<LayoutCase>& p) { return p.param.name; });
 
 TEST(TextLayoutBreaks, OpportunitiesFollowSpacesAndIdeographs) {
@@ -82,7 +133,8 @@ TEST(TextLayoutBreaks, OpportunitiesFollowSpacesAndIdeographs) {
   EXPECT_EQ(BreakOpportunities("等级 1"), (std::vector<std::size_t>{3, 7}));
   EXPECT_EQ(BreakOpportunities("「等」"), (std::vector<std::size_t>{}));
   EXPECT_EQ(BreakOpportunities(""), (std::vector<std::size_t>{}));
-  EXPECT_EQ(BreakOpportunities("\xff\xfe a"), (std::vector<std::size_t>{3})) << "malformed bytes are single characters";
+  EXPECT_EQ(BreakOpportunities("\xff\xfe a"), (std::vector<std::size_t>{3}))
+      << "malformed bytes are single characters";
 }
 
 TEST(TextLayoutFont, TheRealFontMeasuresWhatItDraws) {

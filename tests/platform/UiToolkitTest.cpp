@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "content/UiBuilder.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/core/Device.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Input.h"
 #include "platform/core/MainLoop.h"
 #include "platform/core/Platform.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/PointerArea.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Toggle.h"
 
@@ -37,7 +37,8 @@ struct UiFixture : ::testing::Test {
     events = &scene.CreateObject("EventSystem").AddComponent<EventSystem>();
     input.SetPointerHandler([this](const PointerEvent& e) { events->HandlePointer(e); });
     Canvas& back = ui::MakeCanvas(scene, "PlayArea", -100);
-    Image& surface = ui::Panel(back.object(), "Surface", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 0, 0});
+    Image& surface =
+        ui::Panel(back.object(), "Surface", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 0, 0});
     surface.object().GetComponent<RectTransform>()->Stretch();
     surface.object().AddComponent<PointerArea>().onDown.AddListener([this] { ++playDowns; });
   }
@@ -98,7 +99,7 @@ TEST_F(UiFixture, TouchGoesToTheTopmostControlAndOnlyLeftoversReachThePlayArea) 
       .onClick.AddListener([&] { ++laterClicks; });
 
   const glm::vec2 centre{270, 480};
-  Tap(centre);  // both canvases cover it: the higher order wins
+  Tap(centre);                     // both canvases cover it: the higher order wins
   Tap(centre + glm::vec2(75, 0));  // only Low there, and Later on top of Btn
   Tap(centre + glm::vec2(0, 80));  // only Low's Btn
   Tap({10, 10});                   // nothing of the interface

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "run/Data.h"
 #include "platform/core/Input.h"
 #include "platform/core/MainLoop.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
+#include "run/Data.h"
 
 namespace zv {
 namespace {

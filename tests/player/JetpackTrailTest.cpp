@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Object.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/core/Object.h"
 #include "player/JetapackFxController.h"
 #include "player/RiderGame.h"
 #include "player/SkinChange.h"

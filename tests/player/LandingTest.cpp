@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/core/Scene.h"
 #include "player/RiderGame.h"
 
 namespace zv::test {

@@ -26,7 +26,8 @@ class ParachuteTest : public RiderGame {
     Stats::Instance().parachuteLevel(parachuteLevel);
     NewRun(10, 10);
     Flight f;
-    f.packsShown = !rider().m_parachuteBackpack.empty() && rider().m_parachuteBackpack[0]->activeSelf();
+    f.packsShown =
+        !rider().m_parachuteBackpack.empty() && rider().m_parachuteBackpack[0]->activeSelf();
     Tap();
     double openedAt = -1.0;
     int frames = 0;
@@ -34,8 +35,9 @@ class ParachuteTest : public RiderGame {
         [&] {
           ++frames;
           if (rider().m_isParachuteUsed && openedAt < 0.0) openedAt = frames / 60.0;
-          const bool released = rider().m_parachuteRigidbody &&
-                                rider().m_parachuteRigidbody->object().parent() != &rider().m_ragdollPelvis->object();
+          const bool released =
+              rider().m_parachuteRigidbody &&
+              rider().m_parachuteRigidbody->object().parent() != &rider().m_ragdollPelvis->object();
           if (openedAt >= 0.0 && released && f.glide == 0.0) f.glide = frames / 60.0 - openedAt;
           return Data::s_isGameOver;
         },
@@ -56,8 +58,9 @@ TEST_F(ParachuteTest, ABoughtParachuteShowsOpensGlidesForItsTimeAndFliesFarther)
     EXPECT_TRUE(f.packsShown) << "level " << level;
     ASSERT_TRUE(f.opened) << "level " << level;
     EXPECT_NEAR(f.glide, gm().m_parachuteFlyTime, 0.2) << "level " << level;
-    EXPECT_FLOAT_EQ(gm().m_parachuteFlyTime,
-                    gm().m_baseParachuteTime + gm().m_upgradeParachuteTime * static_cast<float>(level - 1));
+    EXPECT_FLOAT_EQ(
+        gm().m_parachuteFlyTime,
+        gm().m_baseParachuteTime + gm().m_upgradeParachuteTime * static_cast<float>(level - 1));
     EXPECT_GT(f.distance, previous + 10.0f) << "level " << level << " flies farther";
     previous = f.distance;
   }

@@ -187,7 +187,8 @@ TEST_F(RiderContactTest, EveryObstacleOfTheCatalogueAnswersARelayedTouchFromTheA
   names.emplace_back("Springboard");
   for (const bool grounded : {false, true}) {
     for (const std::string& name : names) {
-      const Template recipe = name == "Springboard" ? SpringboardTemplate() : *ObstacleTemplate(name);
+      const Template recipe =
+          name == "Springboard" ? SpringboardTemplate() : *ObstacleTemplate(name);
       Object& o = scene.Instantiate(recipe, nullptr, {0.0f, 0.0f, 10.0f}, glm::quat(1, 0, 0, 0));
       Object& part = Mover("Limb", "Untagged", {0.0f, 1.0f, 5.0f});
       part.AddComponent<CollosionController>();

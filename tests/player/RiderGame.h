@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "content/RiderRig.h"
-#include "run/Data.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
 #include "platform/core/Input.h"
 #include "platform/core/Object.h"
 #include "player/PlayerController.h"
 #include "progress/Stats.h"
+#include "run/Data.h"
 #include "support/GameApp.h"
 #include "world/LevelController.h"
 

@@ -3,12 +3,12 @@
 #include <cstdint>
 
 #include "content/RampContent.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Text.h"
 #include "player/RiderGame.h"
 #include "player/RoadStateTrigger.h"
 #include "player/StartZoneJumpFactor.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/core/Scene.h"
-#include "platform/ui/Text.h"
 #include "ui/GameUI.h"
 #include "ui/UIProc.h"
 
@@ -32,8 +32,10 @@ TEST_F(RiderRunTest, ScriptedRunLaunchesFliesLandsAndScoresWholeMetres) {
   EXPECT_FALSE(rider().m_isOnBike);
   EXPECT_TRUE(rider().m_tapIsBlocked);
   const float fullTank = gm().m_jetFlyForwardTime;
-  ASSERT_TRUE(RunUntil([&] { return !rider().m_PlayerRigidbody; }, 6.0)) << "the bike is left behind";
-  ASSERT_TRUE(RunUntil([&] { return gm().m_jetFlyForwardTimer < fullTank; }, 3.0)) << "thrust burns fuel";
+  ASSERT_TRUE(RunUntil([&] { return !rider().m_PlayerRigidbody; }, 6.0))
+      << "the bike is left behind";
+  ASSERT_TRUE(RunUntil([&] { return gm().m_jetFlyForwardTimer < fullTank; }, 3.0))
+      << "thrust burns fuel";
   ASSERT_TRUE(RunUntil([&] { return gm().m_jetFlyForwardTimer == 0.0f; }, 10.0));
   EXPECT_EQ(rider().m_jetPack->object().parent(), rider().m_flyCharacterRoot.get())
       << "an empty tank with the finger down throws the jetpack off";
@@ -62,7 +64,8 @@ TEST_F(RiderRunTest, EarlyTapShowsItsVerdictThenLosesTheRunAndFallsToRest) {
   EXPECT_DOUBLE_EQ(app->scene().time().timeScale, PlayerController::kVerdictTimeScale);
   app->RunFor(0.9);
   EXPECT_FALSE(Data::s_isGameOver);
-  ASSERT_TRUE(RunUntil([&] { return Data::s_isGameOver; }, 0.2)) << "the run ends after the verdict";
+  ASSERT_TRUE(RunUntil([&] { return Data::s_isGameOver; }, 0.2))
+      << "the run ends after the verdict";
   EXPECT_TRUE(rider().m_isCrashed);
   EXPECT_DOUBLE_EQ(app->scene().time().timeScale, 1.0);
   EXPECT_EQ(Stats::Instance().scores(), 0);

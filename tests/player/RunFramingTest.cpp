@@ -27,8 +27,10 @@ class RunFramingTest : public RiderGame {
     RunUntil(
         [&] {
           if (rider().m_isOnBike && rider().m_readyForJumpTimer > 1.2f) {
-            const glm::vec3 camera = CameraController::Instance->m_camera->object().transform().position();
-            const glm::vec3 aim{0.0f, std::max(Data::s_playerPosition.y, 2.0f), Data::s_playerPosition.z};
+            const glm::vec3 camera =
+                CameraController::Instance->m_camera->object().transform().position();
+            const glm::vec3 aim{0.0f, std::max(Data::s_playerPosition.y, 2.0f),
+                                Data::s_playerPosition.z};
             offsets.push_back(camera - aim);
           }
           return rider().m_isRocketLaunchUsed;

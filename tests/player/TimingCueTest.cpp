@@ -1,5 +1,5 @@
-#include "platform/ui/Image.h"
 #include "platform/core/Object.h"
+#include "platform/ui/Image.h"
 #include "player/RiderGame.h"
 #include "ui/GameUI.h"
 #include "ui/UIProc.h"
@@ -22,9 +22,9 @@ TEST_F(TimingCueTest, TheCueFillsTowardThePerfectZoneAndDrainsAfterIt) {
     float d;
     float factor;
     float fill;
-  } cases[] = {{-6.0f, 0.5f, 0.0f},   {-4.75f, 0.75f, 0.5f}, {-3.6f, 0.75f, 0.96f},
-               {-3.0f, 1.0f, 1.0f},   {-2.3f, 0.75f, 1.0f},  {-1.15f, 0.5f, 0.5f},
-               {0.0f, 0.5f, 0.0f},    {2.0f, 0.5f, 0.0f},    {-8.0f, 0.5f, 0.0f}};
+  } cases[] = {{-6.0f, 0.5f, 0.0f}, {-4.75f, 0.75f, 0.5f}, {-3.6f, 0.75f, 0.96f},
+               {-3.0f, 1.0f, 1.0f}, {-2.3f, 0.75f, 1.0f},  {-1.15f, 0.5f, 0.5f},
+               {0.0f, 0.5f, 0.0f},  {2.0f, 0.5f, 0.0f},    {-8.0f, 0.5f, 0.0f}};
   for (const auto& c : cases) EXPECT_NEAR(ui.CueFill(c.d, c.factor), c.fill, 1e-5f) << c.d;
 }
 

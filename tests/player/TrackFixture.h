@@ -8,15 +8,15 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "run/Data.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/core/Input.h"
 #include "platform/core/MainLoop.h"
 #include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/core/Scene.h"
 #include "player/PlayerController.h"
+#include "run/Data.h"
 
 namespace zv::test {
 

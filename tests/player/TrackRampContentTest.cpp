@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "content/RampContent.h"
-#include "platform/physics/Collider.h"
 #include "platform/core/Object.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "player/RoadStateTrigger.h"
 #include "player/StartZoneJumpFactor.h"
 #include "support/LogCapture.h"

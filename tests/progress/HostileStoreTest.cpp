@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/UiAutomation.h"
-#include "run/Data.h"
 #include "platform/core/Input.h"
 #include "platform/core/Platform.h"
 #include "platform/store/PrefStore.h"
+#include "run/Data.h"
 #include "support/GameApp.h"
 
 namespace zv {
@@ -46,14 +46,17 @@ TEST_P(HostileStoreTest, ARunAndItsPayoutSaturate) {
   EXPECT_EQ(prefs.GetInt(c.key, 0), c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bounds, HostileStoreTest,
-    ::testing::Values(StoreCase{"curr_level", INT_MAX, INT_MAX}, StoreCase{"num_coins", INT_MAX, INT_MAX},
-                      StoreCase{"total_coins", INT_MAX, INT_MAX}, StoreCase{"diamonds", INT_MAX, INT_MAX},
-                      StoreCase{"total_diamonds", INT_MAX, INT_MAX},
-                      StoreCase{"firstJumpDistanceLevel", INT_MIN, INT_MIN},
-                      StoreCase{"forwardVelocityLevel", INT_MAX, INT_MAX}),
-    [](const ::testing::TestParamInfo<StoreCase>& p) { return std::string(p.param.key) + (p.param.stored < 0 ? "_Min" : "_Max"); });
+INSTANTIATE_TEST_SUITE_P(Bounds, HostileStoreTest,
+                         ::testing::Values(StoreCase{"curr_level", INT_MAX, INT_MAX},
+                                           StoreCase{"num_coins", INT_MAX, INT_MAX},
+                                           StoreCase{"total_coins", INT_MAX, INT_MAX},
+                                           StoreCase{"diamonds", INT_MAX, INT_MAX},
+                                           StoreCase{"total_diamonds", INT_MAX, INT_MAX},
+                                           StoreCase{"firstJumpDistanceLevel", INT_MIN, INT_MIN},
+                                           StoreCase{"forwardVelocityLevel", INT_MAX, INT_MAX}),
+                         [](const ::testing::TestParamInfo<StoreCase>& p) {
+                           return std::string(p.param.key) + (p.param.stored < 0 ? "_Min" : "_Max");
+                         });
 
 }  // namespace
 }  // namespace zv

@@ -6,10 +6,10 @@
 #include <climits>
 #include <string>
 
-#include "platform/store/MemoryPrefStore.h"
 #include "platform/core/Platform.h"
 #include "platform/services/RemoteSettings.h"
 #include "platform/services/TrustedClock.h"
+#include "platform/store/MemoryPrefStore.h"
 
 namespace zv {
 namespace {

@@ -12,20 +12,21 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/services/AttributionSdk.h"
+#include "debug/OutTo.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Device.h"
-#include "platform/services/DeviceAnalyticsSdk.h"
 #include "platform/core/Input.h"
 #include "platform/core/MainLoop.h"
-#include "platform/store/MemoryPrefStore.h"
 #include "platform/core/Platform.h"
+#include "platform/core/Scene.h"
+#include "platform/services/AttributionSdk.h"
+#include "platform/services/DeviceAnalyticsSdk.h"
 #include "platform/services/ProductAnalyticsSdk.h"
 #include "platform/services/RemoteSettings.h"
 #include "platform/services/RewardedVideoSdk.h"
-#include "platform/core/Scene.h"
 #include "platform/services/SocialSdk.h"
 #include "platform/services/TrustedClock.h"
+#include "platform/store/MemoryPrefStore.h"
 #include "progress/Stats.h"
 #include "services/ADs.h"
 #include "services/Analytics.h"
@@ -33,7 +34,6 @@
 #include "services/SocialMan.h"
 #include "services/TimerCall.h"
 #include "support/LogCapture.h"
-#include "debug/OutTo.h"
 
 namespace zv::test {
 

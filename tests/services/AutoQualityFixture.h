@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "debug/OutTo.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Device.h"
 #include "platform/core/Input.h"
 #include "platform/core/MainLoop.h"
-#include "platform/store/MemoryPrefStore.h"
 #include "platform/core/Platform.h"
+#include "platform/core/Scene.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/services/RemoteSettings.h"
-#include "platform/core/Scene.h"
 #include "platform/services/TrustedClock.h"
+#include "platform/store/MemoryPrefStore.h"
 #include "progress/Stats.h"
 #include "support/LogCapture.h"
-#include "debug/OutTo.h"
 
 namespace zv::test {
 

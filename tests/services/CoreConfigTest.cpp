@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/LogCapture.h"
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
+#include "support/LogCapture.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,7 +20,6 @@ namespace zv {
 namespace {
 
 constexpr const char* kSecret = "Qx7Lm2Pz9Rk4Tw8Vb3Nc6J";
-
 
 using test::LogCapture;
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/LogCapture.h"
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
+#include "support/LogCapture.h"
 
 #include <algorithm>
 #include <memory>
@@ -12,17 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/InAppReview.h"
 #include "platform/core/Input.h"
 #include "platform/core/MainLoop.h"
 #include "platform/core/Platform.h"
 #include "platform/core/Scene.h"
+#include "platform/services/InAppReview.h"
 
 namespace zv {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-
 
 using test::LogCapture;
 

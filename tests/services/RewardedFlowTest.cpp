@@ -2,9 +2,9 @@
 // callback, the sound mute while a video shows, and the failing-load retry.
 #include <gtest/gtest.h>
 
-#include "run/Data.h"
 #include "platform/services/RewardedVideoSdk.h"
 #include "progress/Stats.h"
+#include "run/Data.h"
 #include "services/ADs.h"
 #include "services/SoundsMan.h"
 #include "support/GameApp.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/NullAudioBackend.h"
 #include "platform/core/Input.h"
 #include "platform/core/MainLoop.h"
-#include "platform/audio/NullAudioBackend.h"
 #include "platform/core/Platform.h"
 #include "platform/core/Scene.h"
 

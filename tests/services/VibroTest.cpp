@@ -7,9 +7,9 @@
 
 #include "platform/core/Input.h"
 #include "platform/core/MainLoop.h"
-#include "platform/services/NullHaptics.h"
 #include "platform/core/Platform.h"
 #include "platform/core/Scene.h"
+#include "platform/services/NullHaptics.h"
 #include "services/VibroProc.h"
 #include "support/LogCapture.h"
 

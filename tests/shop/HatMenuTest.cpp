@@ -5,19 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include "run/Data.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Input.h"
 #include "platform/core/MainLoop.h"
-#include "platform/store/MemoryPrefStore.h"
 #include "platform/core/Object.h"
 #include "platform/core/Platform.h"
-#include "platform/services/RemoteSettings.h"
 #include "platform/core/Scene.h"
-#include "platform/ui/Text.h"
+#include "platform/services/RemoteSettings.h"
 #include "platform/services/TrustedClock.h"
+#include "platform/store/MemoryPrefStore.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "player/PlayerController.h"
 #include "progress/Stats.h"
+#include "run/Data.h"
 #include "world/AssetsContainer.h"
 
 namespace zv {
@@ -37,10 +37,12 @@ class HatMenuTest : public ::testing::Test {
     Object& catalogue = scene.CreateObject("Catalogue");
     AssetsContainer& assets = catalogue.AddComponent<AssetsContainer>();
     for (int i = 0; i < kHats; ++i) {
-      assets.m_hatSkins.push_back({Template{"Hat" + std::to_string(i), {}}, "hat" + std::to_string(i)});
+      assets.m_hatSkins.push_back(
+          {Template{"Hat" + std::to_string(i), {}}, "hat" + std::to_string(i)});
     }
     for (int i = 0; i < kVip; ++i) {
-      assets.m_hatSkinsVip.push_back({Template{"Vip" + std::to_string(i), {}}, "vip" + std::to_string(i)});
+      assets.m_hatSkinsVip.push_back(
+          {Template{"Vip" + std::to_string(i), {}}, "vip" + std::to_string(i)});
     }
     riderObject = &scene.CreateObject("Rider");
     riderObject->AddComponent<PlayerController>();
@@ -63,7 +65,9 @@ class HatMenuTest : public ::testing::Test {
   MemoryPrefStore prefs;
   RemoteSettings remote;
   TrustedClock clock{nullptr, [] { return 0.0; },
-                     [] { return DateTime::FromCivil({2024, 5, 1, 12, 0, 0, 0}); }};
+                     [] {
+                       return DateTime::FromCivil({2024, 5, 1, 12, 0, 0, 0});
+                     }};
   Scene scene;
   Input input;
   MainLoop loop{scene, input};
@@ -102,7 +106,7 @@ TEST(HatCycle, NextHatFollowsTheOwnedOrdinaryHatsThenTheVipHats) {
     int vip;
     int next;
   } cases[] = {
-      {0, 1, 2, -2}, {0, 3, 2, 1}, {2, 3, 2, -2}, {-2, 3, 2, -1},
+      {0, 1, 2, -2}, {0, 3, 2, 1},  {2, 3, 2, -2}, {-2, 3, 2, -1},
       {-1, 3, 2, 0}, {-1, 1, 1, 0}, {0, 1, 0, 0},  {5, 3, 2, -2},
   };
   for (const Case& c : cases) {
@@ -115,7 +119,8 @@ TEST_F(HatMenuTest, HatNumbersNameOrdinaryAndVipEntries) {
   struct Case {
     int hat;
     const char* icon;  // null: no such hat
-  } cases[] = {{0, "hat0"}, {11, "hat11"}, {12, nullptr}, {-1, "vip0"}, {-2, "vip1"}, {-3, nullptr}};
+  } cases[] = {{0, "hat0"},  {11, "hat11"}, {12, nullptr},
+               {-1, "vip0"}, {-2, "vip1"},  {-3, nullptr}};
   for (const Case& c : cases) {
     const HatSkin* hat = AssetsContainer::FindHat(c.hat);
     if (!c.icon) {

@@ -8,17 +8,18 @@
 #include <utility>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
 #include "app/UiAutomation.h"
+#include "fx/EffectProc.h"
+#include "platform/core/Object.h"
 #include "platform/services/AnalyticsValue.h"
+#include "platform/services/RewardedVideoSdk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/core/Object.h"
-#include "platform/services/RewardedVideoSdk.h"
 #include "platform/ui/Text.h"
 #include "player/SkinChange.h"
 #include "progress/Stats.h"
@@ -26,7 +27,6 @@
 #include "services/Analytics.h"
 #include "shop/BuyJetPackButton.h"
 #include "support/GameApp.h"
-#include "fx/EffectProc.h"
 #include "ui/UIProc.h"
 #include "ui/WndMainMenu.h"
 #include "world/AssetsContainer.h"
@@ -51,12 +51,12 @@ struct KindCase {
 };
 
 constexpr KindCase kKinds[] = {
-    {Kind::Jetpack, "BtnTabJetpacks", "PageJetpacks", "BUY_SKIN_ROCKET", "rocket", &Stats::JetpackSkin,
-     &Stats::JetpackShopMask, &WndShopMenu::m_bntJetPacks},
+    {Kind::Jetpack, "BtnTabJetpacks", "PageJetpacks", "BUY_SKIN_ROCKET", "rocket",
+     &Stats::JetpackSkin, &Stats::JetpackShopMask, &WndShopMenu::m_bntJetPacks},
     {Kind::Character, "BtnTabCharacters", "PageCharacters", "BUY_SKIN", "skin", &Stats::CharSkin,
      &Stats::CharShopMask, &WndShopMenu::m_bntCharSkins},
-    {Kind::Bike, "BtnTabBikes", "PageBikes", "BUY_SKIN_BIKE", "bike", &Stats::BikeSkin, &Stats::BikeShopMask,
-     &WndShopMenu::m_bntBikeSkins},
+    {Kind::Bike, "BtnTabBikes", "PageBikes", "BUY_SKIN_BIKE", "bike", &Stats::BikeSkin,
+     &Stats::BikeShopMask, &WndShopMenu::m_bntBikeSkins},
 };
 
 class ShopTest : public ::testing::Test {
@@ -80,8 +80,12 @@ class ShopTest : public ::testing::Test {
 
   Stats& stats() { return Stats::Instance(); }
   WndShopMenu& shop() { return *UIProc::Instance()->m_wndShop; }
-  BuyJetPackButton& Item(const KindCase& k, int i) { return *(shop().*k.list)[static_cast<std::size_t>(i)].JetPackButton; }
-  int ListPrice(const KindCase& k, int i) { return (shop().*k.list)[static_cast<std::size_t>(i)].price; }
+  BuyJetPackButton& Item(const KindCase& k, int i) {
+    return *(shop().*k.list)[static_cast<std::size_t>(i)].JetPackButton;
+  }
+  int ListPrice(const KindCase& k, int i) {
+    return (shop().*k.list)[static_cast<std::size_t>(i)].price;
+  }
 
   bool TryClick(const std::string& path, std::string& error) {
     return UiAutomation::Click(game.app->scene(), path, error);
@@ -101,9 +105,12 @@ class ShopTest : public ::testing::Test {
     const auto at = static_cast<std::size_t>(i);
     switch (k.kind) {
       case Kind::Jetpack:
-        return rig.m_flyJetpack && rig.m_flyJetpack->name() == AssetsContainer::Instance->m_jetpackPrefabs[at]->name;
-      case Kind::Character: return rig.m_charFlySkin[at]->activeSelf();
-      case Kind::Bike: break;
+        return rig.m_flyJetpack &&
+               rig.m_flyJetpack->name() == AssetsContainer::Instance->m_jetpackPrefabs[at]->name;
+      case Kind::Character:
+        return rig.m_charFlySkin[at]->activeSelf();
+      case Kind::Bike:
+        break;
     }
     return rig.m_bikeSkin[at]->activeSelf();
   }
@@ -145,7 +152,8 @@ TEST_F(ShopTest, AnAffordableLockedItemIsBoughtStoredWornAndReported) {
     EXPECT_FALSE(Item(k, 1).m_lockIcon->activeSelf());
     EXPECT_FALSE(Item(k, 1).m_priceObj->activeSelf());
     EXPECT_EQ(shop().m_txtDiamonds->text, "× 0");
-    EXPECT_EQ(UIProc::Instance()->m_mainMenu->m_txtDiamonds->text, "0") << "the menu's numbers follow";
+    EXPECT_EQ(UIProc::Instance()->m_mainMenu->m_txtDiamonds->text, "0")
+        << "the menu's numbers follow";
 
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[1].first, k.buyEvent);
@@ -208,7 +216,7 @@ TEST_F(ShopTest, RemotePricesReplaceTheListPricesOnTheButtonsAndAtTheTill) {
       {kKinds[2], "jewels_bike_3", 0},
   };
   for (const Case& c : cases) app.SetRemote(c.key, c.price);
-  app.SetRemote("jewels_char_3", 1);  // the Latin spelling is not the key
+  app.SetRemote("jewels_char_3", 1);      // the Latin spelling is not the key
   app.SetRemote("jewels_rocket_3", -40);  // a negative price keeps the list's
   UIProc::Instance()->OnClickOpenStore(true);
 
@@ -238,9 +246,12 @@ TEST_F(ShopTest, JetpacksAndTheBadgeGoByTheListPriceWhileATapGoesByTheRemoteOne)
   stats().Diamonds(listPrice);
   UIProc::Instance()->OnClickOpenStore(true);
   EXPECT_TRUE(WndShopMenu::IsHaveUnlocked());
-  EXPECT_EQ(EffectProc::GetProc(Item(kKinds[0], 1).object()).effects().size(), 3u) << "pause, up, down";
-  EXPECT_FALSE(EffectProc::GetProc(Item(kKinds[0], 2).object()).HasEffects()) << "too dear to pulse";
-  EXPECT_FALSE(EffectProc::GetProc(Item(kKinds[1], 1).object()).HasEffects()) << "only jetpacks pulse";
+  EXPECT_EQ(EffectProc::GetProc(Item(kKinds[0], 1).object()).effects().size(), 3u)
+      << "pause, up, down";
+  EXPECT_FALSE(EffectProc::GetProc(Item(kKinds[0], 2).object()).HasEffects())
+      << "too dear to pulse";
+  EXPECT_FALSE(EffectProc::GetProc(Item(kKinds[1], 1).object()).HasEffects())
+      << "only jetpacks pulse";
   TapItem(kKinds[0], 1);
   EXPECT_EQ(stats().Diamonds(), listPrice);
   EXPECT_EQ(stats().JetpackShopMask(), "1");
@@ -261,7 +272,8 @@ TEST_F(ShopTest, ShowingSwitchesToTheShopViewAndTheBackButtonRestoresTheRunView)
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events[0].first, "SHOP_OPEN");
   EXPECT_TRUE(events[0].second.empty());
-  EXPECT_EQ(EffectProc::GetProc(shop().m_btnTab3->object()).effects().size(), 3u) << "the tabs pop in";
+  EXPECT_EQ(EffectProc::GetProc(shop().m_btnTab3->object()).effects().size(), 3u)
+      << "the tabs pop in";
   app.RunFor(1.5);
   EXPECT_FLOAT_EQ(shop().m_btnTab3->transform().localScale().x, 1.0f);
 
@@ -342,9 +354,9 @@ TEST_F(ShopTest, TheMenuOffersTheShopAndBadgesItWhileSomethingIsAffordable) {
     bool shopButton;
     bool badge;
   } cases[] = {
-      {3, 1000, "1", false, true},   // too early for the button
+      {3, 1000, "1", false, true},  // too early for the button
       {4, 0, "1", true, false},
-      {4, 149, "1", true, false},    // every locked item costs 150 or more
+      {4, 149, "1", true, false},  // every locked item costs 150 or more
       {4, 150, "1", true, true},
       {4, 100000, "111", true, true},
   };

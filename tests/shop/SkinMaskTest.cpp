@@ -16,15 +16,16 @@ TEST(SkinMask, StoredTextReadsAsOneFlagPerCatalogueItem) {
     int count;
     Flags owned;
   } cases[] = {
-      {"1", 5, {true, false, false, false, false}},   // the stored default: item 0 only
-      {"", 3, {false, false, false}},                 // nothing owned, not even item 0
+      {"1", 5, {true, false, false, false, false}},     // the stored default: item 0 only
+      {"", 3, {false, false, false}},                   // nothing owned, not even item 0
       {"1x1?0", 5, {true, false, true, false, false}},  // anything but "1" is not owned
-      {"11111", 3, {true, true, true}},               // a longer text is read up to the catalogue
-      {"101", 4, {true, false, true, false}},         // the catalogue grew: the new item is locked
+      {"11111", 3, {true, true, true}},                 // a longer text is read up to the catalogue
+      {"101", 4, {true, false, true, false}},  // the catalogue grew: the new item is locked
       {"1", 0, {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SkinMask::Parse(c.text, c.count), c.owned) << '"' << c.text << "\" with " << c.count << " items";
+    EXPECT_EQ(SkinMask::Parse(c.text, c.count), c.owned)
+        << '"' << c.text << "\" with " << c.count << " items";
   }
 }
 
@@ -35,12 +36,11 @@ TEST(SkinMask, OwningRebuildsTheTextAtTheCatalogueLength) {
     int own;
     const char* written;
   } cases[] = {
-      {"1", 5, 3, "10010"},
-      {"", 2, 1, "01"},
-      {"1x1?", 4, 1, "1110"},      // foreign characters are rewritten as "0"
-      {"101", 4, 3, "1011"},       // the grown catalogue's text grows with it
-      {"11111", 3, 0, "111"},      // a longer text is cut to the catalogue
-      {"10010", 5, 3, "10010"},    // owning an owned item stores the same text
+      {"1", 5, 3, "10010"},     {"", 2, 1, "01"},
+      {"1x1?", 4, 1, "1110"},    // foreign characters are rewritten as "0"
+      {"101", 4, 3, "1011"},     // the grown catalogue's text grows with it
+      {"11111", 3, 0, "111"},    // a longer text is cut to the catalogue
+      {"10010", 5, 3, "10010"},  // owning an owned item stores the same text
   };
   for (const Case& c : cases) {
     Flags mask = SkinMask::Parse(c.stored, c.count);

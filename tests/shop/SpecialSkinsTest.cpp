@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "app/UiAutomation.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Object.h"
+#include "platform/ui/Image.h"
 #include "player/SkinChange.h"
 #include "progress/Stats.h"
 #include "shop/BuyJetPackButton.h"
@@ -36,7 +36,9 @@ class SpecialSkinsTest : public ::testing::Test {
   Stats& stats() { return Stats::Instance(); }
   UIProc& ui() { return *UIProc::Instance(); }
   WndShopNewSkins& pack() { return *ui().m_wndShopNewSkins; }
-  BuyJetPackButton& Card(int i) { return *pack().m_bntSkins[static_cast<std::size_t>(i)].JetPackButton; }
+  BuyJetPackButton& Card(int i) {
+    return *pack().m_bntSkins[static_cast<std::size_t>(i)].JetPackButton;
+  }
   void Click(const std::string& path) {
     std::string error;
     ASSERT_TRUE(UiAutomation::Click(app->scene(), path, error)) << error;
@@ -77,11 +79,10 @@ TEST_F(SpecialSkinsTest, TheMaskReadsAndWritesLikeEveryOwnershipMask) {
     int own;
     const char* written;
   } cases[] = {
-      {"1", {1, 2, 3, 4, 5}, 3, "100100"},
-      {"", {0, 1, 2, 3, 4, 5}, 0, "100000"},
-      {"1x1", {1, 3, 4, 5}, 5, "101001"},          // an unknown character reads as not owned
-      {"11111111", {}, 2, "111111"},               // cut to the pack's length
-      {"111111", {}, 4, "111111"},                 // owning an owned skin writes the same
+      {"1", {1, 2, 3, 4, 5}, 3, "100100"}, {"", {0, 1, 2, 3, 4, 5}, 0, "100000"},
+      {"1x1", {1, 3, 4, 5}, 5, "101001"},  // an unknown character reads as not owned
+      {"11111111", {}, 2, "111111"},       // cut to the pack's length
+      {"111111", {}, 4, "111111"},         // owning an owned skin writes the same
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -117,7 +118,8 @@ TEST_F(SpecialSkinsTest, EverySkinIsOwnedFromTheFirstStartWhateverTheStoreHolds)
     EXPECT_TRUE(card.m_unlockedBack->activeSelf());
     EXPECT_FALSE(card.m_lockIcon->activeSelf());
     EXPECT_FALSE(card.m_priceObj->activeSelf());
-    EXPECT_EQ(card.shownTemplate(), &*AssetsContainer::Instance->NewSkinsPrefabs()[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(card.shownTemplate(),
+              &*AssetsContainer::Instance->NewSkinsPrefabs()[static_cast<std::size_t>(i)]);
   }
   EXPECT_TRUE(WndShopNewSkins::IsOpen());
 }
@@ -149,7 +151,8 @@ TEST_F(SpecialSkinsTest, WearingSkinIStoresCharacterIPlus13AndPutsItOnTheRider) 
 
   // The shop and the pack compare against the same stored character.
   UIProc::Instance()->OnClickOpenStore(true);
-  for (const JetPacks& entry : ui().m_wndShop->m_bntCharSkins) EXPECT_FALSE(entry.JetPackButton->m_isButtonSelected);
+  for (const JetPacks& entry : ui().m_wndShop->m_bntCharSkins)
+    EXPECT_FALSE(entry.JetPackButton->m_isButtonSelected);
   ASSERT_TRUE(ui().m_wndShop->OnClickItem(WndShopMenu::Kind::Character, 0, 0));
   ui().m_wndShop->Hide();
   pack().Show(true);
@@ -160,7 +163,8 @@ TEST_F(SpecialSkinsTest, WearingSkinIStoresCharacterIPlus13AndPutsItOnTheRider) 
 TEST_F(SpecialSkinsTest, ThePackShowsTheRiderInTheShopViewAndItsBackButtonLeadsToTheMenu) {
   stats().level(4);
   ui().m_mainMenu->Show(true);
-  EXPECT_TRUE(ui().m_mainMenu->m_btnSpecialShop->activeSelf()) << "the menu offers the pack past level 3";
+  EXPECT_TRUE(ui().m_mainMenu->m_btnSpecialShop->activeSelf())
+      << "the menu offers the pack past level 3";
   Click("UIProc/WndMainMenu/BtnSpecialSkins");
   EXPECT_TRUE(pack().IsVisible());
   EXPECT_FALSE(ui().m_mainMenu->IsVisible());

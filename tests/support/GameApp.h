@@ -21,9 +21,9 @@ class GameApp {
  public:
   GameApp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_dir = std::filesystem::temp_directory_path() /
-            ("zorvane-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
-             info->name());
+    m_dir =
+        std::filesystem::temp_directory_path() / ("zorvane-" + std::to_string(::getpid()) + "-" +
+                                                  info->test_suite_name() + "-" + info->name());
     std::filesystem::remove_all(m_dir);
     options.headless = true;
     options.dataDir = m_dir.string();

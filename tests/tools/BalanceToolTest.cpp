@@ -34,13 +34,14 @@ TEST(BalanceReport, MilestonesAreTheFirstRunsThatReachThem) {
   SeedResult player;
   player.parachuteDistance = 600.0f;
   player.boosterLevel = 3;
-  player.runs = {MadeRun(1, 80, 2, 80, 0, 0.5), MadeRun(2, 520, 3, 520, 0, 1.0), MadeRun(3, 400, 4, 520, 1, 1.5),
-                 MadeRun(4, 650, 5, 650, 2, 2.0)};
+  player.runs = {MadeRun(1, 80, 2, 80, 0, 0.5), MadeRun(2, 520, 3, 520, 0, 1.0),
+                 MadeRun(3, 400, 4, 520, 1, 1.5), MadeRun(4, 650, 5, 650, 2, 2.0)};
   const struct {
     const char* milestone;
     int run;
   } cases[] = {{"first_upgrade", 3}, {"500m", 2}, {"parachute", 4}, {"booster_level", 3}};
-  for (const auto& c : cases) EXPECT_EQ(BalanceReport::RunReaching(player, c.milestone), c.run) << c.milestone;
+  for (const auto& c : cases)
+    EXPECT_EQ(BalanceReport::RunReaching(player, c.milestone), c.run) << c.milestone;
 
   SeedResult never = player;
   never.runs = {MadeRun(1, 80, 2, 80, 0, 0.5)};
@@ -62,8 +63,10 @@ TEST(BalanceReport, CasualTapsFollowTheirChances) {
   const struct {
     double u;
     float factor;
-  } cases[] = {{0.0, 1.0f}, {0.2499, 1.0f}, {0.25, 0.75f}, {0.7499, 0.75f}, {0.75, 0.5f}, {0.999, 0.5f}};
-  for (const auto& c : cases) EXPECT_EQ(PlayerSimulation::CasualFactor(config, c.u), c.factor) << c.u;
+  } cases[] = {{0.0, 1.0f},     {0.2499, 1.0f}, {0.25, 0.75f},
+               {0.7499, 0.75f}, {0.75, 0.5f},   {0.999, 0.5f}};
+  for (const auto& c : cases)
+    EXPECT_EQ(PlayerSimulation::CasualFactor(config, c.u), c.factor) << c.u;
 }
 
 /// The tool in a directory of its own.
@@ -80,8 +83,9 @@ class BalanceTool : public ::testing::Test {
 
   /// Runs the tool; its exit code, with standard error in `err`.
   int Tool(const std::string& args) {
-    const std::string command = std::string(ZORVANE_BALANCE_BINARY) + " --out '" + (dir / "out").string() +
-                                "' " + args + " >/dev/null 2>'" + (dir / "err.txt").string() + "'";
+    const std::string command = std::string(ZORVANE_BALANCE_BINARY) + " --out '" +
+                                (dir / "out").string() + "' " + args + " >/dev/null 2>'" +
+                                (dir / "err.txt").string() + "'";
     const int status = std::system(command.c_str());
     std::ifstream in(dir / "err.txt");
     std::ostringstream text;
@@ -110,7 +114,8 @@ class BalanceTool : public ::testing::Test {
 };
 
 TEST_F(BalanceTool, ShortPlayersGiveRowsSummaryAndPlots) {
-  ASSERT_EQ(Tool("--runs 3 --seeds 2 --jobs 2 --policy casual,always-video --session-runs 2"), 0) << err;
+  ASSERT_EQ(Tool("--runs 3 --seeds 2 --jobs 2 --policy casual,always-video --session-runs 2"), 0)
+      << err;
   EXPECT_EQ(CsvRows().size(), 1u + 2 * 3);
   const nlohmann::json doc = Result();
   ASSERT_FALSE(doc.is_discarded());
@@ -129,19 +134,23 @@ TEST_F(BalanceTool, ShortPlayersGiveRowsSummaryAndPlots) {
     EXPECT_LT(player["runs"][0]["minute"].get<double>(), player["runs"][2]["minute"].get<double>());
   }
   EXPECT_TRUE(doc["summary"][0]["milestones"].contains("parachute"));
-  for (const char* png : {"balance-distance.png", "balance-progress.png", "balance-milestones.png"}) {
+  for (const char* png :
+       {"balance-distance.png", "balance-progress.png", "balance-milestones.png"}) {
     EXPECT_GT(std::filesystem::file_size(dir / "out" / png), 1000u) << png;
   }
 }
 
 TEST_F(BalanceTool, ComparedSettingsPlayTheSameSeedsSideBySide) {
   // Settings that change nothing give the very same players, from processes of their own.
-  ASSERT_EQ(Tool("--runs 2 --seeds 1 --no-plots --compare defaults " + Settings("empty.json", "{}")), 0) << err;
+  ASSERT_EQ(
+      Tool("--runs 2 --seeds 1 --no-plots --compare defaults " + Settings("empty.json", "{}")), 0)
+      << err;
   std::vector<std::string> rows = CsvRows();
   ASSERT_EQ(rows.size(), 5u);
   for (int i = 1; i <= 2; ++i) {
     EXPECT_EQ(rows[static_cast<std::size_t>(i)].substr(rows[static_cast<std::size_t>(i)].find(',')),
-              rows[static_cast<std::size_t>(i + 2)].substr(rows[static_cast<std::size_t>(i + 2)].find(',')));
+              rows[static_cast<std::size_t>(i + 2)].substr(
+                  rows[static_cast<std::size_t>(i + 2)].find(',')));
   }
   // Dearer record diamonds show in the second settings only.
   ASSERT_EQ(Tool("--runs 1 --seeds 1 --no-plots --compare defaults " +
@@ -160,7 +169,8 @@ TEST_F(BalanceTool, BadInputIsNamedAndStops) {
     std::string args;
     const char* says;
   } cases[] = {
-      {"--settings " + Settings("broken.json", "{\"upgrade_price_jump\": "), "is not a JSON object"},
+      {"--settings " + Settings("broken.json", "{\"upgrade_price_jump\": "),
+       "is not a JSON object"},
       {"--settings " + (dir / "missing.json").string(), "cannot read the settings file"},
       {"--policy reckless", "unknown policy 'reckless'"},
       {"--buy jump,nitro", "unknown upgrade 'nitro'"},

@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "app/UiAutomation.h"
+#include "platform/core/Object.h"
 #include "platform/services/AnalyticsValue.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/core/Object.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progress/Stats.h"

@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "platform/ui/Image.h"
 #include "platform/core/Input.h"
 #include "platform/core/MainLoop.h"
-#include "platform/render/Material.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
 #include "support/LogCapture.h"
 
 namespace zv {

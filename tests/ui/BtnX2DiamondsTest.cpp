@@ -165,10 +165,11 @@ TEST_F(BtnX2DiamondsTest, AVideoStartsFiveMinutesOfDoubledDiamondsThenThePauseBe
 
 TEST_F(BtnX2DiamondsTest, TimeLeftReadsWholeMinutesAndTwoDigitSeconds) {
   const std::pair<float, const char*> cases[] = {
-      {247.5f, "4:07"}, {300.0f, "5:00"}, {299.9f, "4:59"}, {60.0f, "1:00"}, {59.99f, "0:59"},
+      {247.5f, "4:07"}, {300.0f, "5:00"}, {299.9f, "4:59"},  {60.0f, "1:00"}, {59.99f, "0:59"},
       {9.0f, "0:09"},   {0.5f, "0:00"},   {725.0f, "12:05"}, {-3.0f, "0:00"},
   };
-  for (const auto& [seconds, text] : cases) EXPECT_EQ(BtnX2Diamonds::TimeLeftText(seconds), text) << seconds;
+  for (const auto& [seconds, text] : cases)
+    EXPECT_EQ(BtnX2Diamonds::TimeLeftText(seconds), text) << seconds;
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Camera.h"
 #include "platform/core/Device.h"
 #include "platform/core/Platform.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
 #include "support/LogCapture.h"
 
 namespace zv {

@@ -8,16 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/audio/AudioSource.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
-#include "platform/core/Input.h"
-#include "platform/core/MainLoop.h"
-#include "platform/audio/NullAudioBackend.h"
-#include "platform/core/Platform.h"
-#include "platform/core/Scene.h"
-#include "platform/ui/Text.h"
-#include "services/SoundsMan.h"
 #include "fx/EffectProc.h"
 #include "fx/FxMoveTo.h"
 #include "fx/FxOpacity.h"
@@ -28,6 +18,16 @@
 #include "fx/FxScaleTo.h"
 #include "fx/FxScore.h"
 #include "fx/FxTurnActive.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/core/Input.h"
+#include "platform/core/MainLoop.h"
+#include "platform/core/Platform.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "services/SoundsMan.h"
 
 namespace zv {
 namespace {

@@ -7,15 +7,15 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Input.h"
-#include "platform/core/MainLoop.h"
-#include "platform/core/Scene.h"
-#include "support/LogCapture.h"
 #include "fx/Effect.h"
 #include "fx/EffectProc.h"
 #include "fx/FxMoveTo.h"
 #include "fx/FxScale.h"
 #include "fx/FxScaleLoop.h"
+#include "platform/core/Input.h"
+#include "platform/core/MainLoop.h"
+#include "platform/core/Scene.h"
+#include "support/LogCapture.h"
 
 namespace zv {
 namespace {

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "app/UiAutomation.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Device.h"
 #include "platform/core/Object.h"
 #include "platform/core/Platform.h"
-#include "platform/store/PrefStore.h"
-#include "platform/ui/Text.h"
 #include "platform/core/Transform.h"
+#include "platform/store/PrefStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "progress/Stats.h"
 #include "services/Analytics.h"
 #include "support/GameApp.h"

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "run/Data.h"
 #include "flow/GameManager.h"
-#include "platform/ui/Image.h"
+#include "fx/EffectProc.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/Object.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "run/Data.h"
 #include "support/GameApp.h"
-#include "fx/EffectProc.h"
 #include "ui/UIProc.h"
 
 namespace zv {
@@ -33,9 +33,9 @@ TEST_F(GameUITest, DistanceShowsFromHighInTheFlightThroughTheTouchdown) {
     float distance;
     float height;
     const char* text;
-  } cases[] = {{-1.0f, 1.5f, ""},         {4.9f, 20.0f, ""},          {6.0f, 8.9f, ""},
-               {5.1f, 20.0f, "5 m"},      {120.4f, 8.9f, "120 m"},    {120.5f, 9.5f, "120 m"},
-               {188.9f, 0.1f, "188 m"},   {-1.0f, 1.5f, ""},          {50.0f, 2.0f, ""}};
+  } cases[] = {{-1.0f, 1.5f, ""},       {4.9f, 20.0f, ""},       {6.0f, 8.9f, ""},
+               {5.1f, 20.0f, "5 m"},    {120.4f, 8.9f, "120 m"}, {120.5f, 9.5f, "120 m"},
+               {188.9f, 0.1f, "188 m"}, {-1.0f, 1.5f, ""},       {50.0f, 2.0f, ""}};
   for (const Case& c : cases) {
     Data::s_discanceInAir = c.distance;
     Data::s_playerPosition = {0.0f, c.height, 0.0f};

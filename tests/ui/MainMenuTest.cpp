@@ -10,13 +10,14 @@
 
 #include "app/UiAutomation.h"
 #include "flow/GameManager.h"
-#include "platform/services/AnalyticsValue.h"
+#include "fx/EffectProc.h"
 #include "platform/core/Animation.h"
+#include "platform/core/Object.h"
+#include "platform/services/AnalyticsValue.h"
+#include "platform/services/RewardedVideoSdk.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
-#include "platform/core/Object.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/services/RewardedVideoSdk.h"
 #include "platform/ui/Text.h"
 #include "progress/Stats.h"
 #include "services/ADs.h"
@@ -24,7 +25,6 @@
 #include "shop/WndShopMenu.h"
 #include "shop/WndShopNewSkins.h"
 #include "support/GameApp.h"
-#include "fx/EffectProc.h"
 #include "ui/UIProc.h"
 #include "ui/WndAchievements.h"
 #include "ui/WndMainMenu.h"
@@ -70,36 +70,52 @@ class MainMenuTest : public ::testing::Test {
 
   WndMainMenu::UpgradeView& View(Up up) {
     switch (up) {
-      case Up::Jump: return menu().m_firstJump;
-      case Up::Rocket: return menu().m_forwardVelocity;
-      case Up::Offline: return menu().m_cash;
-      case Up::Parachute: break;
+      case Up::Jump:
+        return menu().m_firstJump;
+      case Up::Rocket:
+        return menu().m_forwardVelocity;
+      case Up::Offline:
+        return menu().m_cash;
+      case Up::Parachute:
+        break;
     }
     return menu().m_parachute;
   }
   int Level(Up up) {
     switch (up) {
-      case Up::Jump: return stats().firstJumpLevel();
-      case Up::Rocket: return stats().forwardLevel();
-      case Up::Offline: return stats().cashLevel();
-      case Up::Parachute: break;
+      case Up::Jump:
+        return stats().firstJumpLevel();
+      case Up::Rocket:
+        return stats().forwardLevel();
+      case Up::Offline:
+        return stats().cashLevel();
+      case Up::Parachute:
+        break;
     }
     return stats().parachuteLevel();
   }
   void SetLevel(Up up, int level) {
     switch (up) {
-      case Up::Jump: return stats().firstJumpLevel(level);
-      case Up::Rocket: return stats().forwardLevel(level);
-      case Up::Offline: return stats().cashLevel(level);
-      case Up::Parachute: return stats().parachuteLevel(level);
+      case Up::Jump:
+        return stats().firstJumpLevel(level);
+      case Up::Rocket:
+        return stats().forwardLevel(level);
+      case Up::Offline:
+        return stats().cashLevel(level);
+      case Up::Parachute:
+        return stats().parachuteLevel(level);
     }
   }
   int PriceField(Up up) {
     switch (up) {
-      case Up::Jump: return gm().m_firstJumpDistancePrice;
-      case Up::Rocket: return gm().m_forwardVelocityPrice;
-      case Up::Offline: return gm().m_cashPrice;
-      case Up::Parachute: break;
+      case Up::Jump:
+        return gm().m_firstJumpDistancePrice;
+      case Up::Rocket:
+        return gm().m_forwardVelocityPrice;
+      case Up::Offline:
+        return gm().m_cashPrice;
+      case Up::Parachute:
+        break;
     }
     return gm().m_parachutePrice;
   }
@@ -158,7 +174,9 @@ TEST_F(MainMenuTest, PricesGrowByTheirStepAndTheRemoteStepsApplyAtTheNextRestart
   ASSERT_TRUE(app.RestartRun());
   menu().UpdateData(false);
   const std::pair<Up, int> remote[] = {
-      {Up::Jump, 500 + 6 * 100}, {Up::Rocket, 500 + 6 * 40}, {Up::Offline, 500 + 6 * 1000},
+      {Up::Jump, 500 + 6 * 100},
+      {Up::Rocket, 500 + 6 * 40},
+      {Up::Offline, 500 + 6 * 1000},
       {Up::Parachute, 500 + 6 * 250}};  // the parachute has no remote step
   for (const auto& [up, price] : remote) {
     EXPECT_EQ(PriceField(up), price);
@@ -196,9 +214,12 @@ TEST_F(MainMenuTest, ExactPriceBuysAndShowsTheNextPriceOneCoinShortDimsAndDoesNo
 TEST_F(MainMenuTest, AnUnaffordableUpgradeOffersTheVideoOnlyWhenEveryConditionHolds) {
   enum class Miss { Nothing, NotJustShown, RemoteOff, TimerRunning, TooEarly, NoVideo };
   const std::pair<Miss, const char*> cases[] = {
-      {Miss::Nothing, "all hold"},           {Miss::NotJustShown, "a refresh, not a show"},
-      {Miss::RemoteOff, "remote switch off"}, {Miss::TimerRunning, "rewarded_video timer runs"},
-      {Miss::TooEarly, "9 s not yet passed"}, {Miss::NoVideo, "no video ready"},
+      {Miss::Nothing, "all hold"},
+      {Miss::NotJustShown, "a refresh, not a show"},
+      {Miss::RemoteOff, "remote switch off"},
+      {Miss::TimerRunning, "rewarded_video timer runs"},
+      {Miss::TooEarly, "9 s not yet passed"},
+      {Miss::NoVideo, "no video ready"},
   };
   for (const auto& [miss, name] : cases) {
     SCOPED_TRACE(name);
@@ -338,8 +359,10 @@ TEST_F(MainMenuTest, SideButtonsFollowLevelsAndHats) {
     bool shop;
     bool hatsButton;
   };
-  const Case cases[] = {
-      {3, 1, -1, false, false}, {4, 2, -1, true, true}, {4, 1, 5, false, false}, {6, 3, 5, true, true}};
+  const Case cases[] = {{3, 1, -1, false, false},
+                        {4, 2, -1, true, true},
+                        {4, 1, 5, false, false},
+                        {6, 3, 5, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     if (c.remoteShopLevel >= 0) app.SetRemote("shop_visible_level", c.remoteShopLevel);
@@ -374,7 +397,8 @@ TEST_F(MainMenuTest, EachUpgradeReportsDayStageAndLevelInOrder) {
     ClickUpgrade(c);
     ASSERT_FALSE(events.empty()) << c.button;
     EXPECT_EQ(events.back().first, c.event);
-    EXPECT_EQ(events.back().second, (AnalyticsParams{{"day", 3}, {"stage", 5}, {"level", 7}})) << c.button;
+    EXPECT_EQ(events.back().second, (AnalyticsParams{{"day", 3}, {"stage", 5}, {"level", 7}}))
+        << c.button;
     EXPECT_EQ(Level(c.up), 5);
   }
   EXPECT_EQ(events.size(), std::size(kAllUpgrades)) << "one report per upgrade";
@@ -388,9 +412,9 @@ TEST_F(MainMenuTest, TheBottomRowFitsTheScreenAndNotchedPhonesLowerTheTopBar) {
     float topY;
   };
   const Case cases[] = {
-      {540, 960, 1.0f, 0.0f},      // 0.5625 * 1.78 is just over 1
-      {1080, 2400, 0.85f, 0.0f},   // 0.45 * 1.78 = 0.80, held at 0.85
-      {1080, 2160, 0.89f, 0.0f},   // 0.5 * 1.78
+      {540, 960, 1.0f, 0.0f},        // 0.5625 * 1.78 is just over 1
+      {1080, 2400, 0.85f, 0.0f},     // 0.45 * 1.78 = 0.80, held at 0.85
+      {1080, 2160, 0.89f, 0.0f},     // 0.5 * 1.78
       {1170, 2532, 0.86f, -150.0f},  // notched
       {2532, 1170, 0.86f, -150.0f},  // notched, landscape
   };

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "content/OutToTemplate.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/core/Device.h"
 #include "platform/core/Input.h"
 #include "platform/core/MainLoop.h"
 #include "platform/core/Platform.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace zv {

@@ -8,10 +8,10 @@
 
 #include "platform/core/Device.h"
 #include "platform/core/Input.h"
-#include "platform/ui/Localizer.h"
 #include "platform/core/MainLoop.h"
 #include "platform/core/Platform.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Localizer.h"
 #include "platform/ui/Text.h"
 #include "support/LogCapture.h"
 
@@ -96,10 +96,14 @@ TEST(SimpleLocalizationCodes, TheGameReadsTheTableOfItsLanguageOrEnglish) {
     SystemLanguage language;
     const char* code;
   } cases[] = {
-      {SystemLanguage::Russian, "RU"},          {SystemLanguage::Korean, "KO"},
-      {SystemLanguage::Chinese, "ZH"},          {SystemLanguage::ChineseSimplified, "ZH"},
-      {SystemLanguage::ChineseTraditional, "ZH"}, {SystemLanguage::Afrikaans, "EN"},
-      {SystemLanguage::Hindi, "EN"},            {SystemLanguage::Ukrainian, "EN"},
+      {SystemLanguage::Russian, "RU"},
+      {SystemLanguage::Korean, "KO"},
+      {SystemLanguage::Chinese, "ZH"},
+      {SystemLanguage::ChineseSimplified, "ZH"},
+      {SystemLanguage::ChineseTraditional, "ZH"},
+      {SystemLanguage::Afrikaans, "EN"},
+      {SystemLanguage::Hindi, "EN"},
+      {SystemLanguage::Ukrainian, "EN"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SimpleLocalization::GameLanguageFor(c.language), c.code)

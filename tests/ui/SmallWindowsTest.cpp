@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "app/UiAutomation.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/services/InAppReview.h"
-#include "platform/services/NullHaptics.h"
-#include "platform/ui/Localizer.h"
 #include "platform/core/Object.h"
 #include "platform/core/Platform.h"
+#include "platform/services/InAppReview.h"
+#include "platform/services/NullHaptics.h"
 #include "platform/services/RewardedVideoSdk.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Localizer.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "progress/Stats.h"
@@ -71,7 +71,8 @@ TEST_F(SmallWindowsTest, TheLanguageRowRelabelsTheOpenScreensAndTheChoiceOutlive
   EXPECT_EQ(row.text, "Русский");
   EXPECT_EQ(title.text, "Настройки") << "an authored label follows at once";
   EXPECT_EQ(best.text, "РЕКОРД") << "so does the menu under the settings";
-  EXPECT_EQ(ui().m_mainMenu->m_firstJump.m_txtLevel->text, "УР. 1") << "and a text the menu sets itself";
+  EXPECT_EQ(ui().m_mainMenu->m_firstJump.m_txtLevel->text, "УР. 1")
+      << "and a text the menu sets itself";
 
   // The choice wins over the device's language at the next start.
   game.Launch();
@@ -140,7 +141,8 @@ TEST_F(SmallWindowsTest, AutomaticRatingRequestRules) {
 }
 
 TEST_F(SmallWindowsTest, ClosingTheRatingPostponesItOnTheFirstDaysOnly) {
-  for (const auto& [days, next] : {std::pair{0, 1}, std::pair{2, 3}, std::pair{3, WndRateUS::kNever}}) {
+  for (const auto& [days, next] :
+       {std::pair{0, 1}, std::pair{2, 3}, std::pair{3, WndRateUS::kNever}}) {
     Application& app = game.Launch();
     app.AdvanceClock(days * 86400.0);
     ui().ShowRateUS(true);

@@ -3,24 +3,24 @@
 #include <tuple>
 
 #include "app/UiAutomation.h"
-#include "run/Data.h"
-#include "platform/render/Camera.h"
-#include "platform/services/ConsentFlow.h"
+#include "debug/OutTo.h"
 #include "platform/core/Input.h"
 #include "platform/core/MainLoop.h"
 #include "platform/core/Object.h"
 #include "platform/core/Platform.h"
-#include "platform/store/PrefStore.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/services/ConsentFlow.h"
+#include "platform/store/PrefStore.h"
+#include "platform/ui/Text.h"
 #include "player/PlayerController.h"
+#include "run/Data.h"
 #include "services/Analytics.h"
 #include "support/GameApp.h"
-#include "debug/OutTo.h"
 #include "ui/UIProc.h"
 #include "ui/Window.h"
 #include "ui/WndMainMenu.h"
 #include "ui/wndMessage.h"
-#include "platform/ui/Text.h"
 
 namespace zv {
 namespace {

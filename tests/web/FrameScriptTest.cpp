@@ -93,8 +93,10 @@ TEST(FrameScriptTest, ReportsTheFailingLineAndDropsTheRest) {
   };
   const Case cases[] = {
       {"frames 2\nbogus\nstate\n", "script line 2: unknown command 'bogus'"},
-      {"wait -1\nstate\n", "script line 1: 'wait' needs a number of seconds from 0 to 1e6, got '-1'"},
-      {"wait 1e9\nstate\n", "script line 1: 'wait' needs a number of seconds from 0 to 1e6, got '1e9'"},
+      {"wait -1\nstate\n",
+       "script line 1: 'wait' needs a number of seconds from 0 to 1e6, got '-1'"},
+      {"wait 1e9\nstate\n",
+       "script line 1: 'wait' needs a number of seconds from 0 to 1e6, got '1e9'"},
       {"tap 1\n", "script line 1: 'tap' takes no arguments or X Y"},
       {"state\nuntil data.s_isGameOver true 0.5\nstate\n",
        "script line 2: 'data.s_isGameOver' did not become true within 0.5 s (it is false)"},

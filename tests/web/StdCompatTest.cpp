@@ -12,9 +12,10 @@ namespace zv {
 namespace {
 
 TEST(StdCompatTest, FromCharsReadsAsTheStandardDoes) {
-  const char* texts[] = {"0",    "1",     "-2.5",  "1e3",   "0.1",  "3.4028235e38", "1e400", "-1e400",
-                         "1e-400", "inf", "-inf",   "nan",   "",     " 1",   "+1",   "abc",  "12abc",
-                         "1.5.2", "0x10", ".5",     "5.",    "-",    "1e",   "2.2250738585072014e-308"};
+  const char* texts[] = {"0",     "1",      "-2.5",   "1e3", "0.1",   "3.4028235e38",
+                         "1e400", "-1e400", "1e-400", "inf", "-inf",  "nan",
+                         "",      " 1",     "+1",     "abc", "12abc", "1.5.2",
+                         "0x10",  ".5",     "5.",     "-",   "1e",    "2.2250738585072014e-308"};
   for (const char* text : texts) {
     const char* end = text + std::strlen(text);
     double expected = -7.0;
@@ -30,8 +31,9 @@ TEST(StdCompatTest, FromCharsReadsAsTheStandardDoes) {
 }
 
 TEST(StdCompatTest, ToCharsWritesTheShortestRoundTrip) {
-  const float values[] = {0.0f, 1.0f, -1.0f, 0.1f, 0.2f, 1.0f / 3.0f, 100.0f, 1e10f, 3.4028235e38f,
-                          1.17549435e-38f, 123456.789f, 0.30000001f, 2.5f, -0.0f};
+  const float values[] = {0.0f,        1.0f,        -1.0f, 0.1f,          0.2f,
+                          1.0f / 3.0f, 100.0f,      1e10f, 3.4028235e38f, 1.17549435e-38f,
+                          123456.789f, 0.30000001f, 2.5f,  -0.0f};
   for (const float v : values) {
     char a[32];
     char b[32];
@@ -46,7 +48,8 @@ TEST(StdCompatTest, ToCharsWritesTheShortestRoundTrip) {
     EXPECT_EQ(std::stod(portable), std::stod(standard)) << portable << " against " << standard;
   }
   char tiny[2];
-  EXPECT_EQ(compat::portable::ToChars(tiny, tiny + sizeof tiny, 0.125f).ec, std::errc::value_too_large);
+  EXPECT_EQ(compat::portable::ToChars(tiny, tiny + sizeof tiny, 0.125f).ec,
+            std::errc::value_too_large);
 }
 
 }  // namespace

@@ -5,16 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include "run/Data.h"
 #include "platform/core/Animator.h"
 #include "platform/core/AnimatorController.h"
-#include "platform/render/Camera.h"
 #include "platform/core/Input.h"
 #include "platform/core/MainLoop.h"
 #include "platform/core/Object.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "player/PlayerController.h"
+#include "run/Data.h"
 
 namespace zv {
 namespace {
@@ -130,10 +130,8 @@ TEST_F(CameraControllerTest, WindShowsAlongTheFlightAboveTwoMetresASecond) {
     bool shown;
     float pitch;
   } cases[] = {
-      {{0.0f, 0.0f, 1.99f}, false, false, 0.0f},
-      {{0.0f, 0.0f, 2.0f}, false, true, 180.0f},
-      {{0.0f, 5.0f, 0.0f}, false, true, 90.0f},
-      {{0.0f, 3.0f, 3.0f}, false, true, 135.0f},
+      {{0.0f, 0.0f, 1.99f}, false, false, 0.0f}, {{0.0f, 0.0f, 2.0f}, false, true, 180.0f},
+      {{0.0f, 5.0f, 0.0f}, false, true, 90.0f},  {{0.0f, 3.0f, 3.0f}, false, true, 135.0f},
       {{0.0f, 0.0f, 30.0f}, true, false, 0.0f},
   };
   for (const Case& c : cases) {
@@ -155,7 +153,8 @@ TEST_F(CameraControllerTest, FarClipStretchesWithHeightExceptInTheShopView) {
   struct Case {
     float height;
     float farClip;
-  } cases[] = {{0.0f, 200.0f}, {50.0f, 200.0f}, {100.0f, 375.0f}, {150.0f, 550.0f}, {900.0f, 550.0f}};
+  } cases[] = {
+      {0.0f, 200.0f}, {50.0f, 200.0f}, {100.0f, 375.0f}, {150.0f, 550.0f}, {900.0f, 550.0f}};
   for (const Case& c : cases) {
     Data::s_playerPosition = {0.0f, c.height, 0.0f};
     Frames(1);

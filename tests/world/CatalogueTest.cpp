@@ -101,8 +101,7 @@ struct FaultCase {
   const char* text;
 };
 
-class CatalogueFaultTest : public CatalogueTest, public ::testing::WithParamInterface<FaultCase> {
-};
+class CatalogueFaultTest : public CatalogueTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(CatalogueFaultTest, AFaultyFileLogsOneLineAndKeepsTheBuiltInValues) {
   const CatalogueSettings builtIn = BuiltInCatalogue();
@@ -117,7 +116,8 @@ TEST_P(CatalogueFaultTest, AFaultyFileLogsOneLineAndKeepsTheBuiltInValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, CatalogueFaultTest,
-    ::testing::Values(FaultCase{"Malformed", "{ \"levels\": [ "}, FaultCase{"NotAnObject", "[1, 2]"},
+    ::testing::Values(FaultCase{"Malformed", "{ \"levels\": [ "},
+                      FaultCase{"NotAnObject", "[1, 2]"},
                       FaultCase{"NegativeSize", "{\"m_prefabSize\": -5}"},
                       // Positive as a double, 0 as a float (found by FuzzContent).
                       FaultCase{"SizeBelowAFloat", "{\"m_prefabSize\": 1e-300}"},
@@ -141,10 +141,12 @@ TEST_F(CatalogueTest, AMissingFileLogsOneLine) {
 TEST_F(CatalogueTest, TheDesignersValuesReplaceTheDefaults) {
   const CatalogueSettings s = LoadCatalogue(Write(
       "catalogue.json",
-      "{\"m_prefabSize\": 100, \"xSectorSize\": 2, \"jetpacks\": [\"A\", \"\"], \"characterPrices\": [0, 7], "
+      "{\"m_prefabSize\": 100, \"xSectorSize\": 2, \"jetpacks\": [\"A\", \"\"], "
+      "\"characterPrices\": [0, 7], "
       "\"levels\": "
       "[{\"name\": \"Only\", \"transition\": {\"dynamic\": [\"BikeDriverRed\"], \"staticBounce\": "
-      "[\"Crate\"], \"staticDeath\": [\"Spikes\"]}, \"grades\": {\"dynamic\": [\"BikeDriverBlue\"], "
+      "[\"Crate\"], \"staticDeath\": [\"Spikes\"]}, \"grades\": {\"dynamic\": "
+      "[\"BikeDriverBlue\"], "
       "\"staticBounce\": [\"Barrel\"], \"staticDeath\": []}}]}"));
   EXPECT_TRUE(m_log.Lines("warning").empty());
   EXPECT_EQ(s.m_prefabSize, 100.0f);
@@ -157,10 +159,10 @@ TEST_F(CatalogueTest, TheDesignersValuesReplaceTheDefaults) {
   EXPECT_FALSE(c.m_jetpackSkins[1]) << "an empty name is an item that is not configured";
   EXPECT_EQ(c.m_charPrices, (std::vector<int>{0, 7}));
 
-  const LevelContentSettings l = LoadLevelContent(Write(
-      "level.json",
-      "{\"LevelController\": {\"m_firstJumpersAmount\": 8, \"m_jumperMinDistance\": 60, "
-      "\"m_tramplinChanceFactor\": \"often\"}, \"MapController\": {\"m_mapOffset\": 500}}"));
+  const LevelContentSettings l = LoadLevelContent(
+      Write("level.json",
+            "{\"LevelController\": {\"m_firstJumpersAmount\": 8, \"m_jumperMinDistance\": 60, "
+            "\"m_tramplinChanceFactor\": \"often\"}, \"MapController\": {\"m_mapOffset\": 500}}"));
   EXPECT_EQ(l.level.m_firstJumpersAmount, 8);
   EXPECT_EQ(l.map.m_mapOffset, 500.0f);
   EXPECT_FLOAT_EQ(l.level.m_tramplinChanceFactor, 0.1f);
@@ -173,12 +175,11 @@ TEST_F(CatalogueTest, TheDesignersValuesReplaceTheDefaults) {
 TEST_F(CatalogueTest, ThePlaceholderRiderIsSettable) {
   AssetsContainer& c = BuildCatalogue(scene.CreateObject("Catalogue"), BuiltInCatalogue());
   bool built = false;
-  LevelController& level = BuildLevelController(
-      scene.CreateObject("Level"), LevelTuning{}, c,
-      Template{"CustomRider", [&built](Object& root) {
-                 built = true;
-                 root.AddComponent<PlayerController>();
-               }});
+  LevelController& level = BuildLevelController(scene.CreateObject("Level"), LevelTuning{}, c,
+                                                Template{"CustomRider", [&built](Object& root) {
+                                                           built = true;
+                                                           root.AddComponent<PlayerController>();
+                                                         }});
   level.GenerateLevel();
   EXPECT_TRUE(built);
   EXPECT_EQ(level.m_player->name(), "CustomRider");

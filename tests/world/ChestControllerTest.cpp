@@ -9,8 +9,8 @@
 
 #include "content/ChestContent.h"
 #include "platform/core/Input.h"
-#include "platform/physics/MeshCollider.h"
 #include "platform/core/Object.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Text.h"
 #include "progress/Stats.h"
@@ -29,15 +29,17 @@ class ChestTest : public ::testing::Test {
   void SetUp() override {
     app = &game.Launch();
     app->RunFor(1.5);
-    chest = app->scene().Instantiate(ChestTemplate(), nullptr, {0.0f, 0.0f, 20.0f},
-                                     glm::quat(1.0f, 0.0f, 0.0f, 0.0f))
+    chest = app->scene()
+                .Instantiate(ChestTemplate(), nullptr, {0.0f, 0.0f, 20.0f},
+                             glm::quat(1.0f, 0.0f, 0.0f, 0.0f))
                 .GetComponent<ChestController>();
     ASSERT_NE(chest, nullptr);
     app->RunFrames(1);
   }
   GameUI& display() { return *UIProc::Instance()->m_gameUI; }
   int Shot() const {
-    return static_cast<int>(std::count_if(chest->m_spawnedDiamonds.begin(), chest->m_spawnedDiamonds.end(),
+    return static_cast<int>(std::count_if(chest->m_spawnedDiamonds.begin(),
+                                          chest->m_spawnedDiamonds.end(),
                                           [](const Ref<Object>& d) { return d.get() != nullptr; }));
   }
 

@@ -19,8 +19,8 @@ TEST_F(DistanceMarkersTest, DistanceTextIsWholeMetresCutDownLikeTheScore) {
   const struct {
     float d;
     const char* text;
-  } rows[] = {{10.4f, "10 m"}, {10.5f, "10 m"}, {57.0f, "57 m"}, {99.6f, "99 m"},
-              {1234.49f, "1234 m"}, {10000.0f, "10000 m"}};
+  } rows[] = {{10.4f, "10 m"}, {10.5f, "10 m"},      {57.0f, "57 m"},
+              {99.6f, "99 m"}, {1234.49f, "1234 m"}, {10000.0f, "10000 m"}};
   for (const auto& r : rows) EXPECT_EQ(CurrentFlyDistance::Format(r.d), r.text) << r.d;
 }
 
@@ -32,7 +32,10 @@ TEST_F(DistanceMarkersTest, CurrentSignFollowsTheRiderAndShowsBeyondTenMetres) {
     float d;
     bool shown;
     const char* text;
-  } rows[] = {{-1.0f, false, ""}, {10.0f, false, ""}, {10.4f, true, "10 m"}, {57.2f, true, "57 m"},
+  } rows[] = {{-1.0f, false, ""},
+              {10.0f, false, ""},
+              {10.4f, true, "10 m"},
+              {57.2f, true, "57 m"},
               {8.0f, false, "57 m"}};
   float z = 0.0f;
   for (const auto& r : rows) {
@@ -77,7 +80,7 @@ TEST_F(DistanceMarkersTest, GroundCircleGrowsWithHeightAndHidesUpToTenMetres) {
     float y;
     float d;
     float scale;
-  } rows[] = {{-3.0f, 50.0f, 0.2f}, {0.0f, 50.0f, 0.2f}, {10.0f, 50.0f, 0.6f},
+  } rows[] = {{-3.0f, 50.0f, 0.2f}, {0.0f, 50.0f, 0.2f},  {10.0f, 50.0f, 0.6f},
               {20.0f, 50.0f, 1.0f}, {45.0f, 50.0f, 1.0f}, {10.0f, 10.0f, 0.0f},
               {10.0f, 10.01f, 0.6f}};
   for (const auto& r : rows) {

@@ -78,8 +78,8 @@ TEST_F(LevelControllerTest, StreamingKeepsTheLiveCountsConstantOutToTenKilometre
   const std::size_t jumpers = level.m_jumpersList.size();
   const std::size_t bikes = level.m_bikeDriversList.size();
 
-  const StreamCheckpoint table[] = {{100.0f}, {500.0f}, {1000.0f}, {2500.0f}, {5000.0f},
-                                    {7500.0f}, {10000.0f}};
+  const StreamCheckpoint table[] = {{100.0f},  {500.0f},  {1000.0f}, {2500.0f},
+                                    {5000.0f}, {7500.0f}, {10000.0f}};
   float z = 0.0f;
   for (const StreamCheckpoint& c : table) {
     // Faster than any rider, slower than the streaming's one placement per frame.
@@ -262,9 +262,15 @@ std::string InForce(const LevelController& level) {
 CatalogueSettings MarkedCatalogue() {
   CatalogueSettings s = BuiltInCatalogue();
   s.levels = {
-      {"L0", {{"BikeDriverRed"}, {"HayBale"}, {"Spikes"}}, {{"BikeDriverBlue"}, {"Crate"}, {"Cactus"}}},
-      {"L1", {{"BikeDriverGreen"}, {"Barrel"}, {"Spikes"}}, {{"BikeDriverRed"}, {"Barrel"}, {"Cactus"}}},
-      {"L2", {{"BikeDriverBlue"}, {"HayBale"}, {"Cactus"}}, {{"BikeDriverGreen"}, {"Crate"}, {"Spikes"}}},
+      {"L0",
+       {{"BikeDriverRed"}, {"HayBale"}, {"Spikes"}},
+       {{"BikeDriverBlue"}, {"Crate"}, {"Cactus"}}},
+      {"L1",
+       {{"BikeDriverGreen"}, {"Barrel"}, {"Spikes"}},
+       {{"BikeDriverRed"}, {"Barrel"}, {"Cactus"}}},
+      {"L2",
+       {{"BikeDriverBlue"}, {"HayBale"}, {"Cactus"}},
+       {{"BikeDriverGreen"}, {"Crate"}, {"Spikes"}}},
   };
   return s;
 }

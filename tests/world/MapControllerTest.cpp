@@ -65,12 +65,12 @@ TEST_F(MapControllerTest, TilesSwitchAheadOfTheRiderAndFinalTilesFollowWithoutEn
   // Tiles at 0, 1448, 2896; final tiles every 1448 m from 4344 on: three copies, each moved
   // ahead once the rider has left it behind.
   const MapRow rows[] = {
-      {1098.0f, {0}, 3},             // z + 350 equals the next tile's z: not yet
+      {1098.0f, {0}, 3},  // z + 350 equals the next tile's z: not yet
       {1098.5f, {0, 1}, 3},
-      {2546.5f, {1, 2}, 4},          // the last authored tile: a final tile waits, switched off
+      {2546.5f, {1, 2}, 4},  // the last authored tile: a final tile waits, switched off
       {3994.5f, {2, 3}, 5},
       {5442.5f, {3, 4}, 6},
-      {10000.0f, {3, 4}, 6},         // the ring: the tiles left behind moved ahead
+      {10000.0f, {3, 4}, 6},  // the ring: the tiles left behind moved ahead
   };
   for (const MapRow& row : rows) {
     WalkTo(row.z);
@@ -104,7 +104,8 @@ TEST_F(MapControllerTest, AnyDistanceRunsOnTheSameThreeFinalTiles) {
   EXPECT_LE(first, 100000.0f);
   EXPECT_GT(second + 1448.0f, 100000.0f) << "one of them is under the rider";
   // The ground of a tile moved ahead is where the tile is now.
-  const auto ground = scene.physics().Raycast({0.0f, 50.0f, 100000.0f}, {0.0f, -1.0f, 0.0f}, 100.0f);
+  const auto ground =
+      scene.physics().Raycast({0.0f, 50.0f, 100000.0f}, {0.0f, -1.0f, 0.0f}, 100.0f);
   ASSERT_TRUE(ground.has_value()) << "ground under the rider";
   EXPECT_NEAR(ground->point.y, 0.0f, 0.01f);
   EXPECT_EQ(ground->collider->object().parent()->name(), "FinalTile");

@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/render/Camera.h"
-#include "platform/physics/Collider.h"
 #include "platform/core/Input.h"
 #include "platform/core/MainLoop.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "player/PlayerController.h"
 
 namespace zv {

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/render/Camera.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "player/JetapackFxController.h"
 #include "player/RiderGame.h"
 #include "ui/GameUI.h"

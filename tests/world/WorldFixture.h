@@ -7,19 +7,19 @@
 
 #include "content/CatalogueContent.h"
 #include "content/LevelContent.h"
-#include "run/Data.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Input.h"
 #include "platform/core/MainLoop.h"
-#include "platform/store/MemoryPrefStore.h"
 #include "platform/core/Object.h"
 #include "platform/core/Platform.h"
 #include "platform/core/Random.h"
-#include "platform/services/RemoteSettings.h"
 #include "platform/core/Scene.h"
+#include "platform/services/RemoteSettings.h"
 #include "platform/services/TrustedClock.h"
+#include "platform/store/MemoryPrefStore.h"
 #include "player/PlayerController.h"
 #include "progress/Stats.h"
+#include "run/Data.h"
 #include "world/AssetsContainer.h"
 #include "world/LevelController.h"
 
@@ -72,7 +72,9 @@ class WorldFixture : public ::testing::Test {
   RemoteSettings m_remote;
   double m_monotonic = 0.0;
   TrustedClock m_clock{nullptr, [this] { return m_monotonic; },
-                       [] { return DateTime::FromCivil({2024, 3, 10, 10, 0, 0, 0}); }};
+                       [] {
+                         return DateTime::FromCivil({2024, 3, 10, 10, 0, 0, 0});
+                       }};
   Scene scene;
   Input input;
   MainLoop loop{scene, input};

@@ -13,7 +13,8 @@ VoiceId NullAudioBackend::Play(const AudioClip& clip, float volume, float pitch,
   delay = std::max(0.0, delay);
   volume = std::clamp(volume, 0.0f, 1.0f);
   if (m_plays.size() >= kMaxPlayRecords) {
-    m_plays.erase(m_plays.begin(), m_plays.begin() + static_cast<std::ptrdiff_t>(kMaxPlayRecords / 2));
+    m_plays.erase(m_plays.begin(),
+                  m_plays.begin() + static_cast<std::ptrdiff_t>(kMaxPlayRecords / 2));
   }
   m_plays.push_back(PlayRecord{id, clip.name, volume, pitch, loop, delay, m_now});
   Voice voice{id, volume, 0.0, loop || pitch == 0.0f};

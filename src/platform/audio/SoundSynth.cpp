@@ -357,7 +357,8 @@ void Music(Canvas& c) {
   const double beat = c.Seconds() / 32.0;
   // C, G, A minor and F, twice: roots, then the arpeggio's notes.
   const double roots[4] = {48, 43, 45, 41};
-  const double chords[4][4] = {{60, 64, 67, 72}, {59, 62, 67, 71}, {60, 64, 69, 72}, {60, 65, 69, 72}};
+  const double chords[4][4] = {
+      {60, 64, 67, 72}, {59, 62, 67, 71}, {60, 64, 69, 72}, {60, 65, 69, 72}};
   const std::initializer_list<Partial> pluck = {{1.0, 1.0}, {2.0, 0.35}, {3.0, 0.12}};
   const std::initializer_list<Partial> bell = {{1.0, 1.0}, {2.0, 0.08}, {4.0, 0.03}};
   for (int bar = 0; bar < 8; ++bar) {
@@ -368,7 +369,8 @@ void Music(Canvas& c) {
       c.Knock(at + beat * 0.5, 5200.0, 0.05, 0.02);
       for (int e = 0; e < 2; ++e) {
         const int step = b * 2 + e;
-        const double note = chords[chord][(step % 4 + (step / 4)) % 4] + (bar % 2 == 1 && step > 5 ? 12 : 0);
+        const double note =
+            chords[chord][(step % 4 + (step / 4)) % 4] + (bar % 2 == 1 && step > 5 ? 12 : 0);
         c.Tone(at + e * beat * 0.5, Midi(note), bell, 0.16, 0.004, 0.28, beat * 0.45, 0.04);
       }
     }

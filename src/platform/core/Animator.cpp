@@ -121,7 +121,8 @@ const AnimatorParameter* Animator::Parameter(const std::string& name, AnimatorPa
     if (parameter) {
       Log::Warn(
           "Animator on '{}': parameter '{}' is of type {}, not {}; it is neither set nor read",
-          Where(), name, AnimatorParameterTypeName(parameter->type), AnimatorParameterTypeName(type));
+          Where(), name, AnimatorParameterTypeName(parameter->type),
+          AnimatorParameterTypeName(type));
     } else {
       Log::Warn("Animator on '{}': no {} parameter '{}'; it is neither set nor read", Where(),
                 AnimatorParameterTypeName(type), name);

@@ -1,7 +1,7 @@
 #include "platform/core/DateTime.h"
 
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>

@@ -4,9 +4,8 @@
 #include <emscripten.h>
 
 // A new tab that cannot reach back into the game's page.
-EM_JS(int, zorvane_open_url, (const char* url), {
-  return window.open(UTF8ToString(url), '_blank', 'noopener') !== undefined ? 1 : 0;
-});
+EM_JS(int, zorvane_open_url, (const char* url),
+      { return window.open(UTF8ToString(url), '_blank', 'noopener') != = undefined ? 1 : 0; });
 #else
 #include <fcntl.h>
 #include <spawn.h>

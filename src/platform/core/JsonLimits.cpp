@@ -47,7 +47,8 @@ std::size_t JsonDepth(const nlohmann::json& value) {
 
 nlohmann::json ParseBoundedJson(std::string_view text, std::string& error) {
   if (const std::size_t depth = JsonTextDepth(text); depth > kMaxJsonDepth) {
-    error = "it nests " + std::to_string(depth) + " levels deep, more than " + std::to_string(kMaxJsonDepth);
+    error = "it nests " + std::to_string(depth) + " levels deep, more than " +
+            std::to_string(kMaxJsonDepth);
     return nlohmann::json(nlohmann::json::value_t::discarded);
   }
   try {

@@ -97,8 +97,6 @@ void Object::Attach(std::unique_ptr<Component> component) {
   m_scene.OnAttached(c);
 }
 
-std::string Object::path() const {
-  return m_parent ? m_parent->path() + "/" + m_name : m_name;
-}
+std::string Object::path() const { return m_parent ? m_parent->path() + "/" + m_name : m_name; }
 
 }  // namespace zv

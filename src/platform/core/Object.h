@@ -55,8 +55,7 @@ class Object : public Lifetime {
   template <typename T, typename... Args>
   T& AddComponent(Args&&... args);
   template <typename T, typename Init>
-    requires std::is_invocable_v<Init, T&>
-  T& AddComponentWith(Init&& init);
+  requires std::is_invocable_v<Init, T&> T& AddComponentWith(Init&& init);
 
   template <typename T>
   T* GetComponent() const;
@@ -95,8 +94,7 @@ T& Object::AddComponent(Args&&... args) {
 }
 
 template <typename T, typename Init>
-  requires std::is_invocable_v<Init, T&>
-T& Object::AddComponentWith(Init&& init) {
+requires std::is_invocable_v<Init, T&> T& Object::AddComponentWith(Init&& init) {
   auto owned = std::make_unique<T>();
   init(*owned);
   T& ref = *owned;

@@ -26,8 +26,7 @@ class Ref {
   /// Refers to `target` (which must be owned by a scene) or is empty for null.
   Ref(T* target);
   template <typename U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.get()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
   /// The target, or null once it has been destroyed.
   T* get() const {

@@ -14,7 +14,7 @@ struct RoutineWait {
   Kind kind = Kind::Frames;
   double amount = 1.0;               ///< frames or seconds
   std::function<bool()> condition;   ///< Kind::Until
-  compat::coroutine_handle<> child;     ///< Kind::Child: a routine started and awaited
+  compat::coroutine_handle<> child;  ///< Kind::Child: a routine started and awaited
 };
 
 /// A routine: a C++20 coroutine run by the scene's scheduler at frame boundaries. Write one as a
@@ -87,13 +87,14 @@ inline detail::WaitAwaiter WaitFrames(int frames = 1) {
 ///   auto ready = [op] { return op->done; };
 ///   co_await WaitUntil(ready);
 template <typename Condition>
-  requires std::is_invocable_r_v<bool, Condition&>
-detail::WaitAwaiter WaitUntil(Condition& condition) {
+requires std::is_invocable_r_v<bool, Condition&> detail::WaitAwaiter WaitUntil(
+    Condition& condition) {
   return {RoutineWait{RoutineWait::Kind::Until, 0.0, std::function<bool()>(condition), {}}};
 }
 template <typename Condition>
-  requires(!std::is_lvalue_reference_v<Condition>)
-detail::WaitAwaiter WaitUntil(Condition&& condition) = delete;
+requires(!std::is_lvalue_reference_v<Condition>) detail::WaitAwaiter
+    WaitUntil(Condition&& condition)
+= delete;
 
 inline auto Routine::operator co_await() && {
   return detail::WaitAwaiter{RoutineWait{RoutineWait::Kind::Child, 0.0, {}, Release()}};

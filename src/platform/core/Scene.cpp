@@ -106,9 +106,12 @@ void Scene::Destroy(Object& object, double delay) {
   if (object.m_destroying) return;
   if (delay > 0.0) {
     Ref<Object> target(&object);
-    m_scheduler.After(delay, [this, target] {
-      if (target) Destroy(*target);
-    }, m_time);
+    m_scheduler.After(
+        delay,
+        [this, target] {
+          if (target) Destroy(*target);
+        },
+        m_time);
     return;
   }
   std::vector<Object*> subtree;
@@ -124,9 +127,12 @@ void Scene::Destroy(Component& component, double delay) {
   if (component.m_destroying) return;
   if (delay > 0.0) {
     Ref<Component> target(&component);
-    m_scheduler.After(delay, [this, target] {
-      if (target) Destroy(*target);
-    }, m_time);
+    m_scheduler.After(
+        delay,
+        [this, target] {
+          if (target) Destroy(*target);
+        },
+        m_time);
     return;
   }
   component.m_destroying = true;

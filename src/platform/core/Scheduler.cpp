@@ -132,9 +132,9 @@ void Scheduler::RunDelayedCalls(const GameTime& now) {
       action();
     }
   }
-  m_calls.erase(std::remove_if(m_calls.begin(), m_calls.end(),
-                               [](const auto& c) { return c->cancelled; }),
-                m_calls.end());
+  m_calls.erase(
+      std::remove_if(m_calls.begin(), m_calls.end(), [](const auto& c) { return c->cancelled; }),
+      m_calls.end());
 }
 
 RoutineId Scheduler::Start(Component& owner, Routine routine, const GameTime& now) {
@@ -246,8 +246,8 @@ bool Scheduler::IsRunning(RoutineId id) const {
 }
 
 std::size_t Scheduler::RoutineCount() const {
-  return static_cast<std::size_t>(std::count_if(
-      m_entries.begin(), m_entries.end(), [](const auto& e) { return !e->finished; }));
+  return static_cast<std::size_t>(std::count_if(m_entries.begin(), m_entries.end(),
+                                                [](const auto& e) { return !e->finished; }));
 }
 
 void Scheduler::RunRoutines(const GameTime& now) {

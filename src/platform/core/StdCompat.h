@@ -1,8 +1,8 @@
 #pragma once
 
 // The parts of C++20 that the web build's standard library (libc++ 13) lacks, under one name for
-// both builds: coroutine types, floating-point text conversion and bit casts. Where the standard library
-// has them they are its own; the portable versions below stand in elsewhere.
+// both builds: coroutine types, floating-point text conversion and bit casts. Where the standard
+// library has them they are its own; the portable versions below stand in elsewhere.
 
 #include <cerrno>
 #include <charconv>
@@ -60,7 +60,8 @@ inline std::from_chars_result FromChars(const char* first, const char* last, dou
   if (end == text.c_str()) return {first, std::errc::invalid_argument};
   const char* stop = first + (end - text.c_str());
   // Overflow to infinity and underflow to zero are out of range; a denormal result is not.
-  if (errno == ERANGE && (std::isinf(parsed) || parsed == 0.0)) return {stop, std::errc::result_out_of_range};
+  if (errno == ERANGE && (std::isinf(parsed) || parsed == 0.0))
+    return {stop, std::errc::result_out_of_range};
   value = parsed;
   return {stop, std::errc{}};
 }

@@ -50,24 +50,42 @@ void ConfigurableJoint::SetSecondaryAxis(const glm::vec3& axis) {
   SettingsChanged(true);
 }
 
-void ConfigurableJoint::SetXMotion(JointMotion m) { m_linear[0] = m; SettingsChanged(); }
-void ConfigurableJoint::SetYMotion(JointMotion m) { m_linear[1] = m; SettingsChanged(); }
-void ConfigurableJoint::SetZMotion(JointMotion m) { m_linear[2] = m; SettingsChanged(); }
+void ConfigurableJoint::SetXMotion(JointMotion m) {
+  m_linear[0] = m;
+  SettingsChanged();
+}
+void ConfigurableJoint::SetYMotion(JointMotion m) {
+  m_linear[1] = m;
+  SettingsChanged();
+}
+void ConfigurableJoint::SetZMotion(JointMotion m) {
+  m_linear[2] = m;
+  SettingsChanged();
+}
 
 void ConfigurableJoint::SetLinearLimit(float limit) {
   m_linearLimit = std::isfinite(limit) ? std::max(0.0f, limit) : 0.0f;
   SettingsChanged();
 }
 
-void ConfigurableJoint::SetAngularXMotion(JointMotion m) { m_angular[0] = m; SettingsChanged(); }
-void ConfigurableJoint::SetAngularYMotion(JointMotion m) { m_angular[1] = m; SettingsChanged(); }
-void ConfigurableJoint::SetAngularZMotion(JointMotion m) { m_angular[2] = m; SettingsChanged(); }
+void ConfigurableJoint::SetAngularXMotion(JointMotion m) {
+  m_angular[0] = m;
+  SettingsChanged();
+}
+void ConfigurableJoint::SetAngularYMotion(JointMotion m) {
+  m_angular[1] = m;
+  SettingsChanged();
+}
+void ConfigurableJoint::SetAngularZMotion(JointMotion m) {
+  m_angular[2] = m;
+  SettingsChanged();
+}
 
 void ConfigurableJoint::SetAngularXLimits(float low, float high) {
   if (!std::isfinite(low) || !std::isfinite(high)) return;
   if (low > high) {
-    Log::Warn("physics: joint on '{}': low x limit {} above high {}; swapped", object().path(),
-              low, high);
+    Log::Warn("physics: joint on '{}': low x limit {} above high {}; swapped", object().path(), low,
+              high);
     std::swap(low, high);
   }
   m_lowAngularX = std::clamp(low, -177.0f, 177.0f);

@@ -6,7 +6,8 @@
 namespace zv {
 
 void ConstantForce::FixedUpdate() {
-  if (auto* body = object().GetComponent<Rigidbody>(); body && body->enabled()) body->AddForce(force);
+  if (auto* body = object().GetComponent<Rigidbody>(); body && body->enabled())
+    body->AddForce(force);
 }
 
 }  // namespace zv

@@ -18,8 +18,10 @@ void MeshCollider::SetMesh(std::vector<glm::vec3> vertices, std::vector<std::uin
     }
   }
   if (dropped > 0 || indices.size() % 3 != 0) {
-    Log::Warn("physics: mesh on '{}': {} triangles with indices out of range and {} spare indices "
-              "dropped", object().path(), dropped, indices.size() % 3);
+    Log::Warn(
+        "physics: mesh on '{}': {} triangles with indices out of range and {} spare indices "
+        "dropped",
+        object().path(), dropped, indices.size() % 3);
   }
   m_vertices = std::move(vertices);
   m_indices = std::move(kept);

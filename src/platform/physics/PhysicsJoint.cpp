@@ -4,9 +4,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/core/Scene.h"
 
 namespace zv {
 

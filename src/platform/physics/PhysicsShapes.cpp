@@ -4,11 +4,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/core/Log.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/core/Object.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace zv {
@@ -78,7 +78,8 @@ std::unique_ptr<btCompoundShape> TiledBox(const glm::vec3& half, PhysicsCollider
     for (int y = 0; y < count.y; ++y) {
       for (int z = 0; z < count.z; ++z) {
         const glm::vec3 at = -half + pieceHalf * (2.0f * glm::vec3(x, y, z) + 1.0f);
-        compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(at)), state.piece.get());
+        compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(at)),
+                                state.piece.get());
       }
     }
   }

@@ -10,16 +10,16 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
 
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/FixedJoint.h"
-#include "platform/core/Log.h"
-#include "platform/core/Object.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/PhysicsShapes.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/core/Scene.h"
 
 namespace zv {
 
@@ -78,10 +78,9 @@ Collider* ColliderOf(const PhysicsObjectInfo* info, int childIndex) {
   if (info->collider) return info->collider->collider;
   if (!info->body || info->body->solids.empty()) return nullptr;
   const auto& solids = info->body->solids;
-  const std::size_t i =
-      childIndex >= 0 && static_cast<std::size_t>(childIndex) < solids.size()
-          ? static_cast<std::size_t>(childIndex)
-          : 0;
+  const std::size_t i = childIndex >= 0 && static_cast<std::size_t>(childIndex) < solids.size()
+                            ? static_cast<std::size_t>(childIndex)
+                            : 0;
   return solids[i]->collider;
 }
 
@@ -507,7 +506,8 @@ void PhysicsWorld::Impl::RebuildOwnObject(PhysicsColliderState& c) {
   c.object->setCollisionShape(c.shape.get());
   c.object->setUserPointer(&c.info);
   c.object->setFriction(kFriction);
-  int flags = c.owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  int flags =
+      c.owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   if (collider.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   c.object->setCollisionFlags(flags);
   c.object->forceActivationState(DISABLE_DEACTIVATION);
@@ -617,9 +617,12 @@ void PhysicsWorld::Impl::ApplyLimits(PhysicsJointState& j) {
   if (!configurable) return;  // a fixed constraint is locked on every axis by construction
   auto range = [](JointMotion m, float lo, float hi) {
     switch (m) {
-      case JointMotion::Locked: return std::pair<float, float>(0.0f, 0.0f);
-      case JointMotion::Limited: return std::pair<float, float>(lo, hi);
-      case JointMotion::Free: break;
+      case JointMotion::Locked:
+        return std::pair<float, float>(0.0f, 0.0f);
+      case JointMotion::Limited:
+        return std::pair<float, float>(lo, hi);
+      case JointMotion::Free:
+        break;
     }
     return std::pair<float, float>(1.0f, -1.0f);  // low above high: no limit
   };
@@ -631,9 +634,9 @@ void PhysicsWorld::Impl::ApplyLimits(PhysicsJointState& j) {
   j.constraint->setLinearUpperLimit(btVector3(lx.second, ly.second, lz.second));
   const float ay = glm::radians(configurable->angularYLimit());
   const float az = glm::radians(configurable->angularZLimit());
-  const auto ax = range(configurable->angularXMotion(),
-                        glm::radians(configurable->lowAngularXLimit()),
-                        glm::radians(configurable->highAngularXLimit()));
+  const auto ax =
+      range(configurable->angularXMotion(), glm::radians(configurable->lowAngularXLimit()),
+            glm::radians(configurable->highAngularXLimit()));
   const auto by = range(configurable->angularYMotion(), -ay, ay);
   const auto bz = range(configurable->angularZMotion(), -az, az);
   j.constraint->setAngularLowerLimit(btVector3(ax.first, by.first, bz.first));
@@ -667,12 +670,12 @@ void PhysicsWorld::Impl::Prepare() {
       if (body.m_impulse != zero) rb.applyCentralImpulse(ToBt(body.m_impulse));
       if (body.m_angularImpulse != zero) rb.applyTorqueImpulse(ToBt(body.m_angularImpulse));
       if (body.m_deltaVelocity != zero) {
-        rb.setLinearVelocity(rb.getLinearVelocity() + ToBt(body.m_deltaVelocity) *
-                                                          rb.getLinearFactor());
+        rb.setLinearVelocity(rb.getLinearVelocity() +
+                             ToBt(body.m_deltaVelocity) * rb.getLinearFactor());
       }
       if (body.m_deltaAngularVelocity != zero) {
-        rb.setAngularVelocity(rb.getAngularVelocity() + ToBt(body.m_deltaAngularVelocity) *
-                                                            rb.getAngularFactor());
+        rb.setAngularVelocity(rb.getAngularVelocity() +
+                              ToBt(body.m_deltaAngularVelocity) * rb.getAngularFactor());
       }
     }
     body.m_force = body.m_torque = body.m_impulse = body.m_angularImpulse = glm::vec3(0.0f);
@@ -707,8 +710,7 @@ void PhysicsWorld::Impl::ApplyDrag(float dt) {
     if (!Dynamic(b.get())) continue;
     const Rigidbody& body = *b->body;
     btRigidBody& rb = *b->rb;
-    rb.setLinearVelocity(rb.getLinearVelocity() / (1.0f + body.m_drag * dt) *
-                         rb.getLinearFactor());
+    rb.setLinearVelocity(rb.getLinearVelocity() / (1.0f + body.m_drag * dt) * rb.getLinearFactor());
     rb.setAngularVelocity(rb.getAngularVelocity() / (1.0f + body.m_angularDrag * dt) *
                           rb.getAngularFactor());
   }
@@ -722,10 +724,9 @@ void PhysicsWorld::Impl::WriteBack() {
     writeOrder.push_back(b.get());
   }
   // Parents first, so that a child's world pose is not moved again by its parent's.
-  std::stable_sort(writeOrder.begin(), writeOrder.end(),
-                   [](const PhysicsBodyState* x, const PhysicsBodyState* y) {
-                     return x->depth < y->depth;
-                   });
+  std::stable_sort(
+      writeOrder.begin(), writeOrder.end(),
+      [](const PhysicsBodyState* x, const PhysicsBodyState* y) { return x->depth < y->depth; });
   for (PhysicsBodyState* b : writeOrder) {
     const btTransform& t = b->rb->getWorldTransform();
     const glm::quat q = ToGlm(t.getRotation());
@@ -742,14 +743,13 @@ void PhysicsWorld::Impl::CheckBreaks() {
     if (!j->constraint) continue;
     PhysicsJoint& joint = *j->joint;
     const btJointFeedback& fb = j->feedback;
-    const btVector3 lever =
-        j->constraint->getRigidBodyA().getWorldTransform().getBasis() *
-        j->constraint->getFrameOffsetA().getOrigin();
+    const btVector3 lever = j->constraint->getRigidBodyA().getWorldTransform().getBasis() *
+                            j->constraint->getFrameOffsetA().getOrigin();
     const float force = fb.m_appliedForceBodyA.length();
     const float torque = (fb.m_appliedTorqueBodyA - lever.cross(fb.m_appliedForceBodyA)).length();
     const bool snaps = joint.m_breakForce <= 0.0f || joint.m_breakTorque <= 0.0f ||
-                        force > joint.m_breakForce || torque > joint.m_breakTorque ||
-                        !j->constraint->isEnabled();
+                       force > joint.m_breakForce || torque > joint.m_breakTorque ||
+                       !j->constraint->isEnabled();
     if (!snaps) continue;
     RemoveConstraint(*j);
     joint.m_broken = true;
@@ -764,8 +764,10 @@ void PhysicsWorld::Impl::FindContacts() {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
     const int count = manifold->getNumContacts();
     if (count == 0) continue;
-    const auto* info0 = static_cast<const PhysicsObjectInfo*>(manifold->getBody0()->getUserPointer());
-    const auto* info1 = static_cast<const PhysicsObjectInfo*>(manifold->getBody1()->getUserPointer());
+    const auto* info0 =
+        static_cast<const PhysicsObjectInfo*>(manifold->getBody0()->getUserPointer());
+    const auto* info1 =
+        static_cast<const PhysicsObjectInfo*>(manifold->getBody1()->getUserPointer());
     for (int i = 0; i < count; ++i) {
       const btManifoldPoint& pt = manifold->getContactPoint(i);
       Collider* c0 = ColliderOf(info0, pt.m_index0);
@@ -781,8 +783,8 @@ void PhysicsWorld::Impl::FindContacts() {
       if (pt.getDistance() <= 0.0f) contact.penetrating = true;
       // The manifold normal points from its second object towards its first.
       const glm::vec3 normal = ToGlm(pt.m_normalWorldOnB) * (swapped ? -1.0f : 1.0f);
-      const glm::vec3 point = 0.5f * (ToGlm(pt.getPositionWorldOnA()) +
-                                      ToGlm(pt.getPositionWorldOnB()));
+      const glm::vec3 point =
+          0.5f * (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB()));
       contact.points.push_back(ContactPoint{point, normal, pt.getDistance(), a, b});
       contact.impulse += normal * pt.getAppliedImpulse();
     }
@@ -857,7 +859,8 @@ void PhysicsWorld::Impl::DeliverSide(const PhysicsEvent& e, bool sideA) {
     }
   }
   std::vector<Ref<Object>> receivers{Ref<Object>(&self->object())};
-  if (selfBody && &selfBody->object() != &self->object()) receivers.emplace_back(&selfBody->object());
+  if (selfBody && &selfBody->object() != &self->object())
+    receivers.emplace_back(&selfBody->object());
   for (const Ref<Object>& receiver : receivers) {
     if (!receiver || !receiver->activeInHierarchy()) continue;
     std::vector<Ref<Component>> comps;
@@ -868,10 +871,18 @@ void PhysicsWorld::Impl::DeliverSide(const PhysicsEvent& e, bool sideA) {
       Collider* otherNow = sideA ? e.b.get() : e.a.get();
       if (!otherNow) return;
       switch (e.kind) {
-        case EventKind::TriggerEnter: c->OnTriggerEnter(*otherNow); break;
-        case EventKind::TriggerExit: c->OnTriggerExit(*otherNow); break;
-        case EventKind::CollisionEnter: c->OnCollisionEnter(collision); break;
-        case EventKind::CollisionExit: c->OnCollisionExit(collision); break;
+        case EventKind::TriggerEnter:
+          c->OnTriggerEnter(*otherNow);
+          break;
+        case EventKind::TriggerExit:
+          c->OnTriggerExit(*otherNow);
+          break;
+        case EventKind::CollisionEnter:
+          c->OnCollisionEnter(collision);
+          break;
+        case EventKind::CollisionExit:
+          c->OnCollisionExit(collision);
+          break;
       }
     }
   }
@@ -931,9 +942,9 @@ void PhysicsWorld::Step(float dt) {
   d.Deliver();
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin,
-                                                const glm::vec3& direction, float maxDistance,
-                                                std::uint32_t layerMask, bool hitTriggers) {
+std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                float maxDistance, std::uint32_t layerMask,
+                                                bool hitTriggers) {
   const float length = glm::length(direction);
   if (!(length > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(length)) return std::nullopt;
   m_impl->Sync();
@@ -1034,10 +1045,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
   }
   body.m_state = nullptr;
   auto& list = d.bodies;
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [state](const std::unique_ptr<PhysicsBodyState>& b) {
-                              return b.get() == state;
-                            }),
+  list.erase(std::remove_if(
+                 list.begin(), list.end(),
+                 [state](const std::unique_ptr<PhysicsBodyState>& b) { return b.get() == state; }),
              list.end());
   d.ownersDirty = true;
 }
@@ -1129,10 +1139,9 @@ void PhysicsWorld::RemoveJoint(PhysicsJoint& joint) {
   m_impl->RemoveConstraint(*state);
   joint.m_state = nullptr;
   auto& list = m_impl->joints;
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [state](const std::unique_ptr<PhysicsJointState>& j) {
-                              return j.get() == state;
-                            }),
+  list.erase(std::remove_if(
+                 list.begin(), list.end(),
+                 [state](const std::unique_ptr<PhysicsJointState>& j) { return j.get() == state; }),
              list.end());
 }
 

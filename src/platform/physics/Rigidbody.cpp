@@ -4,9 +4,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/core/Scene.h"
 
 namespace zv {
 
@@ -123,10 +123,18 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     return;
   }
   switch (mode) {
-    case ForceMode::Force: m_force += force; break;
-    case ForceMode::Acceleration: m_force += force * m_mass; break;
-    case ForceMode::Impulse: m_impulse += force; break;
-    case ForceMode::VelocityChange: m_deltaVelocity += force; break;
+    case ForceMode::Force:
+      m_force += force;
+      break;
+    case ForceMode::Acceleration:
+      m_force += force * m_mass;
+      break;
+    case ForceMode::Impulse:
+      m_impulse += force;
+      break;
+    case ForceMode::VelocityChange:
+      m_deltaVelocity += force;
+      break;
   }
 }
 
@@ -136,12 +144,18 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     return;
   }
   switch (mode) {
-    case ForceMode::Force: m_torque += torque; break;
+    case ForceMode::Force:
+      m_torque += torque;
+      break;
     case ForceMode::Acceleration:
       m_deltaAngularVelocity += torque * static_cast<float>(time().fixedStep);
       break;
-    case ForceMode::Impulse: m_angularImpulse += torque; break;
-    case ForceMode::VelocityChange: m_deltaAngularVelocity += torque; break;
+    case ForceMode::Impulse:
+      m_angularImpulse += torque;
+      break;
+    case ForceMode::VelocityChange:
+      m_deltaAngularVelocity += torque;
+      break;
   }
 }
 

@@ -29,7 +29,8 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
 
 glm::mat4 Camera::ViewMatrix() const {
   const Transform& eye = transform();
-  const glm::mat4 pose = glm::translate(glm::mat4(1.0f), eye.position()) * glm::mat4_cast(eye.rotation());
+  const glm::mat4 pose =
+      glm::translate(glm::mat4(1.0f), eye.position()) * glm::mat4_cast(eye.rotation());
   return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(pose);
 }
 

@@ -6,8 +6,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/render/Gl.h"
 #include "platform/core/Log.h"
+#include "platform/render/Gl.h"
 #include "platform/render/QualitySettings.h"
 
 namespace zv {
@@ -55,10 +55,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, int width
   const auto open = [&](int samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN |
-                                              kPlatformFlags);
+    SDL_Window* window = SDL_CreateWindow(
+        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | kPlatformFlags);
     if (!window) return false;
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
@@ -72,7 +71,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, int width
   };
   bool opened = open(wanted);
   if (!opened && wanted > 0) {
-    Log::Warn("no {}x anti-aliasing on this driver ({}): drawing without it", wanted, SDL_GetError());
+    Log::Warn("no {}x anti-aliasing on this driver ({}): drawing without it", wanted,
+              SDL_GetError());
     opened = open(0);
   }
   if (!opened) {
@@ -105,10 +105,10 @@ std::vector<WindowEvent> GameWindow::Pump() {
   int pointsW = 0;
   int pointsH = 0;
   SDL_GetWindowSize(AsWindow(m_window), &pointsW, &pointsH);
-  const glm::vec2 pixelsPerPoint = pointsW > 0 && pointsH > 0
-                                       ? glm::vec2(size) / glm::vec2(static_cast<float>(pointsW),
-                                                                     static_cast<float>(pointsH))
-                                       : glm::vec2(1.0f);
+  const glm::vec2 pixelsPerPoint =
+      pointsW > 0 && pointsH > 0
+          ? glm::vec2(size) / glm::vec2(static_cast<float>(pointsW), static_cast<float>(pointsH))
+          : glm::vec2(1.0f);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     WindowEvent out;
@@ -122,7 +122,8 @@ std::vector<WindowEvent> GameWindow::Pump() {
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) continue;
         out.kind = e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Kind::PointerDown
                                                  : WindowEvent::Kind::PointerUp;
-        out.position = glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)) * pixelsPerPoint;
+        out.position = glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)) *
+                       pixelsPerPoint;
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
@@ -169,15 +170,16 @@ void GameWindow::Swap() {
   SDL_GL_SwapWindow(AsWindow(m_window));
 }
 
-bool GameWindow::SavePng(const std::string& path, const std::vector<std::uint8_t>& rgba, glm::ivec2 size,
-                         std::string& error) {
+bool GameWindow::SavePng(const std::string& path, const std::vector<std::uint8_t>& rgba,
+                         glm::ivec2 size, std::string& error) {
   if (size.x <= 0 || size.y <= 0 ||
       rgba.size() != static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4) {
     error = "nothing to save";
     return false;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(rgba.data()), size.x, size.y, 32, size.x * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), size.x, size.y, 32,
+                                         size.x * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) {
     error = SDL_GetError();
     return false;

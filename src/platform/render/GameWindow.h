@@ -11,7 +11,16 @@ namespace zv {
 
 /// Something the window reports between frames, in screen pixels from the top left.
 struct WindowEvent {
-  enum class Kind { PointerDown, PointerUp, KeyDown, KeyUp, FocusLost, FocusGained, Resized, Close };
+  enum class Kind {
+    PointerDown,
+    PointerUp,
+    KeyDown,
+    KeyUp,
+    FocusLost,
+    FocusGained,
+    Resized,
+    Close
+  };
   Kind kind = Kind::Close;
   glm::vec2 position{0.0f};
   int pointerId = 0;
@@ -47,8 +56,8 @@ class GameWindow {
   int antiAliasing() const { return m_antiAliasing; }
 
   /// Writes RGBA pixels (top row first) as a PNG file; false with `error` set when it fails.
-  static bool SavePng(const std::string& path, const std::vector<std::uint8_t>& rgba, glm::ivec2 size,
-                      std::string& error);
+  static bool SavePng(const std::string& path, const std::vector<std::uint8_t>& rgba,
+                      glm::ivec2 size, std::string& error);
   /// Reads a PNG file as RGBA pixels, top row first; false with `error` set when it fails.
   static bool LoadPng(const std::string& path, std::vector<std::uint8_t>& rgba, glm::ivec2& size,
                       std::string& error);

@@ -5,8 +5,8 @@
 // both offer; the few differences are the helpers below.
 
 #ifdef __EMSCRIPTEN__
-#include <GLES3/gl3.h>
 #include <GLES2/gl2ext.h>
+#include <GLES3/gl3.h>
 #else
 #include <epoxy/gl.h>
 #endif
@@ -20,7 +20,8 @@ inline bool GlHasExtension(const char* name) {
   GLint count = 0;
   glGetIntegerv(GL_NUM_EXTENSIONS, &count);
   for (GLint i = 0; i < count; ++i) {
-    const auto* each = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    const auto* each =
+        reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
     if (each && std::strcmp(each, name) == 0) return true;
   }
   return false;

@@ -11,25 +11,25 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/Camera.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GlShader.h"
-#include "platform/ui/Image.h"
-#include "platform/core/Log.h"
 #include "platform/render/Material.h"
-#include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/core/Object.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/QualitySettings.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/core/Scene.h"
-#include "platform/physics/SphereCollider.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/WorldBend.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace zv {
 
@@ -182,7 +182,8 @@ const glm::vec3 kInterfaceLightDirection = glm::normalize(glm::vec3(0.3f, -0.45f
 /// Sees the world from the sun, over a cube of half-size `radius` around `center`. The cube is
 /// moved in whole shadow-map texels so that shadow edges do not crawl while the camera moves.
 glm::mat4 LightViewProjection(glm::vec3 center, float radius) {
-  const glm::vec3 up = std::abs(kLightDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  const glm::vec3 up =
+      std::abs(kLightDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
   const glm::mat4 turn = glm::lookAt(glm::vec3(0.0f), kLightDirection, up);
   glm::vec3 c = glm::vec3(turn * glm::vec4(center, 1.0f));
   const float texel = 2.0f * radius / static_cast<float>(GlRenderer::kShadowMapSize);
@@ -190,8 +191,8 @@ glm::mat4 LightViewProjection(glm::vec3 center, float radius) {
   c.y = std::floor(c.y / texel) * texel;
   // Casters well above the cube (a rider high in the air) still reach the ground inside it.
   const float depth = 2.0f * radius;
-  const glm::mat4 box = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - depth,
-                                   -c.z + depth);
+  const glm::mat4 box = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                   -c.z - depth, -c.z + depth);
   return box * turn;
 }
 
@@ -203,7 +204,9 @@ std::string TagAbove(const Object& object) {
   return {};
 }
 
-bool Contains(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
+bool Contains(const std::string& name, const char* part) {
+  return name.find(part) != std::string::npos;
+}
 
 /// Flat colours for content without a material: by the object's name first, then by tag.
 glm::vec4 ContentColor(const Object& object) {
@@ -245,7 +248,8 @@ glm::mat4 AxisTurn(int direction) {
 bool HasShapeBelow(const Object& object) {
   for (const Object* child : object.children()) {
     if (!child->activeSelf()) continue;
-    if (IsNamedShape(*child) || child->GetComponent<MeshRenderer>() || HasShapeBelow(*child)) return true;
+    if (IsNamedShape(*child) || child->GetComponent<MeshRenderer>() || HasShapeBelow(*child))
+      return true;
   }
   return false;
 }
@@ -355,23 +359,26 @@ void GlRenderer::Queue(const TriangleMesh& mesh, const glm::mat4& placement, glm
         continue;
       }
       for (const Corner& v : t) {
-        m_vertices.insert(m_vertices.end(), {v.p.x, v.p.y, v.p.z, v.n.x, v.n.y, v.n.z, color.r, color.g,
-                                             color.b, color.a});
+        m_vertices.insert(m_vertices.end(), {v.p.x, v.p.y, v.p.z, v.n.x, v.n.y, v.n.z, color.r,
+                                             color.g, color.b, color.a});
       }
     }
   }
 }
 
-void GlRenderer::QueueTranslucent(const TriangleMesh& mesh, const glm::mat4& placement, glm::vec4 color) {
+void GlRenderer::QueueTranslucent(const TriangleMesh& mesh, const glm::mat4& placement,
+                                  glm::vec4 color) {
   const glm::mat4 model = m_base * placement;
   m_blended.reserve(m_blended.size() + mesh.positions.size() * 9);
   for (const glm::vec3& p : mesh.positions) {
     const glm::vec3 w = glm::vec3(model * glm::vec4(p, 1.0f));
-    m_blended.insert(m_blended.end(), {w.x, w.y, w.z, color.r, color.g, color.b, color.a, 0.0f, 0.0f});
+    m_blended.insert(m_blended.end(),
+                     {w.x, w.y, w.z, color.r, color.g, color.b, color.a, 0.0f, 0.0f});
   }
 }
 
-void GlRenderer::QueueParticle(glm::vec3 center, float size, glm::vec4 color, glm::vec3 streak, bool additive) {
+void GlRenderer::QueueParticle(glm::vec3 center, float size, glm::vec4 color, glm::vec3 streak,
+                               bool additive) {
   if (m_particles.size() >= kMaxParticles || !(size > 0.0f) || color.a <= 0.0f) return;
   const float scale = glm::length(glm::vec3(m_base[0]));
   m_particles.push_back({glm::vec3(m_base * glm::vec4(center, 1.0f)), size * scale, color,
@@ -399,7 +406,8 @@ void GlRenderer::FlushBlended(const View& view) {
     std::vector<float>& out = p.additive ? m_additive : m_blended;
     for (int k : {0, 1, 2, 0, 2, 3}) {
       const glm::vec3& v = c[k];
-      out.insert(out.end(), {v.x, v.y, v.z, p.color.r, p.color.g, p.color.b, p.color.a, kDot[k].x, kDot[k].y});
+      out.insert(out.end(),
+                 {v.x, v.y, v.z, p.color.r, p.color.g, p.color.b, p.color.a, kDot[k].x, kDot[k].y});
     }
   }
   m_particles.clear();
@@ -426,8 +434,8 @@ void GlRenderer::FlushBlended(const View& view) {
   m_unlit->Set("uBend", glm::vec2(view.bendStart, view.bendPerSquareMetre));
   const auto draw = [](const std::vector<float>& vertices) {
     if (vertices.empty()) return;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                 vertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / 9));
   };
   draw(m_blended);
@@ -486,7 +494,8 @@ void GlRenderer::Flush(const View& view) {
   FlushBlended(view);
 }
 
-bool GlRenderer::DrawShadowMap(const glm::mat4& lightViewProjection, std::size_t count, const View& view) {
+bool GlRenderer::DrawShadowMap(const glm::mat4& lightViewProjection, std::size_t count,
+                               const View& view) {
   if (m_shadowMapFailed || !m_depth->valid()) return false;
   if (!m_shadowFbo) {
     glGenTextures(1, &m_shadowTexture);
@@ -551,9 +560,10 @@ void GlRenderer::RefreshSettings() {
   glGetIntegerv(GL_SAMPLES, &samples);
   const bool multisample = q.antiAliasing() > 0 && samples > 0;
   GlSetMultisample(multisample);
-  Log::Info("render features: shadows {} over {} m, fog {}, anisotropic filtering {}, anti-aliasing {}",
-            ShadowQualityName(q.shadows()), m_shadowCoverage, m_fogOn ? "on" : "off",
-            q.anisotropicFiltering() ? "on" : "off", multisample ? std::to_string(samples) + "x" : "off");
+  Log::Info(
+      "render features: shadows {} over {} m, fog {}, anisotropic filtering {}, anti-aliasing {}",
+      ShadowQualityName(q.shadows()), m_shadowCoverage, m_fogOn ? "on" : "off",
+      q.anisotropicFiltering() ? "on" : "off", multisample ? std::to_string(samples) + "x" : "off");
 }
 
 void GlRenderer::ApplyTextureFiltering() {
@@ -577,8 +587,8 @@ void GlRenderer::QueueObject(Object& object) {
     if (!emitter || !emitter->enabled()) continue;
     emits = true;
     for (const ParticleEmitter::Particle& p : emitter->particles()) {
-      const glm::vec3 streak = emitter->stretch > 0.0f ? emitter->WorldVelocity(p) * emitter->stretch
-                                                        : glm::vec3(0.0f);
+      const glm::vec3 streak =
+          emitter->stretch > 0.0f ? emitter->WorldVelocity(p) * emitter->stretch : glm::vec3(0.0f);
       QueueParticle(emitter->WorldPosition(p), emitter->SizeOf(p), emitter->ColorOf(p), streak,
                     emitter->additive);
     }
@@ -589,12 +599,18 @@ void GlRenderer::QueueObject(Object& object) {
     const float radius = 0.5f * std::max(s.x, s.z);
     const TriangleMesh* found = nullptr;
     switch (renderer->shape) {
-      case MeshRenderer::Shape::Box: found = &Cached(MeshKind::Box, s); break;
+      case MeshRenderer::Shape::Box:
+        found = &Cached(MeshKind::Box, s);
+        break;
       case MeshRenderer::Shape::Sphere:
         found = &Cached(MeshKind::Sphere, glm::vec3(0.5f * std::max({s.x, s.y, s.z}), 0.0f, 0.0f));
         break;
-      case MeshRenderer::Shape::Capsule: found = &Cached(MeshKind::Capsule, {radius, s.y, 0.0f}); break;
-      case MeshRenderer::Shape::Cylinder: found = &Cached(MeshKind::Cylinder, {radius, s.y, 0.0f}); break;
+      case MeshRenderer::Shape::Capsule:
+        found = &Cached(MeshKind::Capsule, {radius, s.y, 0.0f});
+        break;
+      case MeshRenderer::Shape::Cylinder:
+        found = &Cached(MeshKind::Cylinder, {radius, s.y, 0.0f});
+        break;
     }
     const TriangleMesh& mesh = *found;
     const glm::vec4 color = renderer->color();
@@ -635,14 +651,16 @@ void GlRenderer::QueueObject(Object& object) {
       Queue(Cached(MeshKind::Capsule, {capsule->radius(), capsule->height(), 0.0f}),
             model * AxisTurn(capsule->direction()), color);
     } else if (auto* mesh = dynamic_cast<MeshCollider*>(collider)) {
-      Queue(PrimitiveMeshes::FromIndexed(mesh->vertices(), mesh->indices()), t.localToWorld(), color);
+      Queue(PrimitiveMeshes::FromIndexed(mesh->vertices(), mesh->indices()), t.localToWorld(),
+            color);
     }
     drewCollider = true;
   }
   if (drewCollider || emits) return;
   // A picture in the world (a sign's board) is a thin panel of its object's scale; its text is
   // drawn by the interface pass.
-  if (auto* board = object.GetComponent<Image>(); board && board->enabled() && !object.GetComponent<RectTransform>()) {
+  if (auto* board = object.GetComponent<Image>();
+      board && board->enabled() && !object.GetComponent<RectTransform>()) {
     if (BeyondFarClip(t, glm::vec3(1.0f))) return;
     Queue(Cached(MeshKind::Box, glm::vec3(1.0f)), t.localToWorld(), board->color);
     return;
@@ -664,10 +682,18 @@ const TriangleMesh& GlRenderer::Cached(MeshKind kind, glm::vec3 p) {
   if (m_meshes.size() >= kMaxCachedMeshes) m_meshes.clear();
   TriangleMesh mesh;
   switch (kind) {
-    case MeshKind::Box: mesh = PrimitiveMeshes::Box(p); break;
-    case MeshKind::Sphere: mesh = PrimitiveMeshes::Sphere(p.x); break;
-    case MeshKind::Capsule: mesh = PrimitiveMeshes::Capsule(p.x, p.y); break;
-    case MeshKind::Cylinder: mesh = PrimitiveMeshes::Cylinder(p.x, p.y); break;
+    case MeshKind::Box:
+      mesh = PrimitiveMeshes::Box(p);
+      break;
+    case MeshKind::Sphere:
+      mesh = PrimitiveMeshes::Sphere(p.x);
+      break;
+    case MeshKind::Capsule:
+      mesh = PrimitiveMeshes::Capsule(p.x, p.y);
+      break;
+    case MeshKind::Cylinder:
+      mesh = PrimitiveMeshes::Cylinder(p.x, p.y);
+      break;
   }
   return m_meshes.emplace(key, std::move(mesh)).first->second;
 }
@@ -705,7 +731,8 @@ void GlRenderer::DrawScene(Scene& scene, glm::ivec2 size) {
   const WorldBend& bend = WorldBend::Current();
   const float curve = std::abs(bend.verticalSize() * WorldBend::kStrength);
   m_cutStart = bend.verticalOffset();
-  m_cutLength = curve > 0.0f ? std::sqrt(8.0f * kBendTolerance / curve) : std::numeric_limits<float>::infinity();
+  m_cutLength = curve > 0.0f ? std::sqrt(8.0f * kBendTolerance / curve)
+                             : std::numeric_limits<float>::infinity();
 
   Camera* camera = Camera::Main(scene);
   if (!camera || size.x <= 0 || size.y <= 0) {
@@ -784,9 +811,11 @@ std::vector<std::uint8_t> GlRenderer::ReadPixels(glm::ivec2 size) {
   // GL rows run bottom up.
   const std::size_t row = static_cast<std::size_t>(size.x) * 4;
   for (int y = 0; y < size.y / 2; ++y) {
-    std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row),
-                     pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y + 1) * row),
-                     pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(size.y - 1 - y) * row));
+    std::swap_ranges(
+        pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row),
+        pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y + 1) * row),
+        pixels.begin() +
+            static_cast<std::ptrdiff_t>(static_cast<std::size_t>(size.y - 1 - y) * row));
   }
   return pixels;
 }

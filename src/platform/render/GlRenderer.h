@@ -77,8 +77,8 @@ class GlRenderer {
   /// Queues one particle: a camera-facing round dot `size` across at `center`, soft towards its
   /// edge, or, when `streak` is not zero, a soft streak `size` wide stretched over `streak` (a
   /// world vector through the centre). Additive particles add their light to what is behind.
-  void QueueParticle(glm::vec3 center, float size, glm::vec4 color, glm::vec3 streak = glm::vec3(0.0f),
-                     bool additive = false);
+  void QueueParticle(glm::vec3 center, float size, glm::vec4 color,
+                     glm::vec3 streak = glm::vec3(0.0f), bool additive = false);
   /// Draws what was queued and empties the queue.
   void Flush(const View& view);
 
@@ -86,7 +86,8 @@ class GlRenderer {
   /// but without fog, bend or shadows: `parentToCanvas` places the element's own space on the
   /// canvas, `canvasToClip` is the canvas's orthographic view. The depth buffer is cleared
   /// first, and depth testing is off again afterwards.
-  void DrawInterfaceModel(Object& model, const glm::mat4& parentToCanvas, const glm::mat4& canvasToClip);
+  void DrawInterfaceModel(Object& model, const glm::mat4& parentToCanvas,
+                          const glm::mat4& canvasToClip);
 
   /// Applies anisotropic filtering, as the quality settings ask, to the texture bound to
   /// GL_TEXTURE_2D; does nothing where the driver lacks the extension.

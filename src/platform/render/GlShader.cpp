@@ -2,8 +2,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/render/Gl.h"
 #include "platform/core/Log.h"
+#include "platform/render/Gl.h"
 
 namespace zv {
 

@@ -30,7 +30,8 @@ class GlShader {
 
   /// The header every body gets: GLSL 3.30 on the desktop, GLSL ES 3.00 on the web.
 #ifdef __EMSCRIPTEN__
-  static constexpr const char* kHeader = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+  static constexpr const char* kHeader =
+      "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 #else
   static constexpr const char* kHeader = "#version 330 core\nprecision highp float;\n";
 #endif

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/physics/BoxCollider.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace zv {
 

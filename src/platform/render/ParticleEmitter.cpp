@@ -79,13 +79,15 @@ void ParticleEmitter::Simulate(float dt) {
 }
 
 void ParticleEmitter::Emit(int count) {
-  const std::size_t room = maxParticles > m_particles.size() ? maxParticles - m_particles.size() : 0;
+  const std::size_t room =
+      maxParticles > m_particles.size() ? maxParticles - m_particles.size() : 0;
   const std::size_t n = std::min(room, static_cast<std::size_t>(std::max(0, count)));
   const Transform& t = transform();
   for (std::size_t i = 0; i < n; ++i) {
     Particle p;
     const glm::vec3 flight = InCone(direction, spreadDegrees, ring);
-    const float speed = startSpeed * (1.0f - Random::Range(0.0f, std::clamp(speedSpread, 0.0f, 1.0f)));
+    const float speed =
+        startSpeed * (1.0f - Random::Range(0.0f, std::clamp(speedSpread, 0.0f, 1.0f)));
     const glm::vec3 offset = InBall(startRadius);
     if (worldSpace) {
       p.position = t.position() + t.rotation() * offset;
@@ -94,9 +96,12 @@ void ParticleEmitter::Emit(int count) {
       p.position = offset;
       p.velocity = flight * speed;
     }
-    p.lifetime = std::max(1e-3f, lifetime * (1.0f - Random::Range(0.0f, std::clamp(lifetimeSpread, 0.0f, 1.0f))));
-    p.color = palette.empty() ? startColor
-                              : palette[static_cast<std::size_t>(Random::Range(0, static_cast<int>(palette.size())))];
+    p.lifetime = std::max(
+        1e-3f, lifetime * (1.0f - Random::Range(0.0f, std::clamp(lifetimeSpread, 0.0f, 1.0f))));
+    p.color =
+        palette.empty()
+            ? startColor
+            : palette[static_cast<std::size_t>(Random::Range(0, static_cast<int>(palette.size())))];
     m_particles.push_back(p);
   }
 }

@@ -70,8 +70,9 @@ TriangleMesh StretchedSphere(float radius, float stretch) {
 TriangleMesh PrimitiveMeshes::Box(glm::vec3 size) {
   TriangleMesh mesh;
   const glm::vec3 h = size * 0.5f;
-  const glm::vec3 p[8] = {{-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {-h.x, h.y, -h.z},
-                          {-h.x, -h.y, h.z},  {h.x, -h.y, h.z},  {h.x, h.y, h.z},  {-h.x, h.y, h.z}};
+  const glm::vec3 p[8] = {{-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z},
+                          {-h.x, h.y, -h.z},  {-h.x, -h.y, h.z}, {h.x, -h.y, h.z},
+                          {h.x, h.y, h.z},    {-h.x, h.y, h.z}};
   AddQuad(mesh, p[0], p[3], p[2], p[1]);  // -z
   AddQuad(mesh, p[4], p[5], p[6], p[7]);  // +z
   AddQuad(mesh, p[0], p[4], p[7], p[3]);  // -x
@@ -94,7 +95,8 @@ TriangleMesh PrimitiveMeshes::Cylinder(float radius, float height) {
   const glm::vec3 bottom(0.0f, -h, 0.0f);
   for (int s = 0; s < kSegments; ++s) {
     const float a0 = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(kSegments);
-    const float a1 = glm::two_pi<float>() * static_cast<float>(s + 1) / static_cast<float>(kSegments);
+    const float a1 =
+        glm::two_pi<float>() * static_cast<float>(s + 1) / static_cast<float>(kSegments);
     AddQuad(mesh, Around(a0, radius, h), Around(a0, radius, -h), Around(a1, radius, -h),
             Around(a1, radius, h));
     AddTriangle(mesh, top, Around(a0, radius, h), Around(a1, radius, h));

@@ -21,8 +21,8 @@ class AnalyticsValue {
   AnalyticsValue() : m_value(std::int64_t{0}) {}
   /// Any integer type except bool (a flag is sent as 0 or 1 by the caller, never by accident).
   template <typename T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-  AnalyticsValue(T value) : m_value(static_cast<std::int64_t>(value)) {}
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) AnalyticsValue(T value)
+      : m_value(static_cast<std::int64_t>(value)) {}
   AnalyticsValue(double value) : m_value(value) {}
   AnalyticsValue(std::string value) : m_value(std::move(value)) {}
   AnalyticsValue(const char* value) : m_value(std::string(value ? value : "")) {}
@@ -54,8 +54,8 @@ using AnalyticsParams = std::vector<std::pair<std::string, AnalyticsValue>>;
 
 /// Builds a parameter list from alternating names and values: ("level", 3, "type", "bike").
 template <typename Name, typename Value, typename... Rest>
-  requires(sizeof...(Rest) % 2 == 0)
-AnalyticsParams MakeAnalyticsParams(Name&& name, Value&& value, Rest&&... rest) {
+requires(sizeof...(Rest) % 2 == 0) AnalyticsParams
+    MakeAnalyticsParams(Name&& name, Value&& value, Rest&&... rest) {
   AnalyticsParams params;
   params.reserve(1 + sizeof...(Rest) / 2);
   params.emplace_back(std::string(std::forward<Name>(name)),

@@ -4,20 +4,20 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/services/AttributionSdk.h"
-#include "platform/ui/Button.h"
-#include "platform/services/DeviceAnalyticsSdk.h"
-#include "platform/services/ProductAnalyticsSdk.h"
-#include "platform/services/RewardedVideoSdk.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Localizer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Platform.h"
-#include "platform/store/PrefStore.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/core/Scene.h"
+#include "platform/services/AttributionSdk.h"
+#include "platform/services/DeviceAnalyticsSdk.h"
+#include "platform/services/ProductAnalyticsSdk.h"
+#include "platform/services/RewardedVideoSdk.h"
+#include "platform/store/PrefStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Localizer.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace zv {
@@ -82,8 +82,10 @@ void BuildDialog(Object& root, const std::string& question) {
   back.cornerRadius = 40.0f;
   Label(panel, Localizer::Tr(question), {0.0f, 130.0f}, {820.0f, 520.0f}, 50.0f, kInk);
 
-  DialogButton(root, ConsentFlow::kAcceptName, Localizer::Tr("Accept"), {-210.0f, -300.0f}, kAccept);
-  DialogButton(root, ConsentFlow::kDeclineName, Localizer::Tr("Decline"), {210.0f, -300.0f}, kDecline);
+  DialogButton(root, ConsentFlow::kAcceptName, Localizer::Tr("Accept"), {-210.0f, -300.0f},
+               kAccept);
+  DialogButton(root, ConsentFlow::kDeclineName, Localizer::Tr("Decline"), {210.0f, -300.0f},
+               kDecline);
 }
 
 }  // namespace

@@ -25,12 +25,15 @@ void JsonLinesLog::SetRotation(std::uintmax_t maxBytes, int keptFiles) {
 void JsonLinesLog::Rotate() {
   m_out.close();
   std::error_code ec;
-  const auto numbered = [this](int n) { return std::filesystem::path(m_path.string() + "." + std::to_string(n)); };
+  const auto numbered = [this](int n) {
+    return std::filesystem::path(m_path.string() + "." + std::to_string(n));
+  };
   if (m_keptFiles == 0) {
     std::filesystem::remove(m_path, ec);
   } else {
     std::filesystem::remove(numbered(m_keptFiles), ec);
-    for (int n = m_keptFiles - 1; n >= 1; --n) std::filesystem::rename(numbered(n), numbered(n + 1), ec);
+    for (int n = m_keptFiles - 1; n >= 1; --n)
+      std::filesystem::rename(numbered(n), numbered(n + 1), ec);
     std::filesystem::rename(m_path, numbered(1), ec);
   }
   Open();
@@ -94,8 +97,9 @@ void JsonLinesLog::Append(const nlohmann::json& line) {
         m_held.push_back(line);
       } else {
         if (m_dropped == 0) {
-          Log::Warn("Event file {}: too many events wait for the consent answer; later ones are dropped",
-                    m_path.string());
+          Log::Warn(
+              "Event file {}: too many events wait for the consent answer; later ones are dropped",
+              m_path.string());
         }
         ++m_dropped;
       }

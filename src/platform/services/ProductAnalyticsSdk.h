@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/AnalyticsValue.h"
 #include "platform/core/DueQueue.h"
+#include "platform/services/AnalyticsValue.h"
 #include "platform/services/JsonLinesLog.h"
 
 namespace zv {

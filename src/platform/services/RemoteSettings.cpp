@@ -71,7 +71,8 @@ void RemoteSettings::ReportWrongType(const std::string& key, const char* wanted,
 bool RemoteSettings::InRange(const std::string& key, double value, const nlohmann::json& got,
                              const nlohmann::json& def) const {
   const auto range = m_ranges.find(key);
-  if (range == m_ranges.end() || (value >= range->second.min && value <= range->second.max)) return true;
+  if (range == m_ranges.end() || (value >= range->second.min && value <= range->second.max))
+    return true;
   if (m_reportedKeys.insert(key).second) {
     Log::Warn("Remote setting '{}': {} is outside {} .. {}; using the default {}", key, Quote(got),
               range->second.min, range->second.max, Quote(def));
@@ -193,7 +194,8 @@ void RemoteSettings::Poll(double realTime) {
 
 void RemoteSettings::Set(const std::string& key, const nlohmann::json& value) {
   if (JsonDepth(value) > kMaxJsonDepth) {
-    Log::Error("Remote setting '{}': the value nests deeper than {} levels; refused", key, kMaxJsonDepth);
+    Log::Error("Remote setting '{}': the value nests deeper than {} levels; refused", key,
+               kMaxJsonDepth);
     return;
   }
   const nlohmann::json* old = Find(key);

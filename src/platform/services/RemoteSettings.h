@@ -67,7 +67,8 @@ class RemoteSettings {
   void ReportWrongType(const std::string& key, const char* wanted, const nlohmann::json& got,
                        const nlohmann::json& def) const;
   /// Whether `value` lies in the range of `key` (or `key` has none); logs once when it does not.
-  bool InRange(const std::string& key, double value, const nlohmann::json& got, const nlohmann::json& def) const;
+  bool InRange(const std::string& key, double value, const nlohmann::json& got,
+               const nlohmann::json& def) const;
   /// The file's stamp, or nothing when there is no file at m_path.
   std::optional<FileStamp> ReadStamp() const;
   void RaiseCompleted(bool fromServer, bool changed, int response);

@@ -5,14 +5,14 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Localizer.h"
-#include "platform/core/Log.h"
-#include "platform/core/Object.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
 
 namespace zv {
@@ -181,9 +181,10 @@ void RewardedVideoSdk::UpdateCountdown() {
   Text* label = m_countdown.get();
   if (!label || !m_show) return;
   label->text =
-      m_show->rewarded ? Localizer::Tr("Reward earned")
-                       : Localizer::TrFormat("Reward in {0}",
-                                             {std::to_string(static_cast<int>(std::ceil(remainingSeconds())))});
+      m_show->rewarded
+          ? Localizer::Tr("Reward earned")
+          : Localizer::TrFormat("Reward in {0}",
+                                {std::to_string(static_cast<int>(std::ceil(remainingSeconds())))});
 }
 
 bool RewardedVideoSdk::Finish() {
@@ -222,7 +223,9 @@ void RewardedVideoSdk::BuildOverlay() {
         image.color = kBackdrop;
         image.raycastTarget = true;
 
-        Label(root, "Title", Localizer::Tr("Rewarded video"), {0.0f, 200.0f}, {900.0f, 120.0f}, 72.0f).bold = true;
+        Label(root, "Title", Localizer::Tr("Rewarded video"), {0.0f, 200.0f}, {900.0f, 120.0f},
+              72.0f)
+            .bold = true;
         countdown = &Label(root, kCountdownName, "", {0.0f, 0.0f}, {900.0f, 140.0f}, 96.0f);
 
         Object& close = root.scene().CreateObject(kCloseButtonName, &root);

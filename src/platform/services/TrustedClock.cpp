@@ -39,7 +39,8 @@ TrustedClock::TrustedClock(PrefStore* store, MonotonicSource monotonic,
                            std::function<DateTime()> systemNow)
     : m_store(store),
       m_monotonic(monotonic ? std::move(monotonic) : MonotonicSource(&SteadySeconds)),
-      m_systemNow(systemNow ? std::move(systemNow) : std::function<DateTime()>(&DateTime::SystemNowLocal)) {
+      m_systemNow(systemNow ? std::move(systemNow)
+                            : std::function<DateTime()>(&DateTime::SystemNowLocal)) {
   const DateTime system = m_systemNow();
   const DateTime mark = ReadMark(m_store);
   const DateTime ceiling = system.AddSeconds(kMaxLeadSeconds);

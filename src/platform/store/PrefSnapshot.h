@@ -12,7 +12,8 @@
 namespace zv {
 
 /// Every key with its kind and value, in key order: {"key": ["int"|"float"|"string", value]}.
-inline nlohmann::json PrefSnapshot(const std::map<std::string, std::variant<int, float, std::string>>& values) {
+inline nlohmann::json PrefSnapshot(
+    const std::map<std::string, std::variant<int, float, std::string>>& values) {
   nlohmann::json out = nlohmann::json::object();
   for (const auto& [key, value] : values) {
     if (const int* i = std::get_if<int>(&value)) {

@@ -136,9 +136,8 @@ bool SqlitePrefStore::LoadReadOnly(std::string& failure) {
   // not even let SQLite share the log is read as an immutable file.
   const std::string uri = "file:" + m_path.string();
   for (const std::string& name : {uri + "?mode=ro", uri + "?immutable=1"}) {
-    const int rc = sqlite3_open_v2(name.c_str(), &m_db,
-                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(
+        name.c_str(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
       sqlite3_extended_result_codes(m_db, 1);
       if (PrefsTable::Check(m_db, failure) == OpenResult::kOk &&
@@ -215,9 +214,10 @@ void SqlitePrefStore::DropBadRows() {
   }
   sqlite3_finalize(drop);
   if (rc != SQLITE_DONE) {
-    Log::Warn("Preference store {}: cannot remove the unreadable rows ({}); they are read as "
-              "absent again next time",
-              m_path.string(), ErrorText(m_db, rc));
+    Log::Warn(
+        "Preference store {}: cannot remove the unreadable rows ({}); they are read as "
+        "absent again next time",
+        m_path.string(), ErrorText(m_db, rc));
   }
   for (sqlite3_value* key : m_badKeys) sqlite3_value_free(key);
   m_badKeys.clear();
@@ -281,9 +281,13 @@ SqlitePrefStore::OpenResult SqlitePrefStore::LoadRows(std::string& failure) {
     // One bad row costs that row only: it reads as absent and is removed once the file is
     // open for writing.
     const auto drop = [&](const std::string& what) {
-      const std::string name = textKey ? "'" + LogKey(key) + "'" : "with " + std::string(StorageName(sqlite3_column_type(row, 0))) + " as its key";
-      Log::Warn("Preference store {}: row {} of kind '{}' holds {}; it reads as its default and is removed",
-                m_path.string(), name, LogKey(kind), what);
+      const std::string name =
+          textKey ? "'" + LogKey(key) + "'"
+                  : "with " + std::string(StorageName(sqlite3_column_type(row, 0))) + " as its key";
+      Log::Warn(
+          "Preference store {}: row {} of kind '{}' holds {}; it reads as its default and is "
+          "removed",
+          m_path.string(), name, LogKey(kind), what);
       m_badKeys.push_back(sqlite3_value_dup(sqlite3_column_value(row, 0)));
       m_droppedRows.push_back(textKey ? key : name);
       m_cache.erase(key);

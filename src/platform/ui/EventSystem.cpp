@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
-#include "platform/core/Object.h"
 #include "platform/ui/PointerTarget.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/Selectable.h"
 
 namespace zv {
@@ -57,8 +57,9 @@ Graphic* EventSystem::RaycastGraphic(glm::vec2 screen) const {
   }
   // Stable: among equal orders the later-built canvas stays behind in this list, so reverse
   // iteration meets it first.
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     const Canvas& canvas = **it;
     if (Graphic* hit = HitInSubtree(canvas.object(), canvas.ScreenToCanvas(screen))) return hit;

@@ -1,7 +1,7 @@
 #include "platform/ui/Graphic.h"
 
-#include "platform/ui/CanvasGroup.h"
 #include "platform/core/Object.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace zv {
 

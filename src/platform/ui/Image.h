@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/Graphic.h"
 #include "platform/render/Material.h"
+#include "platform/ui/Graphic.h"
 
 namespace zv {
 

@@ -9,7 +9,8 @@
 namespace zv {
 
 const std::vector<std::string_view>& Localizer::Languages() {
-  static const std::vector<std::string_view> kLanguages = {"EN", "RU", "DE", "FR", "ES", "PT", "ZH", "JA", "KO"};
+  static const std::vector<std::string_view> kLanguages = {"EN", "RU", "DE", "FR", "ES",
+                                                           "PT", "ZH", "JA", "KO"};
   return kLanguages;
 }
 
@@ -60,7 +61,8 @@ std::string Localizer::Get(const std::string& key) const {
   return key;
 }
 
-std::string Localizer::Format(const std::string& key, std::initializer_list<std::string> args) const {
+std::string Localizer::Format(const std::string& key,
+                              std::initializer_list<std::string> args) const {
   return Substitute(Get(key), args);
 }
 
@@ -77,7 +79,8 @@ std::string Localizer::Substitute(std::string pattern, std::initializer_list<std
   std::size_t index = 0;
   for (const std::string& arg : args) {
     const std::string mark = "{" + std::to_string(index++) + "}";
-    for (std::size_t at = pattern.find(mark); at != std::string::npos; at = pattern.find(mark, at + arg.size())) {
+    for (std::size_t at = pattern.find(mark); at != std::string::npos;
+         at = pattern.find(mark, at + arg.size())) {
       pattern.replace(at, mark.size(), arg);
     }
   }

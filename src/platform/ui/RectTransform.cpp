@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/ui/Canvas.h"
 #include "platform/core/Object.h"
+#include "platform/ui/Canvas.h"
 
 namespace zv {
 

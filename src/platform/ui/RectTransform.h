@@ -36,7 +36,8 @@ class RectTransform : public Component {
   void SetAnchoredPosition(glm::vec2 p);
 
   /// Anchors and size in one call: a fixed-size element at a point of its parent.
-  void Place(glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec2 pivotAt = {0.5f, 0.5f});
+  void Place(glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+             glm::vec2 pivotAt = {0.5f, 0.5f});
   /// Fills the parent, inset by `inset` on every side.
   void Stretch(float inset = 0.0f);
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/PointerTarget.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/PointerTarget.h"
 
 namespace zv {
 

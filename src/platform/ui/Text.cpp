@@ -21,11 +21,12 @@ std::vector<std::string> Text::lines() const {
 namespace zv {
 
 TextStyle Text::style() const {
-  return TextStyle{.fontSize = fontSize,
-                   .bold = bold,
-                   .wrap = wrap,
-                   .bestFit = bestFit,
-                   .minFontSize = minFontSize > 0.0f ? std::min(minFontSize, fontSize) : fontSize * 0.6f};
+  return TextStyle{
+      .fontSize = fontSize,
+      .bold = bold,
+      .wrap = wrap,
+      .bestFit = bestFit,
+      .minFontSize = minFontSize > 0.0f ? std::min(minFontSize, fontSize) : fontSize * 0.6f};
 }
 
 }  // namespace zv

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/Canvas.h"
 #include "platform/core/Object.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -16,7 +16,11 @@ namespace {
 char32_t Decode(std::string_view s, std::size_t at, std::size_t& length) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
   const unsigned char lead = byte(at);
-  std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+  std::size_t n = lead < 0x80           ? 1
+                  : (lead >> 5) == 0x6  ? 2
+                  : (lead >> 4) == 0xE  ? 3
+                  : (lead >> 3) == 0x1E ? 4
+                                        : 1;
   if (at + n > s.size()) n = 1;
   char32_t cp = n == 1 ? lead : n == 2 ? (lead & 0x1Fu) : n == 3 ? (lead & 0x0Fu) : (lead & 0x07u);
   for (std::size_t i = 1; i < n; ++i) {
@@ -32,13 +36,15 @@ char32_t Decode(std::string_view s, std::size_t at, std::size_t& length) {
 
 /// Ideographs, kana and their full-width punctuation: each is a word of its own.
 bool IsCjk(char32_t c) {
-  return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
-         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFF60);
+  return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+         (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFF00 && c <= 0xFF60);
 }
 
 /// Marks that stay on the line of the character before them.
 bool IsClosing(char32_t c) {
-  constexpr std::u32string_view kClosing = U"、。，．！？：；）」』】〕〉》ー々ぁぃぅぇぉっゃゅょァィゥェォッャュョ.,!?:;)]}%'\"";
+  constexpr std::u32string_view kClosing =
+      U"、。，．！？：；）」』】〕〉》ー々ぁぃぅぇぉっゃゅょァィゥェォッャュョ.,!?:;)]}%'\"";
   return kClosing.find(c) != std::u32string_view::npos;
 }
 
@@ -58,7 +64,8 @@ std::vector<std::string_view> Paragraphs(std::string_view text) {
   std::size_t start = 0;
   while (true) {
     const std::size_t brk = text.find('\n', start);
-    out.push_back(text.substr(start, brk == std::string_view::npos ? std::string_view::npos : brk - start));
+    out.push_back(
+        text.substr(start, brk == std::string_view::npos ? std::string_view::npos : brk - start));
     if (brk == std::string_view::npos) break;
     start = brk + 1;
   }
@@ -72,7 +79,8 @@ struct Measured {
 
 /// Greedy filling: each line takes as many pieces as fit in `maxWidth` pixels; a piece wider
 /// than a whole line stands on a line of its own.
-Measured Fill(std::string_view text, bool wrap, int pixelSize, bool bold, float maxWidth, TextMeasure& measure) {
+Measured Fill(std::string_view text, bool wrap, int pixelSize, bool bold, float maxWidth,
+              TextMeasure& measure) {
   Measured out;
   const auto push = [&](std::string_view line) {
     std::string s(TrimRight(line));
@@ -136,8 +144,8 @@ std::vector<std::size_t> BreakOpportunities(std::string_view p) {
   return out;
 }
 
-TextLayout LayOutText(const std::string& text, const TextStyle& style, glm::vec2 box, float pixelsPerUnit,
-                      TextMeasure& measure) {
+TextLayout LayOutText(const std::string& text, const TextStyle& style, glm::vec2 box,
+                      float pixelsPerUnit, TextMeasure& measure) {
   TextLayout out;
   out.fontSize = style.fontSize;
   if (pixelsPerUnit <= 0.0f) return out;
@@ -146,10 +154,12 @@ TextLayout LayOutText(const std::string& text, const TextStyle& style, glm::vec2
   const auto attempt = [&](int px, TextLayout& into) {
     Measured m = Fill(text, style.wrap, px, style.bold, room.x, measure);
     const int skip = measure.LineSkip(px);
-    const float height = static_cast<float>(skip) * static_cast<float>(m.lines.size() - 1) + static_cast<float>(px);
+    const float height =
+        static_cast<float>(skip) * static_cast<float>(m.lines.size() - 1) + static_cast<float>(px);
     into.lines = std::move(m.lines);
     into.fontSize = static_cast<float>(px) / pixelsPerUnit;
-    into.size = glm::vec2(static_cast<float>(m.widest), static_cast<float>(skip * static_cast<int>(into.lines.size()))) /
+    into.size = glm::vec2(static_cast<float>(m.widest),
+                          static_cast<float>(skip * static_cast<int>(into.lines.size()))) /
                 pixelsPerUnit;
     into.fits = static_cast<float>(m.widest) <= room.x && height <= room.y;
     return into.fits;
@@ -159,7 +169,8 @@ TextLayout LayOutText(const std::string& text, const TextStyle& style, glm::vec2
     out.fontSize = style.fontSize;
     return out;
   }
-  const int minPx = std::clamp(static_cast<int>(std::lround(style.minFontSize * pixelsPerUnit)), 1, maxPx);
+  const int minPx =
+      std::clamp(static_cast<int>(std::lround(style.minFontSize * pixelsPerUnit)), 1, maxPx);
   // The largest size that fits, searched between the minimum (taken when nothing fits) and the
   // size that did not.
   int lo = minPx;
@@ -190,8 +201,8 @@ const TextLayout& LayoutOf(const Text& label, TextMeasure& measure) {
   const float scale = CanvasScaleOf(label.object());
   const TextStyle style = label.style();
   Text::LayoutCache& cache = label.m_layoutCache;
-  if (!cache.valid || cache.measure != &measure || cache.text != label.text || !(cache.style == style) ||
-      cache.box != box || cache.scale != scale) {
+  if (!cache.valid || cache.measure != &measure || cache.text != label.text ||
+      !(cache.style == style) || cache.box != box || cache.scale != scale) {
     cache.layout = LayOutText(label.text, style, box, scale, measure);
     cache.text = label.text;
     cache.style = style;

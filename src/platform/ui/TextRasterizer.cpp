@@ -19,8 +19,8 @@ constexpr int kMaxPixelSize = 400;
 std::string FindAnyFont() {
   std::error_code ec;
   std::vector<std::string> found;
-  for (std::filesystem::recursive_directory_iterator it("/usr/share/fonts", ec), end; !ec && it != end;
-       it.increment(ec)) {
+  for (std::filesystem::recursive_directory_iterator it("/usr/share/fonts", ec), end;
+       !ec && it != end; it.increment(ec)) {
     const std::string ext = it->path().extension().string();
     if (ext == ".ttf" || ext == ".ttc" || ext == ".otf") found.push_back(it->path().string());
   }
@@ -117,8 +117,9 @@ TextBitmap TextRasterizer::Render(const std::string& line, int pixelSize, bool b
   for (int y = 0; y < out.height; ++y) {
     const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) +
                       static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-    std::memcpy(out.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) * 4,
-                row, static_cast<std::size_t>(out.width) * 4);
+    std::memcpy(
+        out.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) * 4,
+        row, static_cast<std::size_t>(out.width) * 4);
   }
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);

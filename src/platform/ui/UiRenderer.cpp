@@ -6,21 +6,21 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/GlShader.h"
-#include "platform/ui/Image.h"
-#include "platform/core/Object.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/WorldBend.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextRasterizer.h"
-#include "platform/core/Transform.h"
-#include "platform/render/WorldBend.h"
 
 namespace zv {
 
@@ -88,13 +88,16 @@ std::vector<glm::vec2> RoundedRect(const Rect& r, float radius) {
   std::vector<glm::vec2> pts{r.center()};
   const glm::vec2 s = r.size();
   radius = std::clamp(radius, 0.0f, 0.5f * std::min(s.x, s.y));
-  const glm::vec2 centres[4] = {{r.max.x - radius, r.min.y + radius}, {r.max.x - radius, r.max.y - radius},
-                                {r.min.x + radius, r.max.y - radius}, {r.min.x + radius, r.min.y + radius}};
+  const glm::vec2 centres[4] = {{r.max.x - radius, r.min.y + radius},
+                                {r.max.x - radius, r.max.y - radius},
+                                {r.min.x + radius, r.max.y - radius},
+                                {r.min.x + radius, r.min.y + radius}};
   for (int c = 0; c < 4; ++c) {
     const int steps = radius > 0.0f ? kArcSteps : 0;
     for (int i = 0; i <= steps; ++i) {
-      const float a = glm::half_pi<float>() * (static_cast<float>(c - 1) +
-                                               (steps ? static_cast<float>(i) / static_cast<float>(steps) : 0.0f));
+      const float a = glm::half_pi<float>() *
+                      (static_cast<float>(c - 1) +
+                       (steps ? static_cast<float>(i) / static_cast<float>(steps) : 0.0f));
       pts.push_back(centres[c] + radius * glm::vec2(std::cos(a), std::sin(a)));
     }
   }
@@ -140,9 +143,11 @@ UiRenderer::UiRenderer(TextRasterizer& fonts)
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(2 * sizeof(float)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(4 * sizeof(float)));
   glBindVertexArray(0);
 }
 
@@ -156,7 +161,8 @@ void UiRenderer::Draw(Scene& scene, glm::ivec2 size) {
   ++m_frame;
   if (!m_shader->valid() || size.x <= 0 || size.y <= 0) return;
   // Texture filtering is fixed when a line's texture is made: new settings make them anew.
-  if (const std::uint64_t change = QualitySettings::Current().changeCount(); change != m_settingsChange) {
+  if (const std::uint64_t change = QualitySettings::Current().changeCount();
+      change != m_settingsChange) {
     m_settingsChange = change;
     ClearTexts();
   }
@@ -168,8 +174,9 @@ void UiRenderer::Draw(Scene& scene, glm::ivec2 size) {
   for (Canvas* canvas : scene.FindObjectsOfType<Canvas>()) {
     if (canvas->enabled() && canvas->isRoot()) roots.push_back(canvas);
   }
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -208,7 +215,8 @@ void UiRenderer::DrawTree(Object& object, const Canvas& canvas) {
   if (const auto* image = object.GetComponent<Image>(); image && image->enabled()) {
     DrawImage(*image);
   }
-  if (const auto* text = object.GetComponent<Text>(); text && text->enabled()) DrawText(*text, canvas);
+  if (const auto* text = object.GetComponent<Text>(); text && text->enabled())
+    DrawText(*text, canvas);
   const auto* rect = object.GetComponent<RectTransform>();
   const auto drawChildren = [&] {
     for (Object* child : object.children()) {
@@ -240,7 +248,8 @@ void UiRenderer::PushClip(const glm::mat3& m, const Rect& local, const Canvas& c
   }
   glm::ivec4 clip(static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y)),
                   static_cast<int>(std::ceil(hi.x)), static_cast<int>(std::ceil(hi.y)));
-  const glm::ivec4 outer = m_clips.empty() ? glm::ivec4(0, 0, m_viewport.x, m_viewport.y) : m_clips.back();
+  const glm::ivec4 outer =
+      m_clips.empty() ? glm::ivec4(0, 0, m_viewport.x, m_viewport.y) : m_clips.back();
   clip = glm::ivec4(std::max(clip.x, outer.x), std::max(clip.y, outer.y), std::min(clip.z, outer.z),
                     std::min(clip.w, outer.w));
   m_clips.push_back(clip);
@@ -280,7 +289,8 @@ void UiRenderer::DrawWorldLabels(Scene& scene) {
   if (!m_text.available()) return;
   const Camera* camera = Camera::Main(scene);
   if (!camera) return;
-  const glm::mat4 viewProjection = camera->ProjectionMatrix(m_viewport.x / m_viewport.y) * camera->ViewMatrix();
+  const glm::mat4 viewProjection =
+      camera->ProjectionMatrix(m_viewport.x / m_viewport.y) * camera->ViewMatrix();
   const glm::vec3 eye = camera->transform().position();
   const WorldBend& bend = WorldBend::Current();
   // Screen units, as the 3D pass bends and projects the point.
@@ -296,7 +306,8 @@ void UiRenderer::DrawWorldLabels(Scene& scene) {
     const glm::vec3 centre = t.position();
     if (glm::distance(centre, eye) > camera->farClipPlane) continue;
     // The line stands kWorldLineHeight of its object's height tall, upright on the object.
-    const glm::vec3 halfUp = t.rotation() * glm::vec3(0.0f, 0.5f * kWorldLineHeight * std::abs(t.lossyScale().y), 0.0f);
+    const glm::vec3 halfUp =
+        t.rotation() * glm::vec3(0.0f, 0.5f * kWorldLineHeight * std::abs(t.lossyScale().y), 0.0f);
     const auto low = project(centre - halfUp);
     const auto high = project(centre + halfUp);
     const auto mid = project(centre);
@@ -305,12 +316,16 @@ void UiRenderer::DrawWorldLabels(Scene& scene) {
     if (pixelSize < kMinWorldPixels) continue;
     const std::vector<std::string> lines = text->lines();
     if (lines.empty()) continue;
-    const CachedText* cached = TextTexture(lines.front(), std::min(pixelSize, kMaxWorldPixels), text->bold);
+    const CachedText* cached =
+        TextTexture(lines.front(), std::min(pixelSize, kMaxWorldPixels), text->bold);
     if (!cached) continue;
-    const glm::vec2 half(0.5f * static_cast<float>(cached->width), 0.5f * static_cast<float>(cached->height));
+    const glm::vec2 half(0.5f * static_cast<float>(cached->width),
+                         0.5f * static_cast<float>(cached->height));
     const glm::vec2 c = *mid;
-    const glm::vec2 corners[4] = {{c.x - half.x, c.y + half.y}, {c.x + half.x, c.y + half.y},
-                                  {c.x + half.x, c.y - half.y}, {c.x - half.x, c.y - half.y}};
+    const glm::vec2 corners[4] = {{c.x - half.x, c.y + half.y},
+                                  {c.x + half.x, c.y + half.y},
+                                  {c.x + half.x, c.y - half.y},
+                                  {c.x - half.x, c.y - half.y}};
     DrawTextured(cached->texture, corners, text->color);
   }
 }
@@ -358,7 +373,9 @@ void UiRenderer::DrawText(const Text& text, const Canvas& canvas) {
   const int align = static_cast<int>(text.alignment);
   const int column = align % 3;  // left, centre, right
   const int row = align / 3;     // upper, middle, lower
-  float top = row == 0 ? r.max.y : row == 1 ? r.center().y + blockHeight * 0.5f : r.min.y + blockHeight;
+  float top = row == 0   ? r.max.y
+              : row == 1 ? r.center().y + blockHeight * 0.5f
+                         : r.min.y + blockHeight;
   glm::vec4 outline = text.outline;
   outline.a *= alpha;
   const float outlineWidth = std::max(1.5f / elementScale, layout.fontSize * 0.05f);
@@ -373,7 +390,9 @@ void UiRenderer::DrawText(const Text& text, const Canvas& canvas) {
     if (cached) {
       const float w = static_cast<float>(cached->width) / elementScale;
       const float h = static_cast<float>(cached->height) / elementScale;
-      const float left = column == 0 ? r.min.x : column == 1 ? r.center().x - w * 0.5f : r.max.x - w;
+      const float left = column == 0   ? r.min.x
+                         : column == 1 ? r.center().x - w * 0.5f
+                                       : r.max.x - w;
       const auto quad = [&](glm::vec2 offset, glm::vec4 tint) {
         const glm::vec2 corners[4] = {Apply(m, glm::vec2(left, top) + offset),
                                       Apply(m, glm::vec2(left + w, top) + offset),
@@ -399,7 +418,8 @@ void UiRenderer::ClearTexts() {
   m_texts.clear();
 }
 
-const UiRenderer::CachedText* UiRenderer::TextTexture(const std::string& line, int pixelSize, bool bold) {
+const UiRenderer::CachedText* UiRenderer::TextTexture(const std::string& line, int pixelSize,
+                                                      bool bold) {
   if (line.empty()) return nullptr;
   const TextKey key{line, pixelSize, bold};
   if (auto it = m_texts.find(key); it != m_texts.end()) {
@@ -414,8 +434,8 @@ const UiRenderer::CachedText* UiRenderer::TextTexture(const std::string& line, i
     glBindTexture(GL_TEXTURE_2D, cached.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 bitmap.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width, bitmap.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, bitmap.rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -442,12 +462,14 @@ void UiRenderer::DrawFan(const std::vector<glm::vec2>& canvasPoints, glm::vec4 c
   }
 }
 
-void UiRenderer::DrawTextured(unsigned texture, const glm::vec2 (&canvasCorners)[4], glm::vec4 color) {
+void UiRenderer::DrawTextured(unsigned texture, const glm::vec2 (&canvasCorners)[4],
+                              glm::vec4 color) {
   static constexpr glm::vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   Batch(texture, 6);
   for (int i : {0, 1, 2, 0, 2, 3}) {
     const glm::vec2 p = canvasCorners[i] * m_scale;
-    m_batch.insert(m_batch.end(), {p.x, p.y, kUv[i].x, kUv[i].y, color.r, color.g, color.b, color.a});
+    m_batch.insert(m_batch.end(),
+                   {p.x, p.y, kUv[i].x, kUv[i].y, color.r, color.g, color.b, color.a});
   }
 }
 
@@ -474,8 +496,8 @@ void UiRenderer::Execute() {
   if (m_commands.empty()) return;
   glBindVertexArray(m_vao);
   glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_batch.size() * sizeof(float)), m_batch.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_batch.size() * sizeof(float)),
+               m_batch.data(), GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
   int textured = -1;
   glm::ivec4 scissor(-2);
@@ -511,7 +533,8 @@ void UiRenderer::Execute() {
       m_shader->Set("uTextured", textured);
     }
     if (command.texture != 0) glBindTexture(GL_TEXTURE_2D, command.texture);
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(command.first), static_cast<GLsizei>(command.count));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(command.first),
+                 static_cast<GLsizei>(command.count));
   }
   m_commands.clear();
   m_batch.clear();
