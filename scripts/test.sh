@@ -10,8 +10,9 @@ source "$root/scripts/deps.sh"
 zorvane_install_deps
 jobs="${ZORVANE_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
-# Both source checks run before anything is built, and both report before either fails the run.
-echo "== layering and sizes of src/" >&2
+# The source checks (layers, sizes, format) run before anything is built, and all report before
+# any fails the run.
+echo "== layering, sizes and format of the sources" >&2
 checks=0
 python3 "$root/scripts/check_layers.py" || checks=1
 # The physics world and the GL renderer still wait for their split; every other file and
@@ -21,6 +22,7 @@ sizes="$(python3 "$root/scripts/check_sizes.py" 2>&1)" || true
 over="$(printf '%s\n' "$sizes" | grep -E '^src/' | grep -Ev "$pending" || true)"
 printf '%s\n' "$sizes" | grep -E "$pending" | sed 's/^/(pending) /' >&2 || true
 [ -z "$over" ] || { printf '%s\n' "$over" >&2; checks=1; }
+"$root/scripts/check_format.sh" || checks=1
 [ "$checks" = 0 ] || { echo "== the source checks FAILED (above)" >&2; exit 1; }
 
 for kind in release asan; do
