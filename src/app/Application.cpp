@@ -45,6 +45,7 @@
 #include "progress/Stats.h"
 #include "progress/StatsDump.h"
 #include "ui/UIProc.h"
+#include "world/CameraController.h"
 
 namespace zv {
 

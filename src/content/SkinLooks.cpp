@@ -560,44 +560,4 @@ void DressHat(Object& root, const std::string& name) {
   }
 }
 
-BodyMounts StandingBody(Object& root) {
-  Scene& scene = root.scene();
-  auto bone = [&scene](const char* name, Object& parent, vec3 at,
-                       vec3 euler = vec3(0.0f)) -> Object* {
-    Object& o = scene.CreateObject(name, &parent);
-    o.transform().SetLocalPosition(at);
-    o.transform().SetLocalEulerAngles(euler);
-    return &o;
-  };
-  BodyMounts b;
-  b.hips = bone("hips", root, {0.0f, 0.96f, 0.0f});
-  b.spine = bone("spine", *b.hips, {0.0f, 0.1f, 0.0f});
-  b.head = bone("head", *b.spine, {0.0f, 0.58f, 0.0f});
-  b.upperArmL = bone("uperArmL", *b.spine, {-0.22f, 0.48f, 0.0f}, {-10.0f, 0.0f, -12.0f});
-  b.foreArmL = bone("foreArmL", *b.upperArmL, {0.0f, -0.3f, 0.0f}, {-25.0f, 0.0f, 0.0f});
-  b.upperArmR = bone("uperArmR", *b.spine, {0.22f, 0.48f, 0.0f}, {-10.0f, 0.0f, 12.0f});
-  b.foreArmR = bone("foreArmR", *b.upperArmR, {0.0f, -0.3f, 0.0f}, {-25.0f, 0.0f, 0.0f});
-  b.upperLegL = bone("upperLegL", *b.hips, {-0.1f, -0.05f, 0.0f}, {0.0f, 0.0f, -3.0f});
-  b.lowerLegL = bone("lowerLegL", *b.upperLegL, {0.0f, -0.44f, 0.0f});
-  b.upperLegR = bone("upperLegR", *b.hips, {0.1f, -0.05f, 0.0f}, {0.0f, 0.0f, 3.0f});
-  b.lowerLegR = bone("lowerLegR", *b.upperLegR, {0.0f, -0.44f, 0.0f});
-  return b;
-}
-
-BikeMounts StandingBike(Object& root) {
-  Scene& scene = root.scene();
-  auto mount = [&scene, &root](const char* name, vec3 at) -> Object* {
-    Object& o = scene.CreateObject(name, &root);
-    o.transform().SetLocalPosition(at);
-    return &o;
-  };
-  BikeMounts b;
-  b.frame = mount("Body", {0.0f, 0.6f, 0.0f});
-  b.rearWheel = mount("Koleso2", {0.0f, 0.35f, -0.55f});
-  b.pedals = mount("Pedali", {0.0f, 0.35f, 0.0f});
-  b.steering = mount("Steering", {0.0f, 0.95f, 0.45f});
-  b.frontWheel = mount("Koleso1", {0.0f, 0.35f, 0.55f});
-  return b;
-}
-
 }  // namespace zv

@@ -53,9 +53,4 @@ glm::vec3 DressJetpack(Object& root, const std::string& name);
 /// Builds the hat `name` on `root`, its brim at the origin.
 void DressHat(Object& root, const std::string& name);
 
-/// A standing skeleton under `root` (feet on the origin, facing +z) for display models.
-BodyMounts StandingBody(Object& root);
-/// A bicycle's mounts under `root`, standing on the origin and pointing along +z.
-BikeMounts StandingBike(Object& root);
-
 }  // namespace zv

@@ -20,12 +20,14 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Localizer.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progress/Stats.h"
 #include "run/Score.h"
 #include "services/ADs.h"
 #include "services/Analytics.h"
 #include "services/DeviceAnalytics.h"
+#include "ui/CoinFlight.h"
 #include "ui/ItemOfferWindow.h"
 #include "ui/UIProc.h"
 #include "ui/WndAchievements.h"
@@ -240,6 +242,7 @@ void WndGameOver::onClickCoinsGet() {
   ui->onClickRestart();
   ui->ShowRateUS(false);
   ui->ShowMainMenu(true);
+  FlyCoins(m_coins, m_btnGet.get());
 }
 
 void WndGameOver::onClickCoinsGetX2() {
@@ -268,9 +271,22 @@ void WndGameOver::OnVideoWatched() {
   }
   if (UIProc* ui = UIProc::Instance()) {
     ui->onClickRestart();
+    FlyCoins(std::int64_t{m_coins} * m_moneyFactor, m_btnGetX2.get());
   } else {
     Hide();
   }
+}
+
+void WndGameOver::FlyCoins(std::int64_t amount, const Button* button) {
+  UIProc* ui = UIProc::Instance();
+  WndMainMenu* menu = ui ? ui->m_mainMenu.get() : nullptr;
+  Text* counter = menu ? menu->m_txtCoins.get() : nullptr;
+  const auto* from = button ? button->object().GetComponent<RectTransform>() : nullptr;
+  if (!ui || !counter || !from) return;
+  const Object* icon =
+      counter->object().parent() ? counter->object().parent()->Find("IconCoin") : nullptr;
+  CoinFlight::Launch(ui->object(), from->canvasPosition(), counter,
+                     icon ? icon->GetComponent<RectTransform>() : nullptr, ClampToInt(amount));
 }
 
 void WndGameOver::onClickShare() {

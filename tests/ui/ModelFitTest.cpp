@@ -30,7 +30,7 @@ class ModelFitTest : public ::testing::TestWithParam<KindCase> {
 };
 
 TEST_P(ModelFitTest, TheOfferedItemFillsItsSlotOnTheDiscAndTurnsInPlace) {
-  WndAdditionalItemOffer& offer = *UIProc::Instance()->m_wndAdditionalItemOffer;
+  auto& offer = static_cast<WndAdditionalItemOffer&>(*UIProc::Instance()->m_wndAdditionalItemOffer);
   offer.m_itemsType = GetParam().type;
   offer.Show(true);
   app->RunFrames(2);
