@@ -5,8 +5,10 @@
 // both offer; the few differences are the helpers below.
 
 #ifdef __EMSCRIPTEN__
-#include <GLES2/gl2ext.h>
 #include <GLES3/gl3.h>
+
+// After the core header: the extensions' declarations use its types.
+#include <GLES2/gl2ext.h>
 #else
 #include <epoxy/gl.h>
 #endif
