@@ -4,8 +4,12 @@
 #include <emscripten.h>
 
 // A new tab that cannot reach back into the game's page.
-EM_JS(int, zorvane_open_url, (const char* url),
-      { return window.open(UTF8ToString(url), '_blank', 'noopener') != = undefined ? 1 : 0; });
+// JavaScript, not C++: the formatter would split its operators.
+// clang-format off
+EM_JS(int, zorvane_open_url, (const char* url), {
+  return window.open(UTF8ToString(url), '_blank', 'noopener') !== undefined ? 1 : 0;
+});
+// clang-format on
 #else
 #include <fcntl.h>
 #include <spawn.h>
