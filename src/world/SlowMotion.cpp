@@ -1,6 +1,7 @@
 #include "world/SlowMotion.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zv {
 
@@ -53,7 +54,12 @@ double SlowMotion::Pace(double now, double realDelta) const {
     left -= step;
     if (real >= m_realSeconds) {
       game += left;
-      break;
+      // The frame that ends the slow motion rounds its game time up to a whole number of frames
+      // of this length since the start: on a steady display the frames after it fall where they
+      // would have fallen without it.
+      const double since = now + game - m_start;
+      const double whole = std::ceil(since / realDelta - 1e-9) * realDelta;
+      return game + (whole - since);
     }
   }
   return game;

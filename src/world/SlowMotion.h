@@ -20,7 +20,10 @@ class SlowMotion {
   /// reading `now`; one already running is replaced.
   void Start(double now, double realSeconds = kMaxRealSeconds);
   /// The game seconds that a frame of `realDelta` real seconds starting at the unscaled clock
-  /// reading `now` stands for: the real time itself outside a slow motion.
+  /// reading `now` stands for: the real time itself outside a slow motion. The frame that ends
+  /// one rounds the game time since its start up to a whole number of frames of its length, so
+  /// that on a steady display the game's timers, checked at frame ends, fall on the frames they
+  /// would have fallen on without it.
   double Pace(double now, double realDelta) const;
   /// Whether the clock reading `now` lies inside the slow motion.
   bool Covers(double now) const;

@@ -3,6 +3,8 @@
 // the game's clock (as under automation, which never asks), frames are handed on whole.
 #include "world/SlowMotion.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace zv {
@@ -40,8 +42,13 @@ TEST_P(SlowMotionWindow, LastsItsRealTimeAtAThirdOfTheSpeed) {
       << "a third of the speed at once";
   const auto [real, game] = Play(slow, 10.0, c.frame);
   EXPECT_NEAR(real, c.lasts, c.frame + 1e-9);
-  EXPECT_NEAR(game, slow.GameSpan(), c.frame + 1e-9);
-  EXPECT_LT(game, 0.5 * real) << "slower than half speed overall";
+  // The last frame may run on past the slow motion and round up to a whole frame.
+  EXPECT_GE(game, slow.GameSpan() - 1e-9);
+  EXPECT_LE(game, slow.GameSpan() + 2.0 * c.frame + 1e-9);
+  EXPECT_LT(game, 0.55 * real) << "about half the speed overall, or slower";
+  const double frames = game / c.frame;
+  EXPECT_NEAR(frames, std::round(frames), 1e-6)
+      << "it ends on a whole number of frames: the frames after it fall where they would have";
   EXPECT_DOUBLE_EQ(slow.Pace(10.0 + game, c.frame), c.frame) << "then real time again";
 }
 
@@ -68,10 +75,16 @@ TEST(SlowMotionRules, EasesBackToRealTimeAndLeavesOtherClockReadingsAlone) {
   EXPECT_DOUBLE_EQ(slow.Pace(5.0 + slow.GameSpan() + 0.01, kFrame), kFrame)
       << "its window has passed";
   EXPECT_DOUBLE_EQ(slow.Pace(5.0, 0.0), 0.0);
-  // A frame that runs out of the window is slow only for its part inside it.
-  const double frame = 1.0;
-  const double paced = slow.Pace(5.0, frame);
-  EXPECT_NEAR(paced, slow.GameSpan() + (frame - SlowMotion::kMaxRealSeconds), 1e-3);
+  // A frame that runs out of the window is slow only for its part inside it, and ends the slow
+  // motion on a whole number of frames of its length since the start.
+  const double frame = 0.25;
+  const double first = slow.Pace(5.0, frame);
+  EXPECT_NEAR(first, SlowMotion::kPace * frame, 1e-9);
+  const double second = slow.Pace(5.0 + first, frame);
+  EXPECT_GT(second, slow.GameSpan() - first + (2.0 * frame - SlowMotion::kMaxRealSeconds) - 1e-3);
+  const double frames = (first + second) / frame;
+  EXPECT_NEAR(frames, std::round(frames), 1e-6);
+  EXPECT_DOUBLE_EQ(slow.Pace(5.0, 1.0), 1.0) << "a stall longer than the slow motion is not slowed";
 }
 
 }  // namespace
