@@ -146,6 +146,43 @@ TEST_F(RenderFeatures, AHoveringBoxShadowsTheGroundOnlyWhenShadowsAreOn) {
   }
 }
 
+TEST_F(RenderFeatures, TheShadowMapIsDrawnAgainOnlyWhenWhatItHoldsMoves) {
+  QualitySettings::Current().SetShadows(ShadowQuality::All);
+  QualitySettings::Current().SetShadowDistance(40.0f);
+  Camera& camera = AddCamera({0, 14, 0}, 90.0f);
+  AddBox("Floor", {0, -0.1f, 0}, {30, 0.2f, 30}, {0.4f, 0.7f, 0.3f, 1});
+  Object& crate = AddBox("Crate", {0, 3, 0}, {1, 1, 1}, {0.9f, 0.9f, 0.9f, 1});
+  m_scene.RunStarts();
+  const glm::vec3 light = glm::normalize(glm::vec3(0.35f, -0.8f, 0.45f));
+  const glm::ivec2 shade(ScreenOf(camera, glm::vec3(0, 3, 0) + light * (3.0f / -light.y)));
+
+  const auto first = Draw();
+  const std::uint64_t drawn = m_renderer->shadowMapDrawCount();
+  const std::size_t casters = m_renderer->lastShadowCasterTriangles();
+  EXPECT_EQ(casters, 24u) << "the floor and the crate";
+  EXPECT_EQ(Draw(), first) << "the kept map shades the same";
+  EXPECT_EQ(m_renderer->shadowMapDrawCount(), drawn);
+
+  // Far outside the sun's box a new box casts nothing here: the map stays.
+  AddBox("Far", {0, 0, 400}, {2, 2, 2}, {1, 0, 0, 1});
+  m_scene.RunStarts();
+  Draw();
+  EXPECT_EQ(m_renderer->shadowMapDrawCount(), drawn);
+  EXPECT_EQ(m_renderer->lastShadowCasterTriangles(), casters);
+
+  // A caster that moves, the camera (and with it the sun's box) that moves, the bend: new maps.
+  crate.transform().SetPosition({4, 3, 0});
+  const auto moved = Draw();
+  EXPECT_EQ(m_renderer->shadowMapDrawCount(), drawn + 1);
+  EXPECT_GT(Pixel(moved, shade).g, Pixel(first, shade).g + 40) << "the old shadow is gone";
+  camera.transform().SetPosition({0, 14, 1});
+  Draw();
+  EXPECT_EQ(m_renderer->shadowMapDrawCount(), drawn + 2);
+  WorldBend::Current().SetVerticalSize(-0.4f);
+  Draw();
+  EXPECT_EQ(m_renderer->shadowMapDrawCount(), drawn + 3);
+}
+
 TEST_F(RenderFeatures, TheBendLowersFarPointsAndLeavesNearOnesAlone) {
   QualitySettings::Current().SetShadows(ShadowQuality::Disable);
   const Camera& camera = AddCamera({0, 0, 0}, 0.0f);

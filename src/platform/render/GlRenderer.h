@@ -2,51 +2,37 @@
 
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <memory>
-#include <optional>
-#include <tuple>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/render/InstanceBatch.h"
 #include "platform/render/PrimitiveMeshes.h"
+#include "platform/render/WorldView.h"
 
 namespace zv {
 
+class BlendedPass;
+class Camera;
 class GlShader;
+class MeshBuffer;
+class MeshLibrary;
 class Object;
 class Scene;
-class Transform;
+class ShadowPass;
 
-/// The 3D pass: a sky gradient, then lit, fogged, flat-coloured triangles seen from the scene's
-/// camera, bent by the world bend and shadowed by the sun with hard edges. Meshes are queued in
-/// world space and drawn in one batch; every queued mesh casts a shadow. Particles and
-/// translucent meshes follow unlit, blended over the opaque batch without writing depth, and cast
-/// no shadow. Needs a current GL context for its whole life.
+/// The 3D pass: a sky gradient, then lit, fogged, flat-coloured meshes seen from the scene's
+/// camera, bent by the world bend and shadowed by the sun with hard edges. Meshes live on the
+/// GPU (MeshLibrary) and are queued as placed copies, drawn by mesh; what the view cannot see
+/// is left out, and the shadow map (ShadowPass) holds the casters near the view and is drawn
+/// again only when they or the sun's box move. Particles and translucent meshes follow unlit,
+/// blended over the opaque meshes without writing depth, and cast no shadow (BlendedPass).
+/// Needs a current GL context for its whole life.
 class GlRenderer {
  public:
-  /// How the queued triangles are seen and shaded.
-  struct View {
-    glm::mat4 viewProjection{1.0f};
-    glm::vec3 eye{0.0f};
-    /// Where the light travels; empty for the sun.
-    std::optional<glm::vec3> light;
-    bool fog = false;
-    glm::vec3 fogColor{0.0f};
-    float fogStart = 0.0f;
-    float fogEnd = 1.0f;
-    /// The world bend: the z where it starts and the height change per square metre beyond it.
-    float bendStart = 0.0f;
-    float bendPerSquareMetre = 0.0f;
-    /// Hard sun shadows over the cube of half-size `shadowRadius` around `shadowCenter`; none
-    /// when the radius is not positive.
-    glm::vec3 shadowCenter{0.0f};
-    float shadowRadius = 0.0f;
-    /// The camera's right and up in world space: particles face the camera along them.
-    glm::vec3 cameraRight{1.0f, 0.0f, 0.0f};
-    glm::vec3 cameraUp{0.0f, 1.0f, 0.0f};
-  };
+  /// How the queued meshes are seen and shaded.
+  using View = WorldView;
 
   /// Texels along each side of the shadow map.
   static constexpr int kShadowMapSize = 1024;
@@ -69,11 +55,14 @@ class GlRenderer {
   // The steps of DrawScene, for tests and tools.
   /// Clears colour and depth and fills the viewport with a vertical gradient.
   void Begin(glm::ivec2 size, glm::vec4 skyTop, glm::vec4 skyBottom);
-  /// Queues a mesh placed by `model` in one colour. Within DrawScene, triangles long in z are cut
-  /// so that they follow the world bend.
+  /// Queues a mesh placed by `model` in one colour. Within DrawScene, a mesh long in z is drawn
+  /// as a copy whose triangles are cut so that they follow the world bend.
   void Queue(const TriangleMesh& mesh, const glm::mat4& model, glm::vec4 color);
-  /// Queues a mesh drawn unlit and blended by its colour's alpha, after the opaque batch.
+  /// The same for a mesh of meshes(), which must stay until the queue is drawn.
+  void Queue(const MeshBuffer& mesh, const glm::mat4& model, glm::vec4 color);
+  /// Queues a mesh drawn unlit and blended by its colour's alpha, after the opaque meshes.
   void QueueTranslucent(const TriangleMesh& mesh, const glm::mat4& model, glm::vec4 color);
+  void QueueTranslucent(const MeshBuffer& mesh, const glm::mat4& model, glm::vec4 color);
   /// Queues one particle: a camera-facing round dot `size` across at `center`, soft towards its
   /// edge, or, when `streak` is not zero, a soft streak `size` wide stretched over `streak` (a
   /// world vector through the centre). Additive particles add their light to what is behind.
@@ -96,70 +85,43 @@ class GlRenderer {
   /// The pixels of the current framebuffer as RGBA, top row first.
   static std::vector<std::uint8_t> ReadPixels(glm::ivec2 size);
 
-  /// Triangles drawn by the last DrawScene.
+  /// The meshes kept on the GPU for drawing.
+  MeshLibrary& meshes() { return *m_meshes; }
+
+  /// Triangles drawn by the last DrawScene (those the camera can see).
   std::size_t lastTriangleCount() const { return m_lastTriangles; }
   /// Particles drawn by the last DrawScene or Flush.
   std::size_t lastParticleCount() const { return m_lastParticles; }
+  /// How often the shadow map has been drawn, and the triangles it was last drawn with.
+  std::uint64_t shadowMapDrawCount() const;
+  std::size_t lastShadowCasterTriangles() const;
 
  private:
-  enum class MeshKind { Box, Sphere, Capsule, Cylinder };
-  /// The primitive mesh of that kind and size (box: the edge lengths; sphere: the radius;
-  /// capsule and cylinder: the radius and height), made once and kept.
-  const TriangleMesh& Cached(MeshKind kind, glm::vec3 parameters);
-  /// Whether a shape of `size` (object-local) on `t` lies wholly beyond the far clip.
-  bool BeyondFarClip(const Transform& t, glm::vec3 size) const;
-  void QueueObject(Object& object);
-  /// Queues every active object of the trees from `roots` down, up to interface elements.
-  void QueueTrees(std::vector<Object*> roots);
   /// Reads the quality settings again after they changed.
   void RefreshSettings();
-  /// Draws the uploaded batch into the shadow map; false when there is none to use.
-  bool DrawShadowMap(const glm::mat4& lightViewProjection, std::size_t count, const View& view);
-  /// Draws the queued particles and translucent meshes over what is drawn, and empties them.
-  void FlushBlended(const View& view);
-
-  struct QueuedParticle {
-    glm::vec3 center;
-    float size;
-    glm::vec4 color;
-    glm::vec3 streak;
-    bool additive;
-  };
+  /// How the scene's camera sees a viewport of `size`, with the sky's colours for the fog.
+  View CameraView(const Camera& camera, glm::ivec2 size, glm::vec4 skyTop, glm::vec4 skyBottom) const;
+  /// Draws the lit meshes of `lit` (uploaded), shadowed when `shadows`.
+  void DrawLit(const View& view, const glm::mat4& light, bool shadows, const InstanceBatch::Selection& lit);
 
   std::unique_ptr<GlShader> m_lit;
   std::unique_ptr<GlShader> m_sky;
-  std::unique_ptr<GlShader> m_depth;
-  std::unique_ptr<GlShader> m_unlit;
-  unsigned m_shadowFbo = 0;
-  unsigned m_shadowTexture = 0;
-  bool m_shadowMapFailed = false;
+  std::unique_ptr<MeshLibrary> m_meshes;
+  std::unique_ptr<InstanceBatch> m_batch;
+  std::unique_ptr<ShadowPass> m_shadow;
+  std::unique_ptr<BlendedPass> m_blended;
   // The quality settings as last read.
   std::uint64_t m_settingsChange = 0;
   bool m_settingsRead = false;
   bool m_shadowsOn = false;
   bool m_fogOn = false;
   float m_shadowCoverage = kDefaultShadowCoverage;
-  unsigned m_vao = 0;
-  unsigned m_vbo = 0;
   unsigned m_skyVao = 0;
-  unsigned m_blendVao = 0;
-  unsigned m_blendVbo = 0;
-  using MeshKey = std::tuple<int, float, float, float>;
-  static constexpr std::size_t kMaxCachedMeshes = 256;
-  std::map<MeshKey, TriangleMesh> m_meshes;
-  // Where shapes are culled from while the world is queued (no culling at an infinite distance).
-  glm::vec3 m_cullEye{0.0f};
-  float m_cullDistance = std::numeric_limits<float>::infinity();
   // Applied to everything queued: the identity, except for interface models.
   glm::mat4 m_base{1.0f};
-  // Where and into how long pieces queued triangles are cut for the world bend.
-  float m_cutStart = 0.0f;
+  // The longest piece, in world z, that queued meshes keep for the world bend.
   float m_cutLength = std::numeric_limits<float>::infinity();
-  std::vector<float> m_vertices;  // position, normal, colour: 10 floats a vertex
   std::size_t m_lastTriangles = 0;
-  std::vector<QueuedParticle> m_particles;
-  std::vector<float> m_blended;   // position, colour, dot coordinate: 9 floats a vertex
-  std::vector<float> m_additive;  // the same, for additive particles
   std::size_t m_lastParticles = 0;
 };
 

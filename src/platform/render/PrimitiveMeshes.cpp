@@ -1,6 +1,7 @@
 #include "platform/render/PrimitiveMeshes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -116,6 +117,58 @@ TriangleMesh PrimitiveMeshes::FromIndexed(const std::vector<glm::vec3>& vertices
     AddTriangle(mesh, vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]]);
   }
   return mesh;
+}
+
+TriangleMesh PrimitiveMeshes::CutAlongZ(const TriangleMesh& mesh, const glm::mat4& placement, float pieceLength,
+                                        std::size_t maxTriangles) {
+  // A corner in the mesh's space, with its world z: pieces are measured in the world.
+  struct Corner {
+    glm::vec3 p;
+    glm::vec3 n;
+    float z;
+  };
+  TriangleMesh out;
+  out.positions.reserve(mesh.positions.size());
+  out.normals.reserve(mesh.normals.size());
+  const std::size_t corners = std::min(mesh.positions.size(), mesh.normals.size());
+  std::vector<std::array<Corner, 3>> pending;
+  for (std::size_t i = 0; i + 2 < corners; i += 3) {
+    std::array<Corner, 3> triangle;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const glm::vec3& p = mesh.positions[i + k];
+      triangle[k] = {p, mesh.normals[i + k], (placement * glm::vec4(p, 1.0f)).z};
+    }
+    pending.push_back(triangle);
+    while (!pending.empty()) {
+      const std::array<Corner, 3> t = pending.back();
+      pending.pop_back();
+      std::size_t edge = 0;
+      float longest = 0.0f;
+      for (std::size_t k = 0; k < 3; ++k) {
+        const float dz = std::abs(t[k].z - t[(k + 1) % 3].z);
+        if (dz > longest) {
+          longest = dz;
+          edge = k;
+        }
+      }
+      // A cut makes one more triangle; every triangle still to come needs its room too.
+      const std::size_t later = (corners - i) / 3 - 1;
+      if (longest > pieceLength && out.triangleCount() + pending.size() + 2 + later <= maxTriangles) {
+        const Corner& a = t[edge];
+        const Corner& b = t[(edge + 1) % 3];
+        const Corner& c = t[(edge + 2) % 3];
+        const Corner mid{0.5f * (a.p + b.p), 0.5f * (a.n + b.n), 0.5f * (a.z + b.z)};
+        pending.push_back({a, mid, c});
+        pending.push_back({mid, b, c});
+        continue;
+      }
+      for (const Corner& v : t) {
+        out.positions.push_back(v.p);
+        out.normals.push_back(v.n);
+      }
+    }
+  }
+  return out;
 }
 
 }  // namespace zv

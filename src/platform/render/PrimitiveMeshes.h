@@ -30,9 +30,16 @@ class PrimitiveMeshes {
   /// Arbitrary indexed triangles with a face normal each; out-of-range indices are skipped.
   static TriangleMesh FromIndexed(const std::vector<glm::vec3>& vertices,
                                   const std::vector<std::uint32_t>& indices);
+  /// `mesh` with every triangle that spans more than `pieceLength` in world z under `placement`
+  /// cut in two at the middle of its longest such edge, again and again, so that a bend of the
+  /// world, which moves vertices only, curves it. The pieces stay in the mesh's own space; no
+  /// more than `maxTriangles` come out (the rest stay whole).
+  static TriangleMesh CutAlongZ(const TriangleMesh& mesh, const glm::mat4& placement, float pieceLength,
+                                std::size_t maxTriangles = kMaxCutTriangles);
 
   static constexpr int kSegments = 12;  ///< around the axis
   static constexpr int kRings = 8;      ///< pole to pole
+  static constexpr std::size_t kMaxCutTriangles = 100'000;
 };
 
 }  // namespace zv

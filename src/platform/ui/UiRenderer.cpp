@@ -6,21 +6,22 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "platform/core/Object.h"
-#include "platform/core/Scene.h"
-#include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/GlShader.h"
-#include "platform/render/QualitySettings.h"
-#include "platform/render/WorldBend.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/render/LineTextures.h"
+#include "platform/core/Object.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextRasterizer.h"
+#include "platform/core/Transform.h"
+#include "platform/render/WorldBend.h"
 
 namespace zv {
 
@@ -30,33 +31,50 @@ constexpr const char* kVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec3 aRead;
 uniform vec2 uScreen;
 uniform float uScale;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vRead;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vRead = aRead;
   // Canvas space: reference pixels from the bottom left, y up.
   gl_Position = vec4(aPosition * uScale / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
+// vRead.x: 0 for a texture whose alpha is the coverage, 1 for an outline (one channel). An
+// outline baked at the pixel centres (vRead.yz, LineTextures::Texture::phase, not negative) is
+// read texel for pixel.
 constexpr const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vRead;
 uniform sampler2D uTexture;
 uniform int uTextured;
 out vec4 fragColor;
 void main() {
-  vec4 c = vColor;
-  if (uTextured != 0) c *= texture(uTexture, vUv);
-  fragColor = c;
+  if (uTextured == 0) {
+    fragColor = vColor;
+    return;
+  }
+  vec4 t = texture(uTexture, vUv);
+  if (vRead.x < 0.5) {
+    fragColor = vColor * t;
+    return;
+  }
+  float cover = t.r;
+  if (vRead.y >= 0.0) {
+    ivec2 size = textureSize(uTexture, 0);
+    cover = texelFetch(uTexture, clamp(ivec2(floor(vUv * vec2(size) + vRead.yz)), ivec2(0), size - 1), 0).r;
+  }
+  fragColor = vec4(vColor.rgb, vColor.a * cover);
 }
 )";
 
-/// Line textures not used for this many frames are released.
-constexpr std::uint64_t kTextKeepFrames = 120;
 constexpr int kArcSteps = 6;
 /// A text in the world (on a sign) is drawn this part of its object's height tall, and only
 /// between these sizes in pixels.
@@ -88,16 +106,13 @@ std::vector<glm::vec2> RoundedRect(const Rect& r, float radius) {
   std::vector<glm::vec2> pts{r.center()};
   const glm::vec2 s = r.size();
   radius = std::clamp(radius, 0.0f, 0.5f * std::min(s.x, s.y));
-  const glm::vec2 centres[4] = {{r.max.x - radius, r.min.y + radius},
-                                {r.max.x - radius, r.max.y - radius},
-                                {r.min.x + radius, r.max.y - radius},
-                                {r.min.x + radius, r.min.y + radius}};
+  const glm::vec2 centres[4] = {{r.max.x - radius, r.min.y + radius}, {r.max.x - radius, r.max.y - radius},
+                                {r.min.x + radius, r.max.y - radius}, {r.min.x + radius, r.min.y + radius}};
   for (int c = 0; c < 4; ++c) {
     const int steps = radius > 0.0f ? kArcSteps : 0;
     for (int i = 0; i <= steps; ++i) {
-      const float a = glm::half_pi<float>() *
-                      (static_cast<float>(c - 1) +
-                       (steps ? static_cast<float>(i) / static_cast<float>(steps) : 0.0f));
+      const float a = glm::half_pi<float>() * (static_cast<float>(c - 1) +
+                                               (steps ? static_cast<float>(i) / static_cast<float>(steps) : 0.0f));
       pts.push_back(centres[c] + radius * glm::vec2(std::cos(a), std::sin(a)));
     }
   }
@@ -134,37 +149,21 @@ std::vector<glm::vec2> Icon(const std::string& picture, const Rect& r) {
 }  // namespace
 
 UiRenderer::UiRenderer(TextRasterizer& fonts)
-    : m_shader(std::make_unique<GlShader>(kVertex, kFragment)), m_text(fonts) {
-  glGenVertexArrays(1, &m_vao);
-  glGenBuffers(1, &m_vbo);
-  glBindVertexArray(m_vao);
-  glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-  constexpr GLsizei stride = 8 * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(2 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(4 * sizeof(float)));
-  glBindVertexArray(0);
+    : m_shader(std::make_unique<GlShader>(kVertex, kFragment)),
+      m_text(fonts),
+      m_vertices({2, 2, 4, 3}),
+      m_lines(fonts) {
+  static_assert(kFloatsPerVertex == 2 + 2 + 4 + 3);
 }
 
-UiRenderer::~UiRenderer() {
-  ClearTexts();
-  glDeleteBuffers(1, &m_vbo);
-  glDeleteVertexArrays(1, &m_vao);
-}
+UiRenderer::~UiRenderer() = default;
 
 void UiRenderer::Draw(Scene& scene, glm::ivec2 size) {
-  ++m_frame;
   if (!m_shader->valid() || size.x <= 0 || size.y <= 0) return;
   // Texture filtering is fixed when a line's texture is made: new settings make them anew.
-  if (const std::uint64_t change = QualitySettings::Current().changeCount();
-      change != m_settingsChange) {
+  if (const std::uint64_t change = QualitySettings::Current().changeCount(); change != m_settingsChange) {
     m_settingsChange = change;
-    ClearTexts();
+    m_lines.Clear();
   }
   // Canvases lay out for the device screen; the viewport shows that screen whole.
   m_screen = Canvas::ScreenSize();
@@ -174,19 +173,8 @@ void UiRenderer::Draw(Scene& scene, glm::ivec2 size) {
   for (Canvas* canvas : scene.FindObjectsOfType<Canvas>()) {
     if (canvas->enabled() && canvas->isRoot()) roots.push_back(canvas);
   }
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
-  glViewport(0, 0, size.x, size.y);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  m_shader->Use();
-  m_shader->Set("uScreen", m_screen);
-  m_shader->Set("uTexture", 0);
-  // Vertices are laid down in screen units: one scale for the whole frame.
-  m_shader->Set("uScale", 1.0f);
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   m_batch.clear();
   m_commands.clear();
   m_scale = 1.0f;
@@ -199,15 +187,7 @@ void UiRenderer::Draw(Scene& scene, glm::ivec2 size) {
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
-
-  for (auto it = m_texts.begin(); it != m_texts.end();) {
-    if (m_frame - it->second.lastUsed > kTextKeepFrames) {
-      glDeleteTextures(1, &it->second.texture);
-      it = m_texts.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  m_lines.EndFrame();
 }
 
 void UiRenderer::DrawTree(Object& object, const Canvas& canvas) {
@@ -215,8 +195,7 @@ void UiRenderer::DrawTree(Object& object, const Canvas& canvas) {
   if (const auto* image = object.GetComponent<Image>(); image && image->enabled()) {
     DrawImage(*image);
   }
-  if (const auto* text = object.GetComponent<Text>(); text && text->enabled())
-    DrawText(*text, canvas);
+  if (const auto* text = object.GetComponent<Text>(); text && text->enabled()) DrawText(*text, canvas);
   const auto* rect = object.GetComponent<RectTransform>();
   const auto drawChildren = [&] {
     for (Object* child : object.children()) {
@@ -248,8 +227,7 @@ void UiRenderer::PushClip(const glm::mat3& m, const Rect& local, const Canvas& c
   }
   glm::ivec4 clip(static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y)),
                   static_cast<int>(std::ceil(hi.x)), static_cast<int>(std::ceil(hi.y)));
-  const glm::ivec4 outer =
-      m_clips.empty() ? glm::ivec4(0, 0, m_viewport.x, m_viewport.y) : m_clips.back();
+  const glm::ivec4 outer = m_clips.empty() ? glm::ivec4(0, 0, m_viewport.x, m_viewport.y) : m_clips.back();
   clip = glm::ivec4(std::max(clip.x, outer.x), std::max(clip.y, outer.y), std::min(clip.z, outer.z),
                     std::min(clip.w, outer.w));
   m_clips.push_back(clip);
@@ -289,8 +267,7 @@ void UiRenderer::DrawWorldLabels(Scene& scene) {
   if (!m_text.available()) return;
   const Camera* camera = Camera::Main(scene);
   if (!camera) return;
-  const glm::mat4 viewProjection =
-      camera->ProjectionMatrix(m_viewport.x / m_viewport.y) * camera->ViewMatrix();
+  const glm::mat4 viewProjection = camera->ProjectionMatrix(m_viewport.x / m_viewport.y) * camera->ViewMatrix();
   const glm::vec3 eye = camera->transform().position();
   const WorldBend& bend = WorldBend::Current();
   // Screen units, as the 3D pass bends and projects the point.
@@ -306,8 +283,7 @@ void UiRenderer::DrawWorldLabels(Scene& scene) {
     const glm::vec3 centre = t.position();
     if (glm::distance(centre, eye) > camera->farClipPlane) continue;
     // The line stands kWorldLineHeight of its object's height tall, upright on the object.
-    const glm::vec3 halfUp =
-        t.rotation() * glm::vec3(0.0f, 0.5f * kWorldLineHeight * std::abs(t.lossyScale().y), 0.0f);
+    const glm::vec3 halfUp = t.rotation() * glm::vec3(0.0f, 0.5f * kWorldLineHeight * std::abs(t.lossyScale().y), 0.0f);
     const auto low = project(centre - halfUp);
     const auto high = project(centre + halfUp);
     const auto mid = project(centre);
@@ -316,16 +292,13 @@ void UiRenderer::DrawWorldLabels(Scene& scene) {
     if (pixelSize < kMinWorldPixels) continue;
     const std::vector<std::string> lines = text->lines();
     if (lines.empty()) continue;
-    const CachedText* cached =
-        TextTexture(lines.front(), std::min(pixelSize, kMaxWorldPixels), text->bold);
+    const LineTextures::Texture* cached =
+        m_lines.Get(lines.front(), std::min(pixelSize, kMaxWorldPixels), text->bold).glyphs;
     if (!cached) continue;
-    const glm::vec2 half(0.5f * static_cast<float>(cached->width),
-                         0.5f * static_cast<float>(cached->height));
+    const glm::vec2 half(0.5f * static_cast<float>(cached->width), 0.5f * static_cast<float>(cached->height));
     const glm::vec2 c = *mid;
-    const glm::vec2 corners[4] = {{c.x - half.x, c.y + half.y},
-                                  {c.x + half.x, c.y + half.y},
-                                  {c.x + half.x, c.y - half.y},
-                                  {c.x - half.x, c.y - half.y}};
+    const glm::vec2 corners[4] = {{c.x - half.x, c.y + half.y}, {c.x + half.x, c.y + half.y},
+                                  {c.x + half.x, c.y - half.y}, {c.x - half.x, c.y - half.y}};
     DrawTextured(cached->texture, corners, text->color);
   }
 }
@@ -373,12 +346,14 @@ void UiRenderer::DrawText(const Text& text, const Canvas& canvas) {
   const int align = static_cast<int>(text.alignment);
   const int column = align % 3;  // left, centre, right
   const int row = align / 3;     // upper, middle, lower
-  float top = row == 0   ? r.max.y
-              : row == 1 ? r.center().y + blockHeight * 0.5f
-                         : r.min.y + blockHeight;
-  glm::vec4 outline = text.outline;
-  outline.a *= alpha;
-  const float outlineWidth = std::max(1.5f / elementScale, layout.fontSize * 0.05f);
+  float top = row == 0 ? r.max.y : row == 1 ? r.center().y + blockHeight * 0.5f : r.min.y + blockHeight;
+  // The outline is baked into a texture of the line, its width in pixels, at its opacity through
+  // the text's fade (each moved copy of the glyphs fades, not their sum).
+  LineTextures::Outline outline;
+  if (text.outline.a > 0.0f) {
+    outline.width = std::max(1.5f, layout.fontSize * 0.05f * elementScale);
+    outline.opacity = text.outline.a * alpha;
+  }
   // A text that does not fit is cut at its rectangle (with room for a line's ascent and descent).
   const bool clip = !layout.fits;
   if (clip) {
@@ -386,66 +361,40 @@ void UiRenderer::DrawText(const Text& text, const Canvas& canvas) {
     PushClip(m, Rect{r.min - glm::vec2(0.0f, slack), r.max + glm::vec2(0.0f, slack)}, canvas);
   }
   for (const std::string& line : layout.lines) {
-    const CachedText* cached = TextTexture(line, pixelSize, text.bold);
-    if (cached) {
-      const float w = static_cast<float>(cached->width) / elementScale;
-      const float h = static_cast<float>(cached->height) / elementScale;
-      const float left = column == 0   ? r.min.x
-                         : column == 1 ? r.center().x - w * 0.5f
-                                       : r.max.x - w;
-      const auto quad = [&](glm::vec2 offset, glm::vec4 tint) {
-        const glm::vec2 corners[4] = {Apply(m, glm::vec2(left, top) + offset),
-                                      Apply(m, glm::vec2(left + w, top) + offset),
-                                      Apply(m, glm::vec2(left + w, top - h) + offset),
-                                      Apply(m, glm::vec2(left, top - h) + offset)};
-        DrawTextured(cached->texture, corners, tint);
+    if (const LineTextures::Texture* glyphs = m_lines.Get(line, pixelSize, text.bold).glyphs) {
+      const glm::vec2 box = glm::vec2(glyphs->width, glyphs->height) / elementScale;
+      const float left = column == 0 ? r.min.x : column == 1 ? r.center().x - box.x * 0.5f : r.max.x - box.x;
+      const auto quad = [&](float pad, glm::vec2(&corners)[4]) {
+        corners[0] = Apply(m, {left - pad, top + pad});
+        corners[1] = Apply(m, {left + box.x + pad, top + pad});
+        corners[2] = Apply(m, {left + box.x + pad, top - box.y - pad});
+        corners[3] = Apply(m, {left - pad, top - box.y - pad});
       };
-      if (outline.a > 0.0f) {
-        for (int i = 0; i < 8; ++i) {
-          const float a = glm::quarter_pi<float>() * static_cast<float>(i);
-          quad(outlineWidth * glm::vec2(std::cos(a), std::sin(a)), outline);
+      glm::vec2 corners[4];
+      if (outline.width > 0.0f) {
+        outline.phase = TexelPhase(m, glm::vec2(left, top));
+        if (const LineTextures::Texture* baked = m_lines.Get(line, pixelSize, text.bold, outline).outline) {
+          // The outline's pad reaches past the glyphs' box, texel for pixel.
+          quad(static_cast<float>(baked->pad) / elementScale, corners);
+          DrawTextured(baked->texture, corners, {glm::vec3(text.outline), 1.0f}, glm::vec3(1.0f, baked->phase));
         }
       }
-      quad(glm::vec2(0.0f), color);
+      quad(0.0f, corners);
+      DrawTextured(glyphs->texture, corners, color);
     }
     top -= lineHeight;
   }
   if (clip) PopClip();
 }
 
-void UiRenderer::ClearTexts() {
-  for (auto& [key, cached] : m_texts) glDeleteTextures(1, &cached.texture);
-  m_texts.clear();
-}
-
-const UiRenderer::CachedText* UiRenderer::TextTexture(const std::string& line, int pixelSize,
-                                                      bool bold) {
-  if (line.empty()) return nullptr;
-  const TextKey key{line, pixelSize, bold};
-  if (auto it = m_texts.find(key); it != m_texts.end()) {
-    it->second.lastUsed = m_frame;
-    return it->second.texture ? &it->second : nullptr;
-  }
-  CachedText cached;
-  cached.lastUsed = m_frame;
-  const TextBitmap bitmap = m_text.Render(line, pixelSize, bold);
-  if (bitmap.width > 0 && bitmap.height > 0) {
-    glGenTextures(1, &cached.texture);
-    glBindTexture(GL_TEXTURE_2D, cached.texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width, bitmap.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, bitmap.rgba.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    GlRenderer::ApplyTextureFiltering();
-    cached.width = bitmap.width;
-    cached.height = bitmap.height;
-  }
-  auto [it, inserted] = m_texts.emplace(key, cached);
-  return it->second.texture ? &it->second : nullptr;
+glm::vec2 UiRenderer::TexelPhase(const glm::mat3& m, glm::vec2 corner) const {
+  // Texel on pixel needs an upright, unstretched element on a viewport the size of the screen.
+  const bool upright = m[0].y == 0.0f && m[1].x == 0.0f && m[0].x > 0.0f &&
+                       std::abs(m[1].y - m[0].x) <= 1e-4f * m[0].x;
+  if (!upright || m_viewport != m_screen) return glm::vec2(-1.0f);
+  // Pixel centres sit at half pixels; texel centres at the corner plus half texels, y down.
+  const glm::vec2 p = Apply(m, corner) * m_scale;
+  return {p.x - std::floor(p.x), std::ceil(p.y) - p.y};
 }
 
 void UiRenderer::DrawFan(const std::vector<glm::vec2>& canvasPoints, glm::vec4 color) {
@@ -453,7 +402,7 @@ void UiRenderer::DrawFan(const std::vector<glm::vec2>& canvasPoints, glm::vec4 c
   Batch(0, (canvasPoints.size() - 2) * 3);
   const auto put = [&](glm::vec2 p) {
     p *= m_scale;
-    m_batch.insert(m_batch.end(), {p.x, p.y, 0.0f, 0.0f, color.r, color.g, color.b, color.a});
+    m_batch.insert(m_batch.end(), {p.x, p.y, 0.0f, 0.0f, color.r, color.g, color.b, color.a, 0.0f, -1.0f, -1.0f});
   };
   for (std::size_t i = 1; i + 1 < canvasPoints.size(); ++i) {
     put(canvasPoints[0]);
@@ -462,14 +411,14 @@ void UiRenderer::DrawFan(const std::vector<glm::vec2>& canvasPoints, glm::vec4 c
   }
 }
 
-void UiRenderer::DrawTextured(unsigned texture, const glm::vec2 (&canvasCorners)[4],
-                              glm::vec4 color) {
+void UiRenderer::DrawTextured(unsigned texture, const glm::vec2 (&canvasCorners)[4], glm::vec4 color,
+                              glm::vec3 read) {
   static constexpr glm::vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   Batch(texture, 6);
   for (int i : {0, 1, 2, 0, 2, 3}) {
     const glm::vec2 p = canvasCorners[i] * m_scale;
     m_batch.insert(m_batch.end(),
-                   {p.x, p.y, kUv[i].x, kUv[i].y, color.r, color.g, color.b, color.a});
+                   {p.x, p.y, kUv[i].x, kUv[i].y, color.r, color.g, color.b, color.a, read.x, read.y, read.z});
   }
 }
 
@@ -492,13 +441,26 @@ UiRenderer::Command& UiRenderer::Batch(unsigned texture, std::size_t vertices) {
   return command;
 }
 
+void UiRenderer::UseOwnState() {
+  glViewport(0, 0, static_cast<GLsizei>(m_viewport.x), static_cast<GLsizei>(m_viewport.y));
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  m_shader->Use();
+  m_shader->Set("uScreen", m_screen);
+  m_shader->Set("uTexture", 0);
+  // Vertices are laid down in screen units: one scale for the whole frame.
+  m_shader->Set("uScale", 1.0f);
+  m_vertices.Bind();
+  glActiveTexture(GL_TEXTURE0);
+}
+
 void UiRenderer::Execute() {
   if (m_commands.empty()) return;
-  glBindVertexArray(m_vao);
-  glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_batch.size() * sizeof(float)),
-               m_batch.data(), GL_STREAM_DRAW);
-  glActiveTexture(GL_TEXTURE0);
+  // Making line textures (outlines drawn on the GPU) may have changed the state meanwhile.
+  UseOwnState();
+  m_vertices.Upload(m_batch);
   int textured = -1;
   glm::ivec4 scissor(-2);
   const auto setClip = [&](const glm::ivec4& clip) {
@@ -515,15 +477,7 @@ void UiRenderer::Execute() {
     setClip(command.clip);
     if (command.model) {
       ExecuteModel(*command.model, *command.canvas);
-      // Back to the interface's own state.
-      glDisable(GL_CULL_FACE);
-      glDisable(GL_DEPTH_TEST);
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      m_shader->Use();
-      glBindVertexArray(m_vao);
-      glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-      glActiveTexture(GL_TEXTURE0);
+      UseOwnState();
       textured = -1;
       continue;
     }
@@ -533,8 +487,7 @@ void UiRenderer::Execute() {
       m_shader->Set("uTextured", textured);
     }
     if (command.texture != 0) glBindTexture(GL_TEXTURE_2D, command.texture);
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(command.first),
-                 static_cast<GLsizei>(command.count));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(command.first), static_cast<GLsizei>(command.count));
   }
   m_commands.clear();
   m_batch.clear();

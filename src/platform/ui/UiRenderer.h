@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <string>
-#include <tuple>
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "platform/render/LineTextures.h"
+#include "platform/render/StreamedVertices.h"
 
 namespace zv {
 
@@ -19,12 +19,13 @@ class Object;
 struct Rect;
 class Scene;
 class Text;
-class TextRasterizer;
 
 /// The interface pass: every root canvas over the 3D picture, lowest sorting order first; images
 /// as flat or rounded panels, fill-cropped, pictures as simple built-in icons; texts laid out in
-/// their rectangles and drawn through the rasterizer, one cached texture per (line, pixel size,
-/// weight). Needs a current GL context.
+/// their rectangles and drawn through the rasterizer from textures made once (LineTextures):
+/// a line is its glyphs' quad over, when outlined, one quad of its baked outline. Everything is
+/// queued into one vertex buffer a frame and drawn by a list of commands. Needs a current GL
+/// context.
 class UiRenderer {
  public:
   /// Draws texts with `fonts`, which must outlive the renderer.
@@ -38,17 +39,9 @@ class UiRenderer {
   /// RectTransform); without one they are not drawn.
   void SetModelRenderer(GlRenderer* models) { m_models = models; }
   /// Line textures kept for reuse.
-  std::size_t cachedTextCount() const { return m_texts.size(); }
+  std::size_t cachedTextCount() const { return m_lines.size(); }
 
  private:
-  struct CachedText {
-    unsigned texture = 0;
-    int width = 0;
-    int height = 0;
-    std::uint64_t lastUsed = 0;
-  };
-  using TextKey = std::tuple<std::string, int, bool>;
-
   void DrawTree(Object& object, const Canvas& canvas);
   /// Limits drawing to the screen-aligned bounds of `local` (element space, through `m`), inside
   /// the limits already set; PopClip restores the ones before.
@@ -61,9 +54,15 @@ class UiRenderer {
   void DrawText(const Text& text, const Canvas& canvas);
   /// A convex fan of canvas-space points, first point at its centre.
   void DrawFan(const std::vector<glm::vec2>& canvasPoints, glm::vec4 color);
-  void DrawTextured(unsigned texture, const glm::vec2 (&canvasCorners)[4], glm::vec4 color);
-  const CachedText* TextTexture(const std::string& line, int pixelSize, bool bold);
-  void ClearTexts();
+  /// A texture over a quad in `color`: the texture's alpha is the coverage, or with `read.x`
+  /// 1 its one channel is (an outline), read texel for pixel at the phase `read.yz` when that is
+  /// not negative.
+  void DrawTextured(unsigned texture, const glm::vec2 (&canvasCorners)[4], glm::vec4 color,
+                    glm::vec3 read = glm::vec3(0.0f, -1.0f, -1.0f));
+  /// Where the pixel centres fall before the texel centres of a line whose first texel's corner
+  /// is `corner` in the element space of `m` (LineTextures::Outline::phase); negative unless the
+  /// line is drawn texel on pixel.
+  glm::vec2 TexelPhase(const glm::mat3& m, glm::vec2 corner) const;
   /// Queues the model's drawing in its place among the interface's draws.
   void DrawModel(Object& model, const Canvas& canvas);
   void ExecuteModel(Object& model, const Canvas& canvas);
@@ -78,28 +77,29 @@ class UiRenderer {
     Object* model = nullptr;
     const Canvas* canvas = nullptr;
   };
-  static constexpr std::size_t kFloatsPerVertex = 8;
+  /// Position, texture coordinate, colour, how the texture is read.
+  static constexpr std::size_t kFloatsPerVertex = 11;
   /// The command that `vertices` more vertices with this texture join: the last one when it
   /// matches, else a new one.
   Command& Batch(unsigned texture, std::size_t vertices);
   glm::ivec4 CurrentClip() const;
   /// Uploads the frame's vertices once and runs its commands in order.
   void Execute();
+  /// The interface's GL state: its viewport, blending, program, vertex array and texture unit.
+  void UseOwnState();
 
   GlRenderer* m_models = nullptr;
   std::unique_ptr<GlShader> m_shader;
   TextRasterizer& m_text;
-  unsigned m_vao = 0;
-  unsigned m_vbo = 0;
+  StreamedVertices m_vertices;
   glm::vec2 m_screen{1.0f};
   glm::vec2 m_viewport{1.0f};
   std::vector<glm::ivec4> m_clips;  // scissor boxes (x0, y0, x1, y1) of the viewports drawn in
   float m_scale = 1.0f;             // screen units per canvas unit of what is being queued
-  std::vector<float> m_batch;       // position, texture coordinate, colour: 8 floats a vertex
+  std::vector<float> m_batch;       // kFloatsPerVertex floats a vertex
   std::vector<Command> m_commands;
-  std::uint64_t m_frame = 0;
   std::uint64_t m_settingsChange = 0;
-  std::map<TextKey, CachedText> m_texts;
+  LineTextures m_lines;
 };
 
 }  // namespace zv

@@ -1,0 +1,139 @@
+#include "platform/render/InstanceBatch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/render/Gl.h"
+#include "platform/render/MeshBuffer.h"
+
+namespace zv {
+
+namespace {
+
+/// How far the bend (start z, change per square metre) moves a point at depth z.
+float HeightChange(glm::vec2 bend, float z) {
+  const float d = std::max(z - bend.x, 0.0f);
+  return bend.y * d * d;
+}
+
+/// Whether the box lies wholly outside one plane of the clip volume. The slack keeps boxes that
+/// only touch a plane, where the GPU's rounding may still leave a fragment.
+bool OutsideClip(const glm::mat4& clipFromWorld, glm::vec3 lo, glm::vec3 hi) {
+  glm::vec4 c[8];
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 p((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+    c[i] = clipFromWorld * glm::vec4(p, 1.0f);
+  }
+  for (int axis = 0; axis < 3; ++axis) {
+    for (const float side : {-1.0f, 1.0f}) {
+      bool allOut = true;
+      for (const glm::vec4& v : c) {
+        const float slack = 1e-4f * std::max(1.0f, std::abs(v.w));
+        if (!(side * v[axis] > v.w + slack)) {
+          allOut = false;
+          break;
+        }
+      }
+      if (allOut) return true;
+    }
+  }
+  return false;
+}
+
+void Mix(std::uint64_t& h, std::uint64_t word) {
+  h ^= word;
+  h *= 0x100000001b3ull;
+  h ^= h >> 29;
+}
+
+}  // namespace
+
+InstanceBatch::InstanceBatch() { glGenBuffers(1, &m_buffer); }
+
+InstanceBatch::~InstanceBatch() { glDeleteBuffers(1, &m_buffer); }
+
+void InstanceBatch::Add(const MeshBuffer& mesh, const glm::mat4& model, glm::vec4 color) {
+  if (mesh.triangleCount() == 0) return;
+  const glm::vec3 centre = 0.5f * (mesh.boundsMin() + mesh.boundsMax());
+  const glm::vec3 half = 0.5f * (mesh.boundsMax() - mesh.boundsMin());
+  const glm::vec3 c(model * glm::vec4(centre, 1.0f));
+  glm::vec3 e(0.0f);
+  for (int col = 0; col < 3; ++col) e += glm::abs(glm::vec3(model[col])) * half[col];
+  m_items.push_back({&mesh, model, color, c - e, c + e});
+}
+
+InstanceBatch::Selection InstanceBatch::Select(const glm::mat4& clipFromWorld, glm::vec2 bend) const {
+  Selection s;
+  std::unordered_map<const MeshBuffer*, std::size_t> runOf;
+  std::vector<std::uint32_t> runIndex;
+  runIndex.reserve(m_items.size());
+  std::vector<std::uint32_t> picked;
+  picked.reserve(m_items.size());
+  for (std::uint32_t i = 0; i < m_items.size(); ++i) {
+    const Item& item = m_items[i];
+    // The bent mesh lies between its box's lowest and highest moves, which come at its ends.
+    const float nearMove = HeightChange(bend, item.lo.z);
+    const float farMove = HeightChange(bend, item.hi.z);
+    const glm::vec3 lo(item.lo.x, item.lo.y + std::min(nearMove, farMove), item.lo.z);
+    const glm::vec3 hi(item.hi.x, item.hi.y + std::max(nearMove, farMove), item.hi.z);
+    if (OutsideClip(clipFromWorld, lo, hi)) continue;
+    const auto [it, added] = runOf.emplace(item.mesh, s.runs.size());
+    if (added) s.runs.push_back({item.mesh, 0, 0});
+    ++s.runs[it->second].count;
+    s.triangles += item.mesh->triangleCount();
+    picked.push_back(i);
+    runIndex.push_back(static_cast<std::uint32_t>(it->second));
+  }
+  // Copies sorted into their runs, keeping their order.
+  std::vector<std::size_t> next(s.runs.size(), 0);
+  for (std::size_t r = 1; r < s.runs.size(); ++r) next[r] = next[r - 1] + s.runs[r - 1].count;
+  s.order.resize(picked.size());
+  for (std::size_t k = 0; k < picked.size(); ++k) s.order[next[runIndex[k]]++] = picked[k];
+  return s;
+}
+
+std::uint64_t InstanceBatch::Digest(const Selection& selection) const {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  Mix(h, selection.order.size());
+  for (const std::uint32_t i : selection.order) {
+    const Item& item = m_items[i];
+    Mix(h, item.mesh->id());
+    std::uint32_t words[16];
+    std::memcpy(words, &item.model[0][0], sizeof words);
+    for (const std::uint32_t w : words) Mix(h, w);
+  }
+  return h;
+}
+
+void InstanceBatch::Upload(std::initializer_list<Selection*> selections) {
+  std::size_t total = 0;
+  for (const Selection* s : selections) total += s ? s->order.size() : 0;
+  m_upload.resize(total * MeshBuffer::kInstanceFloats);
+  std::size_t at = 0;
+  for (Selection* s : selections) {
+    if (!s) continue;
+    std::size_t first = at;
+    for (Selection::Run& run : s->runs) {
+      run.first = first;
+      first += run.count;
+    }
+    for (const std::uint32_t i : s->order) {
+      MeshBuffer::WriteInstance(m_upload.data() + at * MeshBuffer::kInstanceFloats, m_items[i].model,
+                                m_items[i].color);
+      ++at;
+    }
+  }
+  if (m_upload.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_upload.size() * sizeof(float)), m_upload.data(),
+               GL_STREAM_DRAW);
+}
+
+void InstanceBatch::Draw(const Selection& selection) const {
+  for (const Selection::Run& run : selection.runs) run.mesh->DrawInstances(m_buffer, run.first, run.count);
+  glBindVertexArray(0);
+}
+
+}  // namespace zv

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace zv {
+
+class MeshBuffer;
+
+/// The opaque meshes of one drawing of the 3D pass: placed copies queued in any order, picked
+/// by what a view can see, grouped by mesh and drawn a group at a time from one instance buffer
+/// uploaded once. Needs a current GL context for its whole life.
+class InstanceBatch {
+ public:
+  /// The copies that one pass draws, grouped by mesh in the order each mesh was first queued
+  /// (copies keep their queued order within a group).
+  struct Selection {
+    struct Run {
+      const MeshBuffer* mesh = nullptr;
+      std::size_t first = 0;  ///< where its copies start in the uploaded instance data
+      std::size_t count = 0;
+    };
+    std::vector<std::uint32_t> order;  ///< the copies' queue indices, run after run
+    std::vector<Run> runs;
+    std::size_t triangles = 0;
+  };
+
+  InstanceBatch();
+  ~InstanceBatch();
+  InstanceBatch(const InstanceBatch&) = delete;
+  InstanceBatch& operator=(const InstanceBatch&) = delete;
+
+  /// Queues a copy of `mesh` (which must outlive the drawing) placed by `model`.
+  void Add(const MeshBuffer& mesh, const glm::mat4& model, glm::vec4 color);
+  bool empty() const { return m_items.empty(); }
+  void Clear() { m_items.clear(); }
+
+  /// The copies that can leave a fragment in the clip volume of `clipFromWorld` once the
+  /// world is bent by `bend` (start z, height change per square metre): those whose bent
+  /// bounds are not wholly outside one of its planes.
+  Selection Select(const glm::mat4& clipFromWorld, glm::vec2 bend) const;
+  /// A digest of what a selection draws where: each copy's mesh and placement.
+  std::uint64_t Digest(const Selection& selection) const;
+  /// Uploads the placements of these selections into the one instance buffer (null ones are
+  /// skipped) and sets their runs' places in it.
+  void Upload(std::initializer_list<Selection*> selections);
+  /// Draws an uploaded selection with the program in use.
+  void Draw(const Selection& selection) const;
+
+ private:
+  struct Item {
+    const MeshBuffer* mesh;
+    glm::mat4 model;
+    glm::vec4 color;
+    glm::vec3 lo;  // the world box around the placed mesh, before the bend
+    glm::vec3 hi;
+  };
+
+  std::vector<Item> m_items;
+  std::vector<float> m_upload;
+  unsigned m_buffer = 0;
+};
+
+}  // namespace zv
