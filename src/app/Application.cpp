@@ -60,6 +60,7 @@
 #include "services/ADs.h"
 #include "services/ADs_Mediation.h"
 #include "services/Analytics.h"
+#include "services/AutoQuality.h"
 #include "services/ProductAnalyticsMan.h"
 #include "services/SocialMan.h"
 #include "services/SoundsMan.h"
@@ -154,6 +155,8 @@ Application::Application(const AppOptions& options) : m_options(options) {
   // Headless runs measure texts with the same font, so they lay out as the window does.
   m_fonts = std::make_unique<TextRasterizer>();
   if (!m_options.headless) {
+    // The window opens with the render features a returning player's device was given.
+    AutoQuality::ApplyStoredRate(*m_prefs);
     m_window = GameWindow::Open("Zorvane", m_options.width, m_options.height);
     if (m_window) {
       m_renderer = std::make_unique<GlRenderer>();
@@ -448,8 +451,10 @@ void Application::PumpWindow() {
 
 void Application::DrawFrame() {
   const glm::ivec2 size = m_window->drawableSize();
+  m_window->BeginFrame();
   m_renderer->DrawScene(*m_scene, size);
   m_ui->Draw(*m_scene, size);
+  m_window->EndFrame();
 }
 
 bool Application::Screenshot(const std::string& path, std::string& error) {
@@ -615,6 +620,13 @@ nlohmann::json Application::State() const {
   state["stats"] = Stats::Instance().ToJson();
   for (const auto& [name, section] : m_sections) state[name] = section();
   return state;
+}
+
+nlohmann::json Application::State(const std::string& name) const {
+  for (const auto& [section, make] : m_sections) {
+    if (section == name) return nlohmann::json{{name, make()}};
+  }
+  return State();
 }
 
 void Application::AddStateSection(std::string name, std::function<nlohmann::json()> section) {

@@ -222,7 +222,7 @@ bool ScriptDriver::Execute(const std::string& line, int lineNumber) {
     // The limit holds in frames too (60 a second), for while the game's time stands still.
     const long long frameLimit = static_cast<long long>(std::ceil(seconds * 60.0)) + 1;
     for (long long frame = 0;; ++frame) {
-      const nlohmann::json state = m_app.State();
+      const nlohmann::json state = m_app.State(words[1].substr(0, words[1].find('.')));
       if (state.contains(field) && state.at(field) == expected) break;
       if (m_app.scene().time().time > deadline + GameTime::kSlack || frame > frameLimit || m_app.quitting() ||
           m_app.paused()) {

@@ -35,7 +35,7 @@ class MapControllerTest : public WorldFixture {
   static std::vector<int> On(const MapController& m) {
     std::vector<int> on;
     for (std::size_t i = 0; i < m.m_levelPrefabs.size(); ++i) {
-      if (m.m_levelPrefabs[i]->activeSelf()) on.push_back(static_cast<int>(i));
+      if (m.m_levelPrefabs[i] && m.m_levelPrefabs[i]->activeSelf()) on.push_back(static_cast<int>(i));
     }
     return on;
   }
@@ -102,6 +102,34 @@ TEST_F(MapControllerTest, ALaterRunReusesTheFinalTilesAndAddsOnlyBeyondThem) {
   EXPECT_EQ(On(m), (std::vector<int>{6, 7}));
   WalkTo(12000.0f);
   EXPECT_EQ(m.m_levelPrefabs.size(), firstRun.size() + 1);
+}
+
+TEST_F(MapControllerTest, ALongFlightHoldsAFewTilesAndALaterRunFindsItsGroundAgain) {
+  MapController& m = Build();
+  const auto expectGroundUnderTheRider = [&m] {
+    for (const int i : On(m)) {
+      const Object* tile = m.m_levelPrefabs[static_cast<std::size_t>(i)].get();
+      EXPECT_FLOAT_EQ(tile->transform().position().z, 1448.0f * static_cast<float>(i)) << "tile " << i;
+    }
+    EXPECT_EQ(On(m).size(), 2u);
+  };
+  WalkTo(60000.0f);
+  expectGroundUnderTheRider();
+  std::size_t built = 0;
+  for (const Ref<Object>& tile : m.m_levelPrefabs) built += tile ? 1 : 0;
+  EXPECT_EQ(built, 3u + MapController::kKeptFinalTiles);
+  const std::size_t objects = scene.objectCount();
+  WalkTo(120000.0f);
+  expectGroundUnderTheRider();
+  EXPECT_EQ(scene.objectCount(), objects) << "the ground holds as many objects however far the flight";
+
+  m.ResetMap();
+  Data::s_playerPosition.z = 0.0f;
+  RunFrames(2);
+  WalkTo(10000.0f);
+  EXPECT_EQ(On(m), (std::vector<int>{6, 7}));
+  expectGroundUnderTheRider();
+  EXPECT_EQ(scene.objectCount(), objects) << "the places passed again borrow the far tiles";
 }
 
 TEST_F(MapControllerTest, TheShopSwitchesTheStartTileOffAndItsCloseRestoresTheMap) {
