@@ -192,8 +192,10 @@ void Application::PumpWindow() {
 
 void Application::DrawFrame() {
   const glm::ivec2 size = m_window->drawableSize();
+  m_window->BeginFrame();
   m_renderer->DrawScene(*m_scene, size);
   m_ui->Draw(*m_scene, size);
+  m_window->EndFrame();
 }
 
 bool Application::Screenshot(const std::string& path, std::string& error) {
@@ -359,6 +361,13 @@ nlohmann::json Application::State() const {
   state["stats"] = StatsDump::ToJson(Stats::Instance());
   for (const auto& [name, section] : m_sections) state[name] = section();
   return state;
+}
+
+nlohmann::json Application::State(const std::string& name) const {
+  for (const auto& [section, make] : m_sections) {
+    if (section == name) return nlohmann::json{{name, make()}};
+  }
+  return State();
 }
 
 void Application::AddStateSection(std::string name, std::function<nlohmann::json()> section) {

@@ -117,6 +117,9 @@ class Application {
   /// One JSON object describing the game: frame, time, the store's properties, and every
   /// section added by the game's subsystems.
   nlohmann::json State() const;
+  /// The same object holding only the section `name` when it is an added section (a driver
+  /// waiting on one field a frame reads that part alone); the whole state otherwise.
+  nlohmann::json State(const std::string& name) const;
   void AddStateSection(std::string name, std::function<nlohmann::json()> section);
 
   /// Runs without a script until Quit or a stop signal: headless as fast as possible, otherwise
@@ -128,6 +131,8 @@ class Application {
   bool Screenshot(const std::string& path, std::string& error);
   /// Whether a game window is open (never in headless runs).
   bool hasWindow() const { return m_window != nullptr; }
+  /// The game window, or null (benchmarks draw bare frames into it).
+  GameWindow* window() { return m_window.get(); }
 
   Scene& scene() { return *m_scene; }
   RewardedVideoSdk& ads() { return *m_ads; }

@@ -38,6 +38,7 @@
 #include "platform/ui/TextRasterizer.h"
 #include "platform/ui/UiRenderer.h"
 #include "progress/Stats.h"
+#include "services/AutoQuality.h"
 #include "ui/UIProc.h"
 
 namespace zv {
@@ -142,6 +143,8 @@ void Application::OpenDeviceAndWindow() {
   // Headless runs measure texts with the same font, so they lay out as the window does.
   m_fonts = std::make_unique<TextRasterizer>();
   if (m_options.headless) return;
+  // The window opens with the render features a returning player's device was given.
+  AutoQuality::ApplyStoredRate(*m_prefs);
   m_window = GameWindow::Open("Zorvane", m_options.width, m_options.height);
   if (!m_window) {
     Log::Warn("no game window; running without drawing, in real time");

@@ -243,7 +243,7 @@ bool Until(const DriverCall& c) {
   // The limit holds in frames too (60 a second), for while the game's time stands still.
   const long long frameLimit = static_cast<long long>(std::ceil(seconds * 60.0)) + 1;
   for (long long frame = 0;; ++frame) {
-    const nlohmann::json state = app.State();
+    const nlohmann::json state = app.State(c.words[1].substr(0, c.words[1].find('.')));
     if (state.contains(field) && state.at(field) == expected) return true;
     if (app.scene().time().time > deadline + GameTime::kSlack || frame > frameLimit ||
         app.quitting() || app.paused()) {

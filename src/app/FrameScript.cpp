@@ -95,7 +95,7 @@ bool FrameScript::StartUntil(const Line& line) {
 
 bool FrameScript::UntilDone() {
   const Until& u = *m_until;
-  const nlohmann::json state = m_app.State();
+  const nlohmann::json state = m_app.State(u.path.substr(0, u.path.find('.')));
   bool reached = false;
   try {
     reached = state.contains(u.field) && state.at(u.field) == u.expected;

@@ -7,6 +7,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/Platform.h"
+#include "platform/store/PrefStore.h"
 #include "platform/render/QualitySettings.h"
 #include "progress/Stats.h"
 
@@ -25,12 +26,14 @@ AutoQuality::~AutoQuality() {
 
 void AutoQuality::Awake() {
   Instance = this;
-  const int storedFps = Stats::Instance().GetParamInt(kFpsKey, 0);
-  if (storedFps == 0) {
-    StartRoutine(Measure());
-  } else {
-    ApplyRenderFeatures(storedFps);
-  }
+  if (!ApplyStoredRate(Platform::Prefs())) StartRoutine(Measure());
+}
+
+bool AutoQuality::ApplyStoredRate(const PrefStore& prefs) {
+  const int storedFps = prefs.GetInt(kFpsKey, 0);
+  if (storedFps == 0) return false;
+  ApplyRenderFeatures(storedFps);
+  return true;
 }
 
 void AutoQuality::OnDestroy() {

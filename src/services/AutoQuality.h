@@ -5,6 +5,8 @@
 
 namespace zv {
 
+class PrefStore;
+
 /// Fits the costly render features (anisotropic filtering, shadows, fog) to the device: on the
 /// first launch it measures the average frame rate and stores it as "FPS"; on every launch with a
 /// stored rate it applies the features for that rate at once.
@@ -26,6 +28,9 @@ class AutoQuality : public Component {
   /// Sets the render features for an average rate of `fps` frames per second: anti-aliasing off
   /// and no shadow distance always; filtering, hard shadows and fog only from kFeaturesFps.
   static void ApplyRenderFeatures(int fps);
+  /// Applies the render features of the rate stored in `prefs` by an earlier launch, if any (the
+  /// window opens with them); returns whether there was one.
+  static bool ApplyStoredRate(const PrefStore& prefs);
 
   ~AutoQuality() override;
   /// Applies the stored rate, or starts the measurement when none is stored.

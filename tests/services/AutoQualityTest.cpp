@@ -123,5 +123,19 @@ TEST_F(QualityFixture, TheStoredRateIsAppliedOnLaterLaunchesWithoutMeasuring) {
   EXPECT_FALSE(HasLineStartingWith(Console(), "fps "));
 }
 
+TEST_F(QualityFixture, AStoredRateIsReadStraightFromTheStoreSoThatTheWindowOpensWithIt) {
+  QualitySettings& q = QualitySettings::Current();
+  const std::uint64_t before = q.changeCount();
+  EXPECT_FALSE(AutoQuality::ApplyStoredRate(m_prefs)) << "a first launch has no rate";
+  EXPECT_EQ(q.changeCount(), before);
+  EXPECT_EQ(q.antiAliasing(), QualitySettings::kDefaultAntiAliasing);
+  m_prefs.SetInt("FPS", 29);
+  EXPECT_TRUE(AutoQuality::ApplyStoredRate(m_prefs));
+  ExpectFeatures(false);
+  m_prefs.SetInt("FPS", 58);
+  EXPECT_TRUE(AutoQuality::ApplyStoredRate(m_prefs));
+  ExpectFeatures(true);
+}
+
 }  // namespace
 }  // namespace zv

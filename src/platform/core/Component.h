@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/core/Ref.h"
@@ -14,6 +15,13 @@ class Scene;
 class Transform;
 class Collider;
 struct Collision;
+
+/// Whether a component belongs to one of its scene's lists (ComponentList), and whether it still
+/// has an entry there: a member that left keeps its entry until the list settles.
+struct ListSlot {
+  bool member = false;
+  bool present = false;
+};
 
 /// A behaviour attached to an object. The scene calls its hooks: Awake once it is created on an
 /// active object, OnEnable/OnDisable as it becomes active and enabled or stops being so, Start
@@ -33,16 +41,19 @@ class Component : public Lifetime {
   bool enabled() const { return m_enabled; }
   /// Enables or disables the component; OnEnable/OnDisable follow when its object is active.
   void SetEnabled(bool enabled);
-  bool isActiveAndEnabled() const;
+  /// Enabled, not being destroyed, on an object active in the hierarchy.
+  bool isActiveAndEnabled() const { return m_enabled && m_active.member; }
 
   // Lifecycle hooks.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  // The frame hooks of this class mark a component that has none of its own, so that the passes
+  // of the main loop leave it out from then on.
+  virtual void Update();
+  virtual void FixedUpdate();
+  virtual void LateUpdate();
   virtual void OnDestroy() {}
   // Physics hooks; the payload is valid for the call only.
   virtual void OnTriggerEnter(Collider&) {}
@@ -82,6 +93,9 @@ class Component : public Lifetime {
  private:
   friend class Object;
   friend class Scene;
+  friend class ComponentList;
+
+  enum Hook : std::uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
 
   Scheduler& scheduler() const;
 
@@ -91,6 +105,21 @@ class Component : public Lifetime {
   bool m_started = false;
   bool m_enableDelivered = false;  // OnEnable was called and OnDisable not yet
   bool m_destroying = false;
+  /// Creation number in the scene: the order of every pass.
+  std::uint64_t m_sequence = 0;
+  /// In the scene's active list: not being destroyed, on an object active in the hierarchy.
+  ListSlot m_active;
+  /// In the scene's list of active components that have not started.
+  ListSlot m_unstarted;
+  /// In the scene's lists of active components that may have each frame hook.
+  ListSlot m_updating;
+  ListSlot m_fixedUpdating;
+  ListSlot m_lateUpdating;
+  /// Frame hooks this component's class turned out not to have (bits of Hook).
+  std::uint8_t m_lacks = 0;
+  /// Which of the scene's looked-up types this is (bit per type), for the bits in m_typesKnown.
+  mutable std::uint64_t m_types = 0;
+  mutable std::uint64_t m_typesKnown = 0;
 };
 
 }  // namespace zv

@@ -10,11 +10,9 @@ Object::Object(Scene& scene, std::string name) : m_scene(scene), m_name(std::mov
 
 Object::~Object() { EndLife(); }
 
-bool Object::activeInHierarchy() const {
-  for (const Object* o = this; o; o = o->m_parent) {
-    if (!o->m_activeSelf) return false;
-  }
-  return true;
+void Object::RefreshActivity() {
+  m_activeInHierarchy = m_activeSelf && (!m_parent || m_parent->m_activeInHierarchy);
+  for (Object* c : m_children) c->RefreshActivity();
 }
 
 void Object::CollectSubtree(std::vector<Object*>& out) {
@@ -30,6 +28,11 @@ void Object::SetActive(bool active) {
   before.reserve(subtree.size());
   for (Object* o : subtree) before.push_back(o->activeInHierarchy() ? 1 : 0);
   m_activeSelf = active;
+  RefreshActivity();
+  // Every lookup sees the whole new state before the first hook runs.
+  for (std::size_t i = 0; i < subtree.size(); ++i) {
+    if (subtree[i]->m_activeInHierarchy != (before[i] != 0)) m_scene.ListComponents(*subtree[i]);
+  }
   for (std::size_t i = 0; i < subtree.size(); ++i) {
     Ref<Object> o(subtree[i]);
     if (!o) continue;
@@ -53,6 +56,8 @@ void Object::SetParent(Object* parent, bool keepWorld) {
   }
   m_parent = parent;
   if (parent) parent->m_children.push_back(this);
+  m_transform.Changed();
+  if (m_activeInHierarchy != (m_activeSelf && (!parent || parent->m_activeInHierarchy))) RefreshActivity();
   if (keepWorld) {
     m_transform.SetPosition(worldPos);
     m_transform.SetRotation(worldRot);
@@ -63,6 +68,7 @@ void Object::SetParent(Object* parent, bool keepWorld) {
   if (wasActive != nowActive) {
     std::vector<Object*> subtree;
     CollectSubtree(subtree);
+    for (Object* o : subtree) m_scene.ListComponents(*o);
     for (Object* o : subtree) {
       if (o->m_activeSelf || o == this) m_scene.OnHierarchyActivity(*o, o->activeInHierarchy());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,8 +31,9 @@ class Object : public Lifetime {
 
   /// The object's own flag.
   bool activeSelf() const { return m_activeSelf; }
-  /// Active itself and every parent: only then do its components run.
-  bool activeInHierarchy() const;
+  /// Active itself and every parent: only then do its components run. Kept up to date by
+  /// SetActive and SetParent, so reading it costs nothing.
+  bool activeInHierarchy() const { return m_activeInHierarchy; }
   /// Shows or hides the object; its components receive OnEnable/OnDisable as their activity
   /// in the hierarchy changes.
   void SetActive(bool active);
@@ -67,18 +69,26 @@ class Object : public Lifetime {
 
   /// True once Destroy has been asked for it or a parent (it goes at the frame boundary).
   bool destroying() const { return m_destroying; }
+  /// True once Destroy has been asked for it or a parent, now or after a delay: it has left the
+  /// physics simulation.
+  bool leaving() const { return m_leaving || m_destroying; }
 
  private:
   friend class Scene;
 
   void Attach(std::unique_ptr<Component> component);
   void CollectSubtree(std::vector<Object*>& out);
+  /// Works out activeInHierarchy again for this object and everything under it.
+  void RefreshActivity();
 
   Scene& m_scene;
   std::string m_name;
   std::string m_tag = "Untagged";
   bool m_activeSelf = true;
+  bool m_activeInHierarchy = true;
   bool m_destroying = false;
+  bool m_leaving = false;
+  std::uint64_t m_sequence = 0;  // creation number in the scene
   Transform m_transform{*this};
   Object* m_parent = nullptr;
   std::vector<Object*> m_children;

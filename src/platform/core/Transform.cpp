@@ -17,45 +17,77 @@ float Wrap360(float degrees) {
 }
 }  // namespace
 
-glm::vec3 Transform::position() const {
+const Transform* Transform::parentTransform() const {
   const Object* parent = m_owner.parent();
-  return parent ? parent->transform().TransformPoint(m_localPosition) : m_localPosition;
+  return parent ? &parent->transform() : nullptr;
+}
+
+void Transform::Changed() {
+  if (m_kept == 0) return;  // nothing under it keeps anything either
+  m_kept = 0;
+  for (Object* child : m_owner.children()) child->transform().Changed();
+}
+
+glm::vec3 Transform::position() const {
+  const Transform* parent = parentTransform();
+  return parent ? parent->TransformPoint(m_localPosition) : m_localPosition;
 }
 
 glm::quat Transform::rotation() const {
-  const Object* parent = m_owner.parent();
-  return parent ? parent->transform().rotation() * m_localRotation : m_localRotation;
+  if (!(m_kept & kRotation)) {
+    const Transform* parent = parentTransform();
+    m_worldRotation = parent ? parent->rotation() * m_localRotation : m_localRotation;
+    m_kept |= kRotation;
+  }
+  return m_worldRotation;
 }
 
 glm::vec3 Transform::lossyScale() const {
-  const Object* parent = m_owner.parent();
-  return parent ? parent->transform().lossyScale() * m_localScale : m_localScale;
+  if (!(m_kept & kScale)) {
+    const Transform* parent = parentTransform();
+    m_worldScale = parent ? parent->lossyScale() * m_localScale : m_localScale;
+    m_kept |= kScale;
+  }
+  return m_worldScale;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-  const Object* parent = m_owner.parent();
-  m_localPosition = parent ? parent->transform().InverseTransformPoint(world) : world;
+  const Transform* parent = parentTransform();
+  m_localPosition = parent ? parent->InverseTransformPoint(world) : world;
+  Changed();
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-  const Object* parent = m_owner.parent();
-  m_localRotation =
-      glm::normalize(parent ? glm::inverse(parent->transform().rotation()) * world : world);
+  const Transform* parent = parentTransform();
+  m_localRotation = glm::normalize(parent ? glm::inverse(parent->rotation()) * world : world);
+  Changed();
 }
 
-glm::mat4 Transform::localToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) *
-                    glm::mat4_cast(m_localRotation) * glm::scale(glm::mat4(1.0f), m_localScale);
-  const Object* parent = m_owner.parent();
-  return parent ? parent->transform().localToWorld() * local : local;
+const glm::mat4& Transform::world() const {
+  if (!(m_kept & kWorld)) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                            glm::scale(glm::mat4(1.0f), m_localScale);
+    const Transform* parent = parentTransform();
+    m_world = parent ? parent->world() * local : local;
+    m_kept |= kWorld;
+  }
+  return m_world;
+}
+
+const glm::mat4& Transform::worldToLocal() const {
+  if (!(m_kept & kInverse)) {
+    m_worldInverse = glm::inverse(world());
+    m_kept |= kInverse;
+  }
+  return m_worldInverse;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-  return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
+  return glm::vec3(world() * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-  return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(world, 1.0f));
+  return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
 }
 
 glm::quat Transform::FromEuler(const glm::vec3& degrees) {

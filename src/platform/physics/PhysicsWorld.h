@@ -9,6 +9,7 @@
 namespace zv {
 
 class Collider;
+class Object;
 class PhysicsJoint;
 class Rigidbody;
 class Scene;
@@ -57,7 +58,13 @@ class PhysicsWorld {
   /// Bodies currently simulated (for tests and diagnostics).
   std::size_t bodyCount() const;
 
-  // Registration, called by the components as they are enabled, disabled or changed.
+  /// Takes the bodies, colliders and joints of `root` and everything under it out of the
+  /// simulation now, for good: an object on its way out (destroyed after a delay) stops colliding
+  /// and moving at once. Their components stay until the objects go.
+  void Retire(Object& root);
+
+  // Registration, called by the components as they are enabled, disabled or changed. Components
+  // of an object on its way out (Object::leaving) are not taken in.
   void AddBody(Rigidbody& body);
   void RemoveBody(Rigidbody& body);
   void BodySettingsChanged(Rigidbody& body);

@@ -6,8 +6,9 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/core/Log.h"
 #include "platform/render/Gl.h"
+#include "platform/core/Log.h"
+#include "platform/render/MultisampleTarget.h"
 #include "platform/render/QualitySettings.h"
 
 namespace zv {
@@ -47,37 +48,29 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, int width
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  // One sample a pixel: anti-aliasing is drawn into a target of its own (BeginFrame).
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
   std::unique_ptr<GameWindow> self(new GameWindow());
   const char* driver = SDL_GetCurrentVideoDriver();
   self->m_offscreen = driver && std::strcmp(driver, "offscreen") == 0;
-  // Multisampling as the quality settings ask; a driver that cannot give it gets a plain surface.
-  const int wanted = QualitySettings::Current().antiAliasing();
-  const auto open = [&](int samples) {
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    SDL_Window* window = SDL_CreateWindow(
-        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | kPlatformFlags);
-    if (!window) return false;
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context) {
-      SDL_DestroyWindow(window);
-      return false;
-    }
-    self->m_window = window;
-    self->m_context = context;
-    self->m_antiAliasing = samples;
-    return true;
-  };
-  bool opened = open(wanted);
-  if (!opened && wanted > 0) {
-    Log::Warn("no {}x anti-aliasing on this driver ({}): drawing without it", wanted,
-              SDL_GetError());
-    opened = open(0);
-  }
-  if (!opened) {
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                        height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | kPlatformFlags);
+  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  if (!context) {
     Log::Error("cannot open the game window with {} context: {}", kContextName, SDL_GetError());
+    if (window) SDL_DestroyWindow(window);
     return nullptr;  // the destructor releases the video subsystem
+  }
+  self->m_window = window;
+  self->m_context = context;
+  self->m_target = std::make_unique<MultisampleTarget>();
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  self->m_software = IsSoftwareRasterizer(renderer ? renderer : "");
+  QualitySettings& quality = QualitySettings::Current();
+  if (self->m_software && quality.antiAliasing() > 0) {
+    Log::Info("software rasterizer: anti-aliasing starts off");
+    quality.SetAntiAliasing(0);
   }
 #ifdef __EMSCRIPTEN__
   // The browser shows a frame when its callback returns, at the display's rate.
@@ -86,13 +79,23 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, int width
   self->m_vsync = !self->m_offscreen && SDL_GL_SetSwapInterval(1) == 0;
 #endif
   Log::Info("game window {}x{} on the {} driver, {}x anti-aliasing, GL {} ({})", width, height,
-            driver ? driver : "?", self->m_antiAliasing,
-            reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+            driver ? driver : "?", quality.antiAliasing(),
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)), renderer ? renderer : "?");
   return self;
 }
 
+bool GameWindow::IsSoftwareRasterizer(const std::string& renderer) {
+  std::string name = renderer;
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "swiftshader", "software rasterizer"}) {
+    if (name.find(software) != std::string::npos) return true;
+  }
+  return false;
+}
+
 GameWindow::~GameWindow() {
+  if (m_inFlight) glDeleteSync(static_cast<GLsync>(m_inFlight));
+  m_target.reset();  // its GL objects go with the context
   if (m_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
   if (m_window) SDL_DestroyWindow(AsWindow(m_window));
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -105,10 +108,10 @@ std::vector<WindowEvent> GameWindow::Pump() {
   int pointsW = 0;
   int pointsH = 0;
   SDL_GetWindowSize(AsWindow(m_window), &pointsW, &pointsH);
-  const glm::vec2 pixelsPerPoint =
-      pointsW > 0 && pointsH > 0
-          ? glm::vec2(size) / glm::vec2(static_cast<float>(pointsW), static_cast<float>(pointsH))
-          : glm::vec2(1.0f);
+  const glm::vec2 pixelsPerPoint = pointsW > 0 && pointsH > 0
+                                       ? glm::vec2(size) / glm::vec2(static_cast<float>(pointsW),
+                                                                     static_cast<float>(pointsH))
+                                       : glm::vec2(1.0f);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     WindowEvent out;
@@ -122,8 +125,7 @@ std::vector<WindowEvent> GameWindow::Pump() {
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) continue;
         out.kind = e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Kind::PointerDown
                                                  : WindowEvent::Kind::PointerUp;
-        out.position = glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)) *
-                       pixelsPerPoint;
+        out.position = glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)) * pixelsPerPoint;
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
@@ -165,21 +167,61 @@ std::vector<WindowEvent> GameWindow::Pump() {
   return events;
 }
 
-void GameWindow::Swap() {
-  if (m_offscreen) glFinish();
-  SDL_GL_SwapWindow(AsWindow(m_window));
+void GameWindow::BeginFrame() {
+  m_antiAliasing = m_target->Ensure(drawableSize(), QualitySettings::Current().antiAliasing());
+  if (m_antiAliasing > 0) {
+    m_target->Bind();
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
 }
 
-bool GameWindow::SavePng(const std::string& path, const std::vector<std::uint8_t>& rgba,
-                         glm::ivec2 size, std::string& error) {
+void GameWindow::EndFrame() { m_target->ResolveToWindow(); }
+
+void GameWindow::Clear(glm::vec4 color) {
+  const glm::ivec2 size = drawableSize();
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(color.r, color.g, color.b, color.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GameWindow::Swap() {
+  SDL_GL_SwapWindow(AsWindow(m_window));
+  if (m_offscreen) {
+    // Its swaps never wait: one frame is let in flight, as a display's swap chain would, and the
+    // one before it is waited for, so that frames cannot pile up.
+    if (m_inFlight) {
+      glClientWaitSync(static_cast<GLsync>(m_inFlight), GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitLimit);
+      glDeleteSync(static_cast<GLsync>(m_inFlight));
+    }
+    m_inFlight = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  }
+  if (m_vsync && m_probedSwaps <= kVsyncProbe) ProbeVsync();
+}
+
+void GameWindow::ProbeVsync() {
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  const double apart = static_cast<double>(now - m_lastSwap) / static_cast<double>(SDL_GetPerformanceFrequency());
+  m_lastSwap = now;
+  if (m_probedSwaps++ == 0) return;  // the first swap has nothing before it
+  if (apart < kVsyncShortest) ++m_quickSwaps;
+  if (m_probedSwaps > kVsyncProbe && m_quickSwaps * 4 > kVsyncProbe * 3) {
+    m_vsync = false;
+    Log::Info("the driver's swaps do not wait for vertical sync: frames are paced by the clock");
+  }
+}
+
+bool GameWindow::SavePng(const std::string& path, const std::vector<std::uint8_t>& rgba, glm::ivec2 size,
+                         std::string& error) {
   if (size.x <= 0 || size.y <= 0 ||
       rgba.size() != static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4) {
     error = "nothing to save";
     return false;
   }
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), size.x, size.y, 32,
-                                         size.x * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(rgba.data()), size.x, size.y, 32, size.x * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) {
     error = SDL_GetError();
     return false;
