@@ -30,9 +30,9 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "run/Data.h"
 #include "platform/render/GameWindow.h"
 #include "platform/store/SqlitePrefStore.h"
+#include "run/Data.h"
 
 namespace {
 
@@ -46,7 +46,9 @@ constexpr int kRunFrameLimit = 130 * 60;
 /// The menu is waited for at most this long after a run.
 constexpr int kMenuFrameLimit = 20 * 60;
 
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 double PeakMegabytes() {
   rusage usage{};
@@ -62,7 +64,8 @@ double Percentile(std::vector<double> values, double p) {
 }
 
 void UseDisplayOrOffscreen() {
-  if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
@@ -200,7 +203,11 @@ void BM_DrawnFlightFrame(benchmark::State& state) {
   game.Report(state, game.frames());
   state.counters["first_frame_ms"] = game.firstFrame();
 }
-BENCHMARK(BM_DrawnFlightFrame)->Args({540, 960})->Args({1080, 1920})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_DrawnFlightFrame)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 /// A returning player: two seconds of the menu, a self-played run, three seconds of the result
 /// screen counting up (self-play off, so that it stays), each phase's median on its own.
@@ -225,7 +232,11 @@ void BM_ReturningPlayer(benchmark::State& state) {
   }
   game.Report(state, all);
 }
-BENCHMARK(BM_ReturningPlayer)->Args({540, 960})->Args({1080, 1920})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ReturningPlayer)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 /// A returning player's whole session: every frame from the first, through the menu, two
 /// self-played runs, their result screens (each paid out by itself) and the menu between them.
@@ -243,7 +254,11 @@ void BM_WholeSession(benchmark::State& state) {
   }
   game.Report(state, game.frames());
 }
-BENCHMARK(BM_WholeSession)->Args({540, 960})->Args({1080, 1920})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_WholeSession)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 /// Processor time of a process (user and system), in seconds.
 double ProcessSeconds(pid_t pid) {
@@ -262,7 +277,8 @@ double ProcessSeconds(pid_t pid) {
 /// threads together, over ten seconds once it has settled.
 void BM_IdleMenu(benchmark::State& state) {
   UseDisplayOrOffscreen();
-  const fs::path dir = fs::temp_directory_path() / ("zorvane-idle-bench-" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("zorvane-idle-bench-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   SeedReturningPlayer(dir / "data");
   const std::string size = std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
@@ -271,16 +287,18 @@ void BM_IdleMenu(benchmark::State& state) {
     const pid_t pid = fork();
     if (pid == 0) {
       // The game's log stays out of the benchmark's output.
-      if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) _exit(126);
-      execl(ZORVANE_BINARY, ZORVANE_BINARY, "--consent", "accept", "--size", size.c_str(), "--data-dir",
-            (dir / "data").c_str(), static_cast<char*>(nullptr));
+      if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
+        _exit(126);
+      execl(ZORVANE_BINARY, ZORVANE_BINARY, "--consent", "accept", "--size", size.c_str(),
+            "--data-dir", (dir / "data").c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     std::this_thread::sleep_for(std::chrono::seconds(4));
     const double before = ProcessSeconds(pid);
     const Clock::time_point t0 = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(10));
-    cores = (ProcessSeconds(pid) - before) / std::chrono::duration<double>(Clock::now() - t0).count();
+    cores =
+        (ProcessSeconds(pid) - before) / std::chrono::duration<double>(Clock::now() - t0).count();
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);

@@ -1,9 +1,9 @@
 // Self-played runs of the whole game, headless, with the real rider rig: the distance figures
 // per upgrade level over seeds 1 to 20 and by parachute level over seeds 1 to 5 (printed before
-// the benchmarks, unless a --benchmark_filter chooses some), then the cost of one physics step of a live run, of one frame of a flight at
-// 100 m, 10 km and 100 km (with its ratio to the frame at 100 m and the memory), the memory and
-// objects over a 400 km flight, a whole level-1 run in this process, and the runs a second of
-// the real game binary playing level-1 runs one after another.
+// the benchmarks, unless a --benchmark_filter chooses some), then the cost of one physics step of a
+// live run, of one frame of a flight at 100 m, 10 km and 100 km (with its ratio to the frame at 100
+// m and the memory), the memory and objects over a 400 km flight, a whole level-1 run in this
+// process, and the runs a second of the real game binary playing level-1 runs one after another.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,15 +26,15 @@
 
 #include "app/Application.h"
 #include "content/RiderRig.h"
-#include "run/Data.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/core/Object.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "player/PlayerController.h"
 #include "progress/Stats.h"
+#include "run/Data.h"
 #include "world/LevelController.h"
 
 namespace {
@@ -67,7 +67,8 @@ class Game {
     m_app->Boot();
     m_app->RunFrames(1);
     zv::LevelController::Instance->_playerPrefab = zv::RiderTemplate();
-    zv::ApplyFlightTuning(*zv::GameManager::Instance, zv::LoadRiderSettings(zv::RiderPath()).flight);
+    zv::ApplyFlightTuning(*zv::GameManager::Instance,
+                          zv::LoadRiderSettings(zv::RiderPath()).flight);
     zv::GameManager::Instance->m_isAutoPlay = true;
   }
   ~Game() {
@@ -145,9 +146,10 @@ void PrintFigures() {
     }
     std::sort(distances.begin(), distances.end());
     const float median = 0.5f * (distances[9] + distances[10]);
-    std::printf("level %2d: median %.1f m, min %.1f m, max %.1f m, longest run %.1f s, "
-                "not ended %d, unsound %d\n",
-                level, median, distances.front(), distances.back(), longest, unended, unsound);
+    std::printf(
+        "level %2d: median %.1f m, min %.1f m, max %.1f m, longest run %.1f s, "
+        "not ended %d, unsound %d\n",
+        level, median, distances.front(), distances.back(), longest, unended, unsound);
     std::fputs(faults.c_str(), stdout);
   }
 }
@@ -166,9 +168,10 @@ void PrintParachuteFigures() {
       longest = std::max(longest, r.seconds);
     }
     std::sort(distances.begin(), distances.end());
-    std::printf("springboard and rocket %d, parachute %2d: median %.1f m, min %.1f m, max %.1f m, "
-                "longest run %.1f s\n",
-                kLevel, parachute, distances[2], distances.front(), distances.back(), longest);
+    std::printf(
+        "springboard and rocket %d, parachute %2d: median %.1f m, min %.1f m, max %.1f m, "
+        "longest run %.1f s\n",
+        kLevel, parachute, distances[2], distances.front(), distances.back(), longest);
   }
 }
 
@@ -216,7 +219,8 @@ double ResidentMegabytes() {
   long pages = 0;
   long resident = 0;
   statm >> pages >> resident;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+         (1024.0 * 1024.0);
 }
 
 /// A flight that goes on as far as asked: the strongest rider the settings allow, launched by
@@ -264,11 +268,14 @@ class EndlessFlight {
   /// so that its part of a frame is the same at every distance.
   void Carry() {
     std::vector<std::pair<zv::Rigidbody*, glm::vec3>> bodies;
-    for (zv::Rigidbody* body : zv::PlayerController::Instance->object().GetComponentsInChildren<zv::Rigidbody>()) {
+    for (zv::Rigidbody* body :
+         zv::PlayerController::Instance->object().GetComponentsInChildren<zv::Rigidbody>()) {
       bodies.emplace_back(body, body->transform().position());
     }
-    const glm::vec3 step{0.0f, 0.0f, kCarriedSpeed * static_cast<float>(zv::Application::kHeadlessFrame)};
-    // Parents come before their children: a child carried along with its parent stays where it is sent.
+    const glm::vec3 step{0.0f, 0.0f,
+                         kCarriedSpeed * static_cast<float>(zv::Application::kHeadlessFrame)};
+    // Parents come before their children: a child carried along with its parent stays where it is
+    // sent.
     for (const auto& [body, at] : bodies) {
       body->SetKinematic(true);
       body->transform().SetPosition(at + step);
@@ -304,7 +311,12 @@ void BM_FlightFrameAt(benchmark::State& state) {
   state.counters["active_components"] = static_cast<double>(flight.scene().activeComponentCount());
   state.counters["bodies"] = static_cast<double>(zv::PhysicsWorld::For(flight.scene()).bodyCount());
 }
-BENCHMARK(BM_FlightFrameAt)->Arg(100)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond)->Iterations(240);
+BENCHMARK(BM_FlightFrameAt)
+    ->Arg(100)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(240);
 
 /// Memory and objects over a 400 km flight: they stay flat once the flight is under way.
 void BM_FlightTo400km(benchmark::State& state) {
@@ -356,10 +368,10 @@ struct BinaryRun {
 BinaryRun RunBinary(const std::filesystem::path& dir, const std::string& script) {
   std::filesystem::remove_all(dir / "data");
   std::ofstream(dir / "script.txt") << script;
-  const std::string command = std::string(ZORVANE_BINARY) + " --headless --seed 1 --autoplay --consent accept" +
-                              " --data-dir '" + (dir / "data").string() + "' --script '" +
-                              (dir / "script.txt").string() + "' >'" + (dir / "out.txt").string() +
-                              "' 2>/dev/null";
+  const std::string command =
+      std::string(ZORVANE_BINARY) + " --headless --seed 1 --autoplay --consent accept" +
+      " --data-dir '" + (dir / "data").string() + "' --script '" + (dir / "script.txt").string() +
+      "' >'" + (dir / "out.txt").string() + "' 2>/dev/null";
   const auto t0 = std::chrono::steady_clock::now();
   const double cpu0 = ChildSeconds();
   const int status = std::system(command.c_str());
@@ -380,7 +392,8 @@ BinaryRun RunBinary(const std::filesystem::path& dir, const std::string& script)
 /// machine shared with other work does not stretch.
 void BM_RealBinaryRuns(benchmark::State& state) {
   const int runs = static_cast<int>(state.range(0));
-  const auto dir = std::filesystem::temp_directory_path() / ("zorvane-run-binary-" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("zorvane-run-binary-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::string script = "wait 1\nstate\n";
   const BinaryRun boot = RunBinary(dir, script);
@@ -401,7 +414,8 @@ void BM_RealBinaryRuns(benchmark::State& state) {
   }
   std::filesystem::remove_all(dir);
   if (wall <= 0.0 || processor <= 0.0) return;
-  state.counters["runs_per_s"] = static_cast<double>(runs) * static_cast<double>(state.iterations()) / wall;
+  state.counters["runs_per_s"] =
+      static_cast<double>(runs) * static_cast<double>(state.iterations()) / wall;
   state.counters["realtime_x"] = played / wall;
   state.counters["realtime_x_cpu"] = played / processor;
   state.counters["boot_ms"] = boot.wall * 1000.0;
@@ -413,7 +427,8 @@ BENCHMARK(BM_RealBinaryRuns)->Arg(20)->Unit(benchmark::kSecond)->Iterations(3)->
 int main(int argc, char** argv) {
   // The distance figures take a while: a run of chosen benchmarks goes without them.
   bool filtered = false;
-  for (int i = 1; i < argc; ++i) filtered = filtered || std::string(argv[i]).rfind("--benchmark_filter", 0) == 0;
+  for (int i = 1; i < argc; ++i)
+    filtered = filtered || std::string(argv[i]).rfind("--benchmark_filter", 0) == 0;
   if (!filtered) {
     PrintFigures();
     PrintParachuteFigures();

@@ -7,8 +7,8 @@
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/Platform.h"
-#include "platform/store/PrefStore.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/store/PrefStore.h"
 #include "progress/Stats.h"
 
 namespace zv {

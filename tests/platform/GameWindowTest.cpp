@@ -25,14 +25,17 @@ TEST(GameWindowNames, SoftwareRasterizersAreKnownByTheirRendererName) {
       {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
       {"softpipe", true},
       {"Google SwiftShader", true},
-      {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)", true},
+      {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader "
+       "driver)",
+       true},
       {"Apple Software Renderer", false},
       {"Software Rasterizer", true},
       {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
       {"AMD Radeon RX 6700 XT (navi22, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
       {"", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(GameWindow::IsSoftwareRasterizer(c.renderer), c.software) << c.renderer;
+  for (const Case& c : cases)
+    EXPECT_EQ(GameWindow::IsSoftwareRasterizer(c.renderer), c.software) << c.renderer;
 }
 
 class RenderWindowFrames : public ::testing::Test {
@@ -68,7 +71,8 @@ class RenderWindowFrames : public ::testing::Test {
     const auto px = GlRenderer::ReadPixels(kSize);
     std::set<std::uint32_t> colours;
     for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
-      colours.insert(static_cast<std::uint32_t>(px[i]) << 16 | static_cast<std::uint32_t>(px[i + 1]) << 8 | px[i + 2]);
+      colours.insert(static_cast<std::uint32_t>(px[i]) << 16 |
+                     static_cast<std::uint32_t>(px[i + 1]) << 8 | px[i + 2]);
     }
     return colours.size();
   }

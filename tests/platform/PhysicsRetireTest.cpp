@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Input.h"
+#include "platform/core/MainLoop.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/FixedJoint.h"
-#include "platform/core/Input.h"
-#include "platform/core/MainLoop.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/core/Scene.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace zv {
@@ -22,7 +22,9 @@ constexpr double kFrame = 1.0 / 50.0;  // one physics step a frame
 
 struct Landing : Component {
   std::vector<std::string>* log = nullptr;
-  void OnCollisionEnter(const Collision& c) override { log->push_back("enter " + c.object->name()); }
+  void OnCollisionEnter(const Collision& c) override {
+    log->push_back("enter " + c.object->name());
+  }
   void OnCollisionExit(const Collision& c) override { log->push_back("exit " + c.object->name()); }
 };
 
@@ -60,7 +62,9 @@ TEST(PhysicsRetire, ABodyOnItsWayOutStopsAtOnceAndItsObjectStaysForTheDelay) {
   e.Frames(10);
   ASSERT_EQ(e.physics.bodyCount(), 3u);
   ASSERT_EQ(log, std::vector<std::string>{"enter Ground"});
-  const auto rayHits = [&e] { return e.physics.Raycast({0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 4.0f).has_value(); };
+  const auto rayHits = [&e] {
+    return e.physics.Raycast({0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 4.0f).has_value();
+  };
   ASSERT_TRUE(rayHits()) << "the rider's top is in reach";
 
   Ref<Object> kept(&bike);

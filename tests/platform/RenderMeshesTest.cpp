@@ -52,10 +52,13 @@ TEST(RenderBendCut, PiecesAreShortInWorldDepthAndCoverTheSameSurface) {
     glm::mat4 placement;
     bool cut;
   } cases[] = {
-      {"a long floor in place", floor, glm::translate(glm::mat4(1.0f), {0.0f, -0.5f, 724.0f}), true},
+      {"a long floor in place", floor, glm::translate(glm::mat4(1.0f), {0.0f, -0.5f, 724.0f}),
+       true},
       {"a wall long in x stays whole", wall, glm::mat4(1.0f), false},
-      {"the wall turned along z is cut", wall, glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), {0, 1, 0}), true},
-      {"the floor squeezed along z stays whole", floor, glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, 0.01f}), false},
+      {"the wall turned along z is cut", wall,
+       glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), {0, 1, 0}), true},
+      {"the floor squeezed along z stays whole", floor,
+       glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, 0.01f}), false},
   };
   constexpr float kPiece = 31.6f;
   for (const Case& c : cases) {
@@ -104,9 +107,9 @@ TEST_F(RenderMeshesGl, MeshesAreMadeOnceIndexedAndFoundAgain) {
   EXPECT_NE(&library.Primitive(MeshLibrary::Shape::Box, {2.0f, 1.0f, 5.0f}), &box);
 
   const MeshBuffer& chest = library.Triangles(PrimitiveMeshes::Cylinder(0.5f, 1.0f));
-  EXPECT_EQ(&library.Triangles(PrimitiveMeshes::Cylinder(0.5f, 1.0f)), &chest) << "found by its triangles";
+  EXPECT_EQ(&library.Triangles(PrimitiveMeshes::Cylinder(0.5f, 1.0f)), &chest)
+      << "found by its triangles";
   EXPECT_NE(&library.Triangles(PrimitiveMeshes::Cylinder(0.5f, 1.1f)), &chest);
-
 }
 
 TEST_F(RenderMeshesGl, ALongMeshIsCutOnceAndSplitIntoChunksAlongZ) {
@@ -126,11 +129,15 @@ TEST_F(RenderMeshesGl, ALongMeshIsCutOnceAndSplitIntoChunksAlongZ) {
     triangles += chunk->triangleCount();
     const float near = (placed * glm::vec4(chunk->boundsMin(), 1.0f)).z;
     const float far = (placed * glm::vec4(chunk->boundsMax(), 1.0f)).z;
-    EXPECT_LE(far - near, MeshLibrary::kChunkLength + 30.0f) << "a chunk and the pieces reaching out of it";
+    EXPECT_LE(far - near, MeshLibrary::kChunkLength + 30.0f)
+        << "a chunk and the pieces reaching out of it";
   }
-  EXPECT_EQ(triangles, PrimitiveMeshes::CutAlongZ(floor.triangles(), placed, 30.0f).triangleCount());
-  EXPECT_EQ(library.CutForBend(floor, placed, 30.0f).data(), chunks.data()) << "cut once for a placement";
-  EXPECT_NE(library.CutForBend(floor, glm::translate(placed, {0, 0, 1}), 30.0f).data(), chunks.data());
+  EXPECT_EQ(triangles,
+            PrimitiveMeshes::CutAlongZ(floor.triangles(), placed, 30.0f).triangleCount());
+  EXPECT_EQ(library.CutForBend(floor, placed, 30.0f).data(), chunks.data())
+      << "cut once for a placement";
+  EXPECT_NE(library.CutForBend(floor, glm::translate(placed, {0, 0, 1}), 30.0f).data(),
+            chunks.data());
 }
 
 TEST_F(RenderMeshesGl, MeshesNotAskedForAreFreed) {
@@ -161,7 +168,8 @@ TEST_F(RenderMeshesGl, ASelectionKeepsWhatTheBentViewCanSee) {
   batch.Add(box, at({1, 1, -10}), glm::vec4(1.0f));    // 5: in front again
 
   const InstanceBatch::Selection flat = batch.Select(view, glm::vec2(0.0f));
-  EXPECT_EQ(flat.order, (std::vector<std::uint32_t>{0, 5, 3})) << "grouped by mesh, in queued order";
+  EXPECT_EQ(flat.order, (std::vector<std::uint32_t>{0, 5, 3}))
+      << "grouped by mesh, in queued order";
   ASSERT_EQ(flat.runs.size(), 2u);
   EXPECT_EQ(flat.runs[0].count, 2u);
   EXPECT_EQ(flat.triangles, 2 * box.triangleCount() + ball.triangleCount());

@@ -7,21 +7,21 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/render/GameWindow.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GlRenderer.h"
-#include "platform/ui/Image.h"
 #include "platform/render/LineTextures.h"
 #include "platform/render/OutlineBaker.h"
+#include "platform/render/WorldBend.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextRasterizer.h"
 #include "platform/ui/UiRenderer.h"
-#include "platform/render/WorldBend.h"
 
 namespace zv {
 namespace {
@@ -59,13 +59,15 @@ struct Glyphs {
         const bool bar = x >= 4 && x <= 6 && y >= 2 && y <= 6;
         const float a = bar ? (x == 4 ? 0.5f : 1.0f) : (x == 10 && y == 4 ? 0.8f : 0.0f);
         alpha[static_cast<std::size_t>(y * kSize.x + x)] = a;
-        rgba[static_cast<std::size_t>(y * kSize.x + x) * 4 + 3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
+        rgba[static_cast<std::size_t>(y * kSize.x + x) * 4 + 3] =
+            static_cast<std::uint8_t>(std::lround(a * 255.0f));
       }
     }
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize.x, kSize.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize.x, kSize.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -113,7 +115,8 @@ TEST_F(RenderTextOutline, TheBakeIsTheGlyphsMovedEightWaysAtThePixelCentres) {
     glGenTextures(1, &target);
     glBindTexture(GL_TEXTURE_2D, target);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.x, size.y, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-    ASSERT_TRUE(baker.Bake(target, size, glyphs.texture, Glyphs::kSize, kPad, c.width, c.opacity, c.phase));
+    ASSERT_TRUE(
+        baker.Bake(target, size, glyphs.texture, Glyphs::kSize, kPad, c.width, c.opacity, c.phase));
     GLuint fbo = 0;
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);

@@ -61,7 +61,8 @@ TEST(SceneActivity, CachedActivityAndLookupsMatchAWalkThroughRandomChanges) {
       if (WalkedActive(m->object())) expected.push_back(m);
     }
     for (const Object* each : objects) {
-      ASSERT_EQ(each->activeInHierarchy(), WalkedActive(*each)) << each->name() << " at step " << step;
+      ASSERT_EQ(each->activeInHierarchy(), WalkedActive(*each))
+          << each->name() << " at step " << step;
     }
     ASSERT_EQ(e.scene.FindObjectsOfType<Marker>(), expected) << "step " << step;
     ASSERT_EQ(e.scene.FindObjectOfType<Marker>(), expected.empty() ? nullptr : expected.front());
@@ -153,7 +154,8 @@ TEST(SceneDestroy, ManyDestroyedObjectsLeaveTheRestInCreationOrder) {
   }
   for (int round = 0; round < 3; ++round) {
     for (std::size_t i = 0; i < all.size(); ++i) {
-      if (all[i] && i % 10 != 9 && (i + static_cast<std::size_t>(round)) % 3 == 0) e.scene.Destroy(*all[i]);
+      if (all[i] && i % 10 != 9 && (i + static_cast<std::size_t>(round)) % 3 == 0)
+        e.scene.Destroy(*all[i]);
     }
     e.Frames(1);
   }

@@ -13,7 +13,8 @@ namespace zv {
 namespace {
 
 glm::mat4 FreshWorld(const Transform& t) {
-  const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition()) *
+                          glm::mat4_cast(t.localRotation()) *
                           glm::scale(glm::mat4(1.0f), t.localScale());
   const Object* parent = t.object().parent();
   return parent ? FreshWorld(parent->transform()) * local : local;
@@ -42,13 +43,28 @@ TEST(TransformCache, WorldValuesMatchAFreshWalkThroughRandomChanges) {
   for (int step = 0; step < 600; ++step) {
     Transform& t = objects[random() % objects.size()]->transform();
     switch (random() % 7) {
-      case 0: t.SetLocalPosition(vec()); break;
-      case 1: t.SetLocalEulerAngles(vec() * 60.0f); break;
-      case 2: t.SetLocalScale(glm::abs(vec()) + 0.5f); break;
-      case 3: t.SetPosition(vec()); break;
-      case 4: t.SetRotation(Transform::FromEuler(vec() * 60.0f)); break;
-      case 5: t.object().SetParent(random() % 3 == 0 ? nullptr : objects[random() % objects.size()], random() % 2 == 0); break;
-      default: t.Translate(vec()); break;
+      case 0:
+        t.SetLocalPosition(vec());
+        break;
+      case 1:
+        t.SetLocalEulerAngles(vec() * 60.0f);
+        break;
+      case 2:
+        t.SetLocalScale(glm::abs(vec()) + 0.5f);
+        break;
+      case 3:
+        t.SetPosition(vec());
+        break;
+      case 4:
+        t.SetRotation(Transform::FromEuler(vec() * 60.0f));
+        break;
+      case 5:
+        t.object().SetParent(random() % 3 == 0 ? nullptr : objects[random() % objects.size()],
+                             random() % 2 == 0);
+        break;
+      default:
+        t.Translate(vec());
+        break;
     }
     // Read a few values (some kept, some not) before checking all of them.
     objects[random() % objects.size()]->transform().InverseTransformPoint(vec());
@@ -59,7 +75,9 @@ TEST(TransformCache, WorldValuesMatchAFreshWalkThroughRandomChanges) {
       ASSERT_EQ(each.rotation(), FreshRotation(each)) << where;
       ASSERT_EQ(each.lossyScale(), FreshScale(each)) << where;
       const glm::vec3 p{1.0f, 2.0f, 3.0f};
-      ASSERT_EQ(each.InverseTransformPoint(p), glm::vec3(glm::inverse(FreshWorld(each)) * glm::vec4(p, 1.0f))) << where;
+      ASSERT_EQ(each.InverseTransformPoint(p),
+                glm::vec3(glm::inverse(FreshWorld(each)) * glm::vec4(p, 1.0f)))
+          << where;
     }
   }
 }

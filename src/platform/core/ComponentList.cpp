@@ -4,7 +4,9 @@
 
 namespace zv {
 
-bool ComponentList::Earlier(const Component* a, const Component* b) { return a->m_sequence < b->m_sequence; }
+bool ComponentList::Earlier(const Component* a, const Component* b) {
+  return a->m_sequence < b->m_sequence;
+}
 
 void ComponentList::Insert(Component& c) {
   ListSlot& slot = c.*m_slot;
@@ -43,7 +45,8 @@ void ComponentList::Settle() {
   const auto middle = static_cast<std::ptrdiff_t>(m_entries.size());
   m_entries.insert(m_entries.end(), m_joined.begin(), m_joined.end());
   // Joiners are mostly the newest components: the merge is then only the append.
-  if (middle > 0 && !m_joined.empty() && Earlier(m_joined.front(), m_entries[static_cast<std::size_t>(middle - 1)])) {
+  if (middle > 0 && !m_joined.empty() &&
+      Earlier(m_joined.front(), m_entries[static_cast<std::size_t>(middle - 1)])) {
     std::inplace_merge(m_entries.begin(), m_entries.begin() + middle, m_entries.end(), Earlier);
   }
   m_joined.clear();
@@ -51,8 +54,9 @@ void ComponentList::Settle() {
 }
 
 std::size_t ComponentList::FirstFrom(std::uint64_t sequence) const {
-  const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), sequence,
-                                   [](const Component* c, std::uint64_t s) { return c->m_sequence < s; });
+  const auto at =
+      std::lower_bound(m_entries.begin(), m_entries.end(), sequence,
+                       [](const Component* c, std::uint64_t s) { return c->m_sequence < s; });
   return static_cast<std::size_t>(at - m_entries.begin());
 }
 

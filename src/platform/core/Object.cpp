@@ -57,7 +57,8 @@ void Object::SetParent(Object* parent, bool keepWorld) {
   m_parent = parent;
   if (parent) parent->m_children.push_back(this);
   m_transform.Changed();
-  if (m_activeInHierarchy != (m_activeSelf && (!parent || parent->m_activeInHierarchy))) RefreshActivity();
+  if (m_activeInHierarchy != (m_activeSelf && (!parent || parent->m_activeInHierarchy)))
+    RefreshActivity();
   if (keepWorld) {
     m_transform.SetPosition(worldPos);
     m_transform.SetRotation(worldRot);

@@ -105,7 +105,8 @@ void Scene::Relist(Component& c) {
     if (!(c.m_lacks & Component::kFixedUpdate)) m_fixedUpdating.Insert(c);
     if (!(c.m_lacks & Component::kLateUpdate)) m_lateUpdating.Insert(c);
   } else {
-    for (ComponentList* list : {&m_active, &m_unstarted, &m_updating, &m_fixedUpdating, &m_lateUpdating}) {
+    for (ComponentList* list :
+         {&m_active, &m_unstarted, &m_updating, &m_fixedUpdating, &m_lateUpdating}) {
       list->Erase(c);
     }
   }
@@ -122,8 +123,10 @@ void Scene::QueueStart(Component& c) {
 const std::vector<Component*>& Scene::ActiveOfType(const std::type_info& type,
                                                    bool (*isA)(const Component&)) const {
   std::size_t slot = 0;
-  while (slot < m_lookups.size() && m_lookups[slot].type != &type && *m_lookups[slot].type != type) ++slot;
-  if (slot == m_lookups.size()) m_lookups.push_back(TypeLookup{.type = &type, .isA = isA, .found = {}});
+  while (slot < m_lookups.size() && m_lookups[slot].type != &type && *m_lookups[slot].type != type)
+    ++slot;
+  if (slot == m_lookups.size())
+    m_lookups.push_back(TypeLookup{.type = &type, .isA = isA, .found = {}});
   TypeLookup& lookup = m_lookups[slot];
   const std::vector<Component*>& active = m_active.members();
   if (lookup.built && lookup.version == m_active.version()) return lookup.found;
@@ -280,8 +283,9 @@ void Scene::DestroyNow(const std::vector<Object*>& roots, const std::vector<Comp
 
 void Scene::FreeObjects(const std::vector<Object*>& doomed) {
   for (Object* o : doomed) {
-    const auto slot = std::lower_bound(m_objects.begin(), m_objects.end(), o->m_sequence,
-                                       [](const OwnedObject& e, std::uint64_t s) { return e.sequence < s; });
+    const auto slot =
+        std::lower_bound(m_objects.begin(), m_objects.end(), o->m_sequence,
+                         [](const OwnedObject& e, std::uint64_t s) { return e.sequence < s; });
     if (slot != m_objects.end() && slot->object.get() == o) {
       slot->object.reset();
       --m_liveObjects;
@@ -294,12 +298,14 @@ void Scene::FreeObjects(const std::vector<Object*>& doomed) {
 
 void Scene::ForgetComponents(const std::vector<Component*>& comps) {
   // The lists drop their entries before the components go.
-  for (ComponentList* list : {&m_active, &m_unstarted, &m_updating, &m_fixedUpdating, &m_lateUpdating}) {
+  for (ComponentList* list :
+       {&m_active, &m_unstarted, &m_updating, &m_fixedUpdating, &m_lateUpdating}) {
     list->Settle();
   }
   for (Component* c : comps) {
-    const auto slot = std::lower_bound(m_components.begin(), m_components.end(), c->m_sequence,
-                                       [](const ComponentEntry& e, std::uint64_t s) { return e.sequence < s; });
+    const auto slot =
+        std::lower_bound(m_components.begin(), m_components.end(), c->m_sequence,
+                         [](const ComponentEntry& e, std::uint64_t s) { return e.sequence < s; });
     if (slot != m_components.end() && slot->component == c) {
       slot->component = nullptr;
       --m_liveComponents;
@@ -330,7 +336,8 @@ std::vector<Object*> Scene::FindObjectsWithTag(const std::string& tag) const {
   std::vector<Object*> out;
   for (const OwnedObject& e : m_objects) {
     const Object* o = e.object.get();
-    if (o && o->m_tag == tag && !o->m_destroying && o->activeInHierarchy()) out.push_back(e.object.get());
+    if (o && o->m_tag == tag && !o->m_destroying && o->activeInHierarchy())
+      out.push_back(e.object.get());
   }
   return out;
 }
@@ -357,15 +364,18 @@ void Scene::RunStarts() {
 }
 
 void Scene::FixedUpdateAll() {
-  ForEachRunning(m_fixedUpdating, [](Component& c) { c.FixedUpdate(); }, Component::kFixedUpdate);
+  ForEachRunning(
+      m_fixedUpdating, [](Component& c) { c.FixedUpdate(); }, Component::kFixedUpdate);
 }
 
 void Scene::UpdateAll() {
-  ForEachRunning(m_updating, [](Component& c) { c.Update(); }, Component::kUpdate);
+  ForEachRunning(
+      m_updating, [](Component& c) { c.Update(); }, Component::kUpdate);
 }
 
 void Scene::LateUpdateAll() {
-  ForEachRunning(m_lateUpdating, [](Component& c) { c.LateUpdate(); }, Component::kLateUpdate);
+  ForEachRunning(
+      m_lateUpdating, [](Component& c) { c.LateUpdate(); }, Component::kLateUpdate);
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {

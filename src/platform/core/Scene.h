@@ -158,8 +158,8 @@ class Scene {
 
   GameTime m_time;
   Scheduler m_scheduler;
-  std::vector<OwnedObject> m_objects;           // creation order
-  std::vector<ComponentEntry> m_components;     // creation order
+  std::vector<OwnedObject> m_objects;        // creation order
+  std::vector<ComponentEntry> m_components;  // creation order
   std::size_t m_liveObjects = 0;
   std::size_t m_liveComponents = 0;
   std::uint64_t m_nextSequence = 1;

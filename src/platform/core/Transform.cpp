@@ -65,7 +65,8 @@ void Transform::SetRotation(const glm::quat& world) {
 
 const glm::mat4& Transform::world() const {
   if (!(m_kept & kWorld)) {
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) *
+                            glm::mat4_cast(m_localRotation) *
                             glm::scale(glm::mat4(1.0f), m_localScale);
     const Transform* parent = parentTransform();
     m_world = parent ? parent->world() * local : local;

@@ -4,8 +4,8 @@
 #include <map>
 #include <vector>
 
-#include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorldImpl.h"
 
 namespace zv {
 
@@ -36,12 +36,12 @@ void PhysicsWorld::Impl::Prepare() {
       if (body.m_impulse != zero) rb.applyCentralImpulse(ToBt(body.m_impulse));
       if (body.m_angularImpulse != zero) rb.applyTorqueImpulse(ToBt(body.m_angularImpulse));
       if (body.m_deltaVelocity != zero) {
-        rb.setLinearVelocity(rb.getLinearVelocity() + ToBt(body.m_deltaVelocity) *
-                                                          rb.getLinearFactor());
+        rb.setLinearVelocity(rb.getLinearVelocity() +
+                             ToBt(body.m_deltaVelocity) * rb.getLinearFactor());
       }
       if (body.m_deltaAngularVelocity != zero) {
-        rb.setAngularVelocity(rb.getAngularVelocity() + ToBt(body.m_deltaAngularVelocity) *
-                                                            rb.getAngularFactor());
+        rb.setAngularVelocity(rb.getAngularVelocity() +
+                              ToBt(body.m_deltaAngularVelocity) * rb.getAngularFactor());
       }
     }
     body.m_force = body.m_torque = body.m_impulse = body.m_angularImpulse = glm::vec3(0.0f);
@@ -76,8 +76,7 @@ void PhysicsWorld::Impl::ApplyDrag(float dt) {
     if (!Dynamic(b.get())) continue;
     const Rigidbody& body = *b->body;
     btRigidBody& rb = *b->rb;
-    rb.setLinearVelocity(rb.getLinearVelocity() / (1.0f + body.m_drag * dt) *
-                         rb.getLinearFactor());
+    rb.setLinearVelocity(rb.getLinearVelocity() / (1.0f + body.m_drag * dt) * rb.getLinearFactor());
     rb.setAngularVelocity(rb.getAngularVelocity() / (1.0f + body.m_angularDrag * dt) *
                           rb.getAngularFactor());
   }
@@ -91,10 +90,9 @@ void PhysicsWorld::Impl::WriteBack() {
     writeOrder.push_back(b.get());
   }
   // Parents first, so that a child's world pose is not moved again by its parent's.
-  std::stable_sort(writeOrder.begin(), writeOrder.end(),
-                   [](const PhysicsBodyState* x, const PhysicsBodyState* y) {
-                     return x->depth < y->depth;
-                   });
+  std::stable_sort(
+      writeOrder.begin(), writeOrder.end(),
+      [](const PhysicsBodyState* x, const PhysicsBodyState* y) { return x->depth < y->depth; });
   for (PhysicsBodyState* b : writeOrder) {
     const btTransform& t = b->rb->getWorldTransform();
     const glm::quat q = ToGlm(t.getRotation());
@@ -111,14 +109,13 @@ void PhysicsWorld::Impl::CheckBreaks() {
     if (!j->constraint) continue;
     PhysicsJoint& joint = *j->joint;
     const btJointFeedback& fb = j->feedback;
-    const btVector3 lever =
-        j->constraint->getRigidBodyA().getWorldTransform().getBasis() *
-        j->constraint->getFrameOffsetA().getOrigin();
+    const btVector3 lever = j->constraint->getRigidBodyA().getWorldTransform().getBasis() *
+                            j->constraint->getFrameOffsetA().getOrigin();
     const float force = fb.m_appliedForceBodyA.length();
     const float torque = (fb.m_appliedTorqueBodyA - lever.cross(fb.m_appliedForceBodyA)).length();
     const bool snaps = joint.m_breakForce <= 0.0f || joint.m_breakTorque <= 0.0f ||
-                        force > joint.m_breakForce || torque > joint.m_breakTorque ||
-                        !j->constraint->isEnabled();
+                       force > joint.m_breakForce || torque > joint.m_breakTorque ||
+                       !j->constraint->isEnabled();
     if (!snaps) continue;
     RemoveConstraint(*j);
     joint.m_broken = true;
@@ -133,8 +130,10 @@ void PhysicsWorld::Impl::FindContacts() {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
     const int count = manifold->getNumContacts();
     if (count == 0) continue;
-    const auto* info0 = static_cast<const PhysicsObjectInfo*>(manifold->getBody0()->getUserPointer());
-    const auto* info1 = static_cast<const PhysicsObjectInfo*>(manifold->getBody1()->getUserPointer());
+    const auto* info0 =
+        static_cast<const PhysicsObjectInfo*>(manifold->getBody0()->getUserPointer());
+    const auto* info1 =
+        static_cast<const PhysicsObjectInfo*>(manifold->getBody1()->getUserPointer());
     for (int i = 0; i < count; ++i) {
       const btManifoldPoint& pt = manifold->getContactPoint(i);
       Collider* c0 = ColliderOf(info0, pt.m_index0);
@@ -150,8 +149,8 @@ void PhysicsWorld::Impl::FindContacts() {
       if (pt.getDistance() <= 0.0f) contact.penetrating = true;
       // The manifold normal points from its second object towards its first.
       const glm::vec3 normal = ToGlm(pt.m_normalWorldOnB) * (swapped ? -1.0f : 1.0f);
-      const glm::vec3 point = 0.5f * (ToGlm(pt.getPositionWorldOnA()) +
-                                      ToGlm(pt.getPositionWorldOnB()));
+      const glm::vec3 point =
+          0.5f * (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB()));
       contact.points.push_back(ContactPoint{point, normal, pt.getDistance(), a, b});
       contact.impulse += normal * pt.getAppliedImpulse();
     }
@@ -226,7 +225,8 @@ void PhysicsWorld::Impl::DeliverSide(const PhysicsEvent& e, bool sideA) {
     }
   }
   std::vector<Ref<Object>> receivers{Ref<Object>(&self->object())};
-  if (selfBody && &selfBody->object() != &self->object()) receivers.emplace_back(&selfBody->object());
+  if (selfBody && &selfBody->object() != &self->object())
+    receivers.emplace_back(&selfBody->object());
   for (const Ref<Object>& receiver : receivers) {
     if (!receiver || !receiver->activeInHierarchy()) continue;
     std::vector<Ref<Component>> comps;
@@ -237,10 +237,18 @@ void PhysicsWorld::Impl::DeliverSide(const PhysicsEvent& e, bool sideA) {
       Collider* otherNow = sideA ? e.b.get() : e.a.get();
       if (!otherNow) return;
       switch (e.kind) {
-        case EventKind::TriggerEnter: c->OnTriggerEnter(*otherNow); break;
-        case EventKind::TriggerExit: c->OnTriggerExit(*otherNow); break;
-        case EventKind::CollisionEnter: c->OnCollisionEnter(collision); break;
-        case EventKind::CollisionExit: c->OnCollisionExit(collision); break;
+        case EventKind::TriggerEnter:
+          c->OnTriggerEnter(*otherNow);
+          break;
+        case EventKind::TriggerExit:
+          c->OnTriggerExit(*otherNow);
+          break;
+        case EventKind::CollisionEnter:
+          c->OnCollisionEnter(collision);
+          break;
+        case EventKind::CollisionExit:
+          c->OnCollisionExit(collision);
+          break;
       }
     }
   }

@@ -5,9 +5,9 @@
 
 #include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
 
+#include "platform/core/Log.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/FixedJoint.h"
-#include "platform/core/Log.h"
 #include "platform/physics/PhysicsShapes.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
@@ -248,7 +248,8 @@ void PhysicsWorld::Impl::RebuildOwnObject(PhysicsColliderState& c) {
   c.object->setCollisionShape(c.shape.get());
   c.object->setUserPointer(&c.info);
   c.object->setFriction(kFriction);
-  int flags = c.owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  int flags =
+      c.owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   if (collider.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   c.object->setCollisionFlags(flags);
   c.object->forceActivationState(DISABLE_DEACTIVATION);
@@ -358,9 +359,12 @@ void PhysicsWorld::Impl::ApplyLimits(PhysicsJointState& j) {
   if (!configurable) return;  // a fixed constraint is locked on every axis by construction
   auto range = [](JointMotion m, float lo, float hi) {
     switch (m) {
-      case JointMotion::Locked: return std::pair<float, float>(0.0f, 0.0f);
-      case JointMotion::Limited: return std::pair<float, float>(lo, hi);
-      case JointMotion::Free: break;
+      case JointMotion::Locked:
+        return std::pair<float, float>(0.0f, 0.0f);
+      case JointMotion::Limited:
+        return std::pair<float, float>(lo, hi);
+      case JointMotion::Free:
+        break;
     }
     return std::pair<float, float>(1.0f, -1.0f);  // low above high: no limit
   };
@@ -372,9 +376,9 @@ void PhysicsWorld::Impl::ApplyLimits(PhysicsJointState& j) {
   j.constraint->setLinearUpperLimit(btVector3(lx.second, ly.second, lz.second));
   const float ay = glm::radians(configurable->angularYLimit());
   const float az = glm::radians(configurable->angularZLimit());
-  const auto ax = range(configurable->angularXMotion(),
-                        glm::radians(configurable->lowAngularXLimit()),
-                        glm::radians(configurable->highAngularXLimit()));
+  const auto ax =
+      range(configurable->angularXMotion(), glm::radians(configurable->lowAngularXLimit()),
+            glm::radians(configurable->highAngularXLimit()));
   const auto by = range(configurable->angularYMotion(), -ay, ay);
   const auto bz = range(configurable->angularZMotion(), -az, az);
   j.constraint->setAngularLowerLimit(btVector3(ax.first, by.first, bz.first));

@@ -6,8 +6,8 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 
 #include "platform/core/Log.h"
-#include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorldImpl.h"
 
 namespace zv {
 
@@ -82,9 +82,9 @@ void PhysicsWorld::Step(float dt) {
   d.Deliver();
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin,
-                                                const glm::vec3& direction, float maxDistance,
-                                                std::uint32_t layerMask, bool hitTriggers) {
+std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                float maxDistance, std::uint32_t layerMask,
+                                                bool hitTriggers) {
   const float length = glm::length(direction);
   if (!(length > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(length)) return std::nullopt;
   m_impl->Sync();
@@ -204,10 +204,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
   }
   body.m_state = nullptr;
   auto& list = d.bodies;
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [state](const std::unique_ptr<PhysicsBodyState>& b) {
-                              return b.get() == state;
-                            }),
+  list.erase(std::remove_if(
+                 list.begin(), list.end(),
+                 [state](const std::unique_ptr<PhysicsBodyState>& b) { return b.get() == state; }),
              list.end());
   d.ownersDirty = true;
 }
@@ -299,10 +298,9 @@ void PhysicsWorld::RemoveJoint(PhysicsJoint& joint) {
   m_impl->RemoveConstraint(*state);
   joint.m_state = nullptr;
   auto& list = m_impl->joints;
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [state](const std::unique_ptr<PhysicsJointState>& j) {
-                              return j.get() == state;
-                            }),
+  list.erase(std::remove_if(
+                 list.begin(), list.end(),
+                 [state](const std::unique_ptr<PhysicsJointState>& j) { return j.get() == state; }),
              list.end());
 }
 

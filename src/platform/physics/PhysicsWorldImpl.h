@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Object.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
-#include "platform/core/Object.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/PhysicsJoint.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -79,10 +79,9 @@ inline Collider* ColliderOf(const PhysicsObjectInfo* info, int childIndex) {
   if (info->collider) return info->collider->collider;
   if (!info->body || info->body->solids.empty()) return nullptr;
   const auto& solids = info->body->solids;
-  const std::size_t i =
-      childIndex >= 0 && static_cast<std::size_t>(childIndex) < solids.size()
-          ? static_cast<std::size_t>(childIndex)
-          : 0;
+  const std::size_t i = childIndex >= 0 && static_cast<std::size_t>(childIndex) < solids.size()
+                            ? static_cast<std::size_t>(childIndex)
+                            : 0;
   return solids[i]->collider;
 }
 

@@ -13,7 +13,8 @@ constexpr std::size_t kFloatsPerVertex = 9;
 }  // namespace
 
 BlendedPass::BlendedPass()
-    : m_unlit(std::make_unique<GlShader>(WorldShaders::UnlitVertex(), WorldShaders::UnlitFragment())),
+    : m_unlit(
+          std::make_unique<GlShader>(WorldShaders::UnlitVertex(), WorldShaders::UnlitFragment())),
       m_vertices({3, 4, 2}) {}
 
 BlendedPass::~BlendedPass() = default;
@@ -22,11 +23,13 @@ void BlendedPass::QueueMesh(const TriangleMesh& mesh, const glm::mat4& model, gl
   m_blended.reserve(m_blended.size() + mesh.positions.size() * kFloatsPerVertex);
   for (const glm::vec3& p : mesh.positions) {
     const glm::vec3 w = glm::vec3(model * glm::vec4(p, 1.0f));
-    m_blended.insert(m_blended.end(), {w.x, w.y, w.z, color.r, color.g, color.b, color.a, 0.0f, 0.0f});
+    m_blended.insert(m_blended.end(),
+                     {w.x, w.y, w.z, color.r, color.g, color.b, color.a, 0.0f, 0.0f});
   }
 }
 
-void BlendedPass::QueueParticle(glm::vec3 center, float size, glm::vec4 color, glm::vec3 streak, bool additive) {
+void BlendedPass::QueueParticle(glm::vec3 center, float size, glm::vec4 color, glm::vec3 streak,
+                                bool additive) {
   if (m_particles.size() >= kMaxParticles || !(size > 0.0f) || color.a <= 0.0f) return;
   m_particles.push_back({center, size, color, streak, additive});
 }
@@ -52,7 +55,8 @@ void BlendedPass::BuildParticles(const WorldView& view) {
     std::vector<float>& out = p.additive ? m_additive : m_blended;
     for (int k : {0, 1, 2, 0, 2, 3}) {
       const glm::vec3& v = c[k];
-      out.insert(out.end(), {v.x, v.y, v.z, p.color.r, p.color.g, p.color.b, p.color.a, kDot[k].x, kDot[k].y});
+      out.insert(out.end(),
+                 {v.x, v.y, v.z, p.color.r, p.color.g, p.color.b, p.color.a, kDot[k].x, kDot[k].y});
     }
   }
   m_particles.clear();

@@ -31,7 +31,8 @@ class BlendedPass {
   /// Queues a mesh placed by `model`, blended by its colour's alpha.
   void QueueMesh(const TriangleMesh& mesh, const glm::mat4& model, glm::vec4 color);
   /// Queues one particle (see GlRenderer::QueueParticle), already in world space.
-  void QueueParticle(glm::vec3 center, float size, glm::vec4 color, glm::vec3 streak, bool additive);
+  void QueueParticle(glm::vec3 center, float size, glm::vec4 color, glm::vec3 streak,
+                     bool additive);
   /// Draws what was queued over what is drawn, and empties the queue.
   void Draw(const WorldView& view);
   /// Particles drawn by the last Draw.

@@ -6,8 +6,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/render/Gl.h"
 #include "platform/core/Log.h"
+#include "platform/render/Gl.h"
 #include "platform/render/MultisampleTarget.h"
 #include "platform/render/QualitySettings.h"
 
@@ -54,8 +54,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, int width
   std::unique_ptr<GameWindow> self(new GameWindow());
   const char* driver = SDL_GetCurrentVideoDriver();
   self->m_offscreen = driver && std::strcmp(driver, "offscreen") == 0;
-  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                        height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | kPlatformFlags);
+  SDL_Window* window = SDL_CreateWindow(
+      title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | kPlatformFlags);
   SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
   if (!context) {
     Log::Error("cannot open the game window with {} context: {}", kContextName, SDL_GetError());
@@ -87,7 +88,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, int width
 bool GameWindow::IsSoftwareRasterizer(const std::string& renderer) {
   std::string name = renderer;
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const char* software : {"llvmpipe", "softpipe", "swrast", "swiftshader", "software rasterizer"}) {
+  for (const char* software :
+       {"llvmpipe", "softpipe", "swrast", "swiftshader", "software rasterizer"}) {
     if (name.find(software) != std::string::npos) return true;
   }
   return false;
@@ -108,10 +110,10 @@ std::vector<WindowEvent> GameWindow::Pump() {
   int pointsW = 0;
   int pointsH = 0;
   SDL_GetWindowSize(AsWindow(m_window), &pointsW, &pointsH);
-  const glm::vec2 pixelsPerPoint = pointsW > 0 && pointsH > 0
-                                       ? glm::vec2(size) / glm::vec2(static_cast<float>(pointsW),
-                                                                     static_cast<float>(pointsH))
-                                       : glm::vec2(1.0f);
+  const glm::vec2 pixelsPerPoint =
+      pointsW > 0 && pointsH > 0
+          ? glm::vec2(size) / glm::vec2(static_cast<float>(pointsW), static_cast<float>(pointsH))
+          : glm::vec2(1.0f);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     WindowEvent out;
@@ -125,7 +127,8 @@ std::vector<WindowEvent> GameWindow::Pump() {
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) continue;
         out.kind = e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Kind::PointerDown
                                                  : WindowEvent::Kind::PointerUp;
-        out.position = glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)) * pixelsPerPoint;
+        out.position = glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)) *
+                       pixelsPerPoint;
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
@@ -193,7 +196,8 @@ void GameWindow::Swap() {
     // Its swaps never wait: one frame is let in flight, as a display's swap chain would, and the
     // one before it is waited for, so that frames cannot pile up.
     if (m_inFlight) {
-      glClientWaitSync(static_cast<GLsync>(m_inFlight), GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitLimit);
+      glClientWaitSync(static_cast<GLsync>(m_inFlight), GL_SYNC_FLUSH_COMMANDS_BIT,
+                       kFrameWaitLimit);
       glDeleteSync(static_cast<GLsync>(m_inFlight));
     }
     m_inFlight = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
@@ -203,7 +207,8 @@ void GameWindow::Swap() {
 
 void GameWindow::ProbeVsync() {
   const std::uint64_t now = SDL_GetPerformanceCounter();
-  const double apart = static_cast<double>(now - m_lastSwap) / static_cast<double>(SDL_GetPerformanceFrequency());
+  const double apart =
+      static_cast<double>(now - m_lastSwap) / static_cast<double>(SDL_GetPerformanceFrequency());
   m_lastSwap = now;
   if (m_probedSwaps++ == 0) return;  // the first swap has nothing before it
   if (apart < kVsyncShortest) ++m_quickSwaps;
@@ -213,15 +218,16 @@ void GameWindow::ProbeVsync() {
   }
 }
 
-bool GameWindow::SavePng(const std::string& path, const std::vector<std::uint8_t>& rgba, glm::ivec2 size,
-                         std::string& error) {
+bool GameWindow::SavePng(const std::string& path, const std::vector<std::uint8_t>& rgba,
+                         glm::ivec2 size, std::string& error) {
   if (size.x <= 0 || size.y <= 0 ||
       rgba.size() != static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4) {
     error = "nothing to save";
     return false;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(rgba.data()), size.x, size.y, 32, size.x * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), size.x, size.y, 32,
+                                         size.x * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) {
     error = SDL_GetError();
     return false;

@@ -7,18 +7,18 @@
 #include <string>
 #include <utility>
 
+#include "platform/core/Component.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 #include "platform/render/BlendedPass.h"
 #include "platform/render/Camera.h"
-#include "platform/core/Component.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GlShader.h"
-#include "platform/core/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuffer.h"
 #include "platform/render/MeshLibrary.h"
-#include "platform/core/Object.h"
 #include "platform/render/QualitySettings.h"
-#include "platform/core/Scene.h"
 #include "platform/render/SceneShapes.h"
 #include "platform/render/ShadowPass.h"
 #include "platform/render/SpriteRenderer.h"
@@ -81,7 +81,9 @@ bool GlRenderer::valid() const { return m_lit->valid() && m_sky->valid(); }
 
 std::uint64_t GlRenderer::shadowMapDrawCount() const { return m_shadow->drawCount(); }
 
-std::size_t GlRenderer::lastShadowCasterTriangles() const { return m_shadow->lastCasterTriangles(); }
+std::size_t GlRenderer::lastShadowCasterTriangles() const {
+  return m_shadow->lastCasterTriangles();
+}
 
 void GlRenderer::Begin(glm::ivec2 size, glm::vec4 skyTop, glm::vec4 skyBottom) {
   glViewport(0, 0, size.x, size.y);
@@ -112,18 +114,22 @@ void GlRenderer::Queue(const MeshBuffer& mesh, const glm::mat4& placement, glm::
     m_batch->Add(mesh, model, color);
     return;
   }
-  for (const MeshBuffer* chunk : m_meshes->CutForBend(mesh, model, m_cutLength)) m_batch->Add(*chunk, model, color);
+  for (const MeshBuffer* chunk : m_meshes->CutForBend(mesh, model, m_cutLength))
+    m_batch->Add(*chunk, model, color);
 }
 
-void GlRenderer::QueueTranslucent(const TriangleMesh& mesh, const glm::mat4& placement, glm::vec4 color) {
+void GlRenderer::QueueTranslucent(const TriangleMesh& mesh, const glm::mat4& placement,
+                                  glm::vec4 color) {
   m_blended->QueueMesh(mesh, m_base * placement, color);
 }
 
-void GlRenderer::QueueTranslucent(const MeshBuffer& mesh, const glm::mat4& placement, glm::vec4 color) {
+void GlRenderer::QueueTranslucent(const MeshBuffer& mesh, const glm::mat4& placement,
+                                  glm::vec4 color) {
   QueueTranslucent(mesh.triangles(), placement, color);
 }
 
-void GlRenderer::QueueParticle(glm::vec3 center, float size, glm::vec4 color, glm::vec3 streak, bool additive) {
+void GlRenderer::QueueParticle(glm::vec3 center, float size, glm::vec4 color, glm::vec3 streak,
+                               bool additive) {
   const float scale = glm::length(glm::vec3(m_base[0]));
   m_blended->QueueParticle(glm::vec3(m_base * glm::vec4(center, 1.0f)), size * scale, color,
                            glm::mat3(m_base) * streak, additive);
@@ -163,7 +169,8 @@ void GlRenderer::Flush(const View& view) {
   m_lastParticles = m_blended->lastParticleCount();
 }
 
-void GlRenderer::DrawLit(const View& view, const glm::mat4& light, bool shadows, const InstanceBatch::Selection& lit) {
+void GlRenderer::DrawLit(const View& view, const glm::mat4& light, bool shadows,
+                         const InstanceBatch::Selection& lit) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   m_lit->Use();
@@ -199,9 +206,10 @@ void GlRenderer::RefreshSettings() {
   glGetIntegerv(GL_SAMPLES, &samples);
   const bool multisample = q.antiAliasing() > 0 && samples > 0;
   GlSetMultisample(multisample);
-  Log::Info("render features: shadows {} over {} m, fog {}, anisotropic filtering {}, anti-aliasing {}",
-            ShadowQualityName(q.shadows()), m_shadowCoverage, m_fogOn ? "on" : "off",
-            q.anisotropicFiltering() ? "on" : "off", multisample ? std::to_string(samples) + "x" : "off");
+  Log::Info(
+      "render features: shadows {} over {} m, fog {}, anisotropic filtering {}, anti-aliasing {}",
+      ShadowQualityName(q.shadows()), m_shadowCoverage, m_fogOn ? "on" : "off",
+      q.anisotropicFiltering() ? "on" : "off", multisample ? std::to_string(samples) + "x" : "off");
 }
 
 void GlRenderer::ApplyTextureFiltering() {
@@ -229,13 +237,16 @@ void GlRenderer::DrawScene(Scene& scene, glm::ivec2 size) {
     return;
   }
   const float curve = std::abs(WorldBend::Current().verticalSize() * WorldBend::kStrength);
-  m_cutLength = curve > 0.0f ? std::sqrt(8.0f * kBendTolerance / curve) : std::numeric_limits<float>::infinity();
-  SceneShapes(*this, camera->transform().position(), camera->farClipPlane).QueueTrees(SceneRoots(scene));
+  m_cutLength = curve > 0.0f ? std::sqrt(8.0f * kBendTolerance / curve)
+                             : std::numeric_limits<float>::infinity();
+  SceneShapes(*this, camera->transform().position(), camera->farClipPlane)
+      .QueueTrees(SceneRoots(scene));
   m_cutLength = std::numeric_limits<float>::infinity();
   Flush(CameraView(*camera, size, top, bottom));
 }
 
-GlRenderer::View GlRenderer::CameraView(const Camera& camera, glm::ivec2 size, glm::vec4 top, glm::vec4 bottom) const {
+GlRenderer::View GlRenderer::CameraView(const Camera& camera, glm::ivec2 size, glm::vec4 top,
+                                        glm::vec4 bottom) const {
   const Transform& eye = camera.transform();
   const WorldBend& bend = WorldBend::Current();
   View v;
@@ -291,9 +302,11 @@ std::vector<std::uint8_t> GlRenderer::ReadPixels(glm::ivec2 size) {
   // GL rows run bottom up.
   const std::size_t row = static_cast<std::size_t>(size.x) * 4;
   for (int y = 0; y < size.y / 2; ++y) {
-    std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row),
-                     pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y + 1) * row),
-                     pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(size.y - 1 - y) * row));
+    std::swap_ranges(
+        pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row),
+        pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y + 1) * row),
+        pixels.begin() +
+            static_cast<std::ptrdiff_t>(static_cast<std::size_t>(size.y - 1 - y) * row));
   }
   return pixels;
 }

@@ -100,9 +100,11 @@ class GlRenderer {
   /// Reads the quality settings again after they changed.
   void RefreshSettings();
   /// How the scene's camera sees a viewport of `size`, with the sky's colours for the fog.
-  View CameraView(const Camera& camera, glm::ivec2 size, glm::vec4 skyTop, glm::vec4 skyBottom) const;
+  View CameraView(const Camera& camera, glm::ivec2 size, glm::vec4 skyTop,
+                  glm::vec4 skyBottom) const;
   /// Draws the lit meshes of `lit` (uploaded), shadowed when `shadows`.
-  void DrawLit(const View& view, const glm::mat4& light, bool shadows, const InstanceBatch::Selection& lit);
+  void DrawLit(const View& view, const glm::mat4& light, bool shadows,
+               const InstanceBatch::Selection& lit);
 
   std::unique_ptr<GlShader> m_lit;
   std::unique_ptr<GlShader> m_sky;

@@ -64,7 +64,8 @@ void InstanceBatch::Add(const MeshBuffer& mesh, const glm::mat4& model, glm::vec
   m_items.push_back({&mesh, model, color, c - e, c + e});
 }
 
-InstanceBatch::Selection InstanceBatch::Select(const glm::mat4& clipFromWorld, glm::vec2 bend) const {
+InstanceBatch::Selection InstanceBatch::Select(const glm::mat4& clipFromWorld,
+                                               glm::vec2 bend) const {
   Selection s;
   std::unordered_map<const MeshBuffer*, std::size_t> runOf;
   std::vector<std::uint32_t> runIndex;
@@ -120,19 +121,20 @@ void InstanceBatch::Upload(std::initializer_list<Selection*> selections) {
       first += run.count;
     }
     for (const std::uint32_t i : s->order) {
-      MeshBuffer::WriteInstance(m_upload.data() + at * MeshBuffer::kInstanceFloats, m_items[i].model,
-                                m_items[i].color);
+      MeshBuffer::WriteInstance(m_upload.data() + at * MeshBuffer::kInstanceFloats,
+                                m_items[i].model, m_items[i].color);
       ++at;
     }
   }
   if (m_upload.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_upload.size() * sizeof(float)), m_upload.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_upload.size() * sizeof(float)),
+               m_upload.data(), GL_STREAM_DRAW);
 }
 
 void InstanceBatch::Draw(const Selection& selection) const {
-  for (const Selection::Run& run : selection.runs) run.mesh->DrawInstances(m_buffer, run.first, run.count);
+  for (const Selection::Run& run : selection.runs)
+    run.mesh->DrawInstances(m_buffer, run.first, run.count);
   glBindVertexArray(0);
 }
 

@@ -34,14 +34,16 @@ LineTextures::LineTextures(TextRasterizer& fonts) : m_fonts(fonts) {}
 
 LineTextures::~LineTextures() { Clear(); }
 
-const LineTextures::Texture& LineTextures::GlyphsOf(const std::string& line, int pixelSize, bool bold) {
+const LineTextures::Texture& LineTextures::GlyphsOf(const std::string& line, int pixelSize,
+                                                    bool bold) {
   const GlyphKey key{line, pixelSize, bold};
   auto it = m_glyphs.find(key);
   if (it == m_glyphs.end()) {
     Texture made;
     const TextBitmap bitmap = m_fonts.Render(line, pixelSize, bold);
     if (bitmap.width > 0 && bitmap.height > 0) {
-      made.texture = MakeTexture(GL_RGBA8, GL_RGBA, {bitmap.width, bitmap.height}, bitmap.rgba.data());
+      made.texture =
+          MakeTexture(GL_RGBA8, GL_RGBA, {bitmap.width, bitmap.height}, bitmap.rgba.data());
       made.width = bitmap.width;
       made.height = bitmap.height;
     }
@@ -51,7 +53,8 @@ const LineTextures::Texture& LineTextures::GlyphsOf(const std::string& line, int
   return it->second;
 }
 
-LineTextures::Line LineTextures::Get(const std::string& line, int pixelSize, bool bold, const Outline& outline) {
+LineTextures::Line LineTextures::Get(const std::string& line, int pixelSize, bool bold,
+                                     const Outline& outline) {
   if (line.empty()) return {};
   const Texture& glyphs = GlyphsOf(line, pixelSize, bold);
   if (!glyphs.texture) return {};
@@ -78,8 +81,8 @@ LineTextures::Line LineTextures::Get(const std::string& line, int pixelSize, boo
   const glm::vec2 phase = phased ? glm::vec2(phaseX, phaseY) / kPhaseSteps : glm::vec2(0.0f);
   made.phase = phased ? phase : glm::vec2(-1.0f);
   made.texture = MakeTexture(GL_R8, GL_RED, size, nullptr);
-  if (!m_baker.Bake(made.texture, size, glyphs.texture, {made.width, made.height}, made.pad, outlineWidth,
-                    static_cast<float>(opacity) / 255.0f, phase)) {
+  if (!m_baker.Bake(made.texture, size, glyphs.texture, {made.width, made.height}, made.pad,
+                    outlineWidth, static_cast<float>(opacity) / 255.0f, phase)) {
     // The glyphs without their outline.
     glDeleteTextures(1, &made.texture);
     made.texture = 0;

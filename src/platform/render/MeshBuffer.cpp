@@ -45,7 +45,8 @@ MeshBuffer::MeshBuffer(TriangleMesh triangles) : m_id(NextId()), m_triangles(std
   std::vector<float> vertices;
   std::vector<std::uint32_t> indices;
   std::unordered_map<VertexBits, std::uint32_t, VertexHash> seen;
-  const std::size_t corners = std::min(m_triangles.positions.size(), m_triangles.normals.size()) / 3 * 3;
+  const std::size_t corners =
+      std::min(m_triangles.positions.size(), m_triangles.normals.size()) / 3 * 3;
   indices.reserve(corners);
   for (std::size_t i = 0; i < corners; ++i) {
     const glm::vec3& p = m_triangles.positions[i];
@@ -65,21 +66,24 @@ MeshBuffer::MeshBuffer(TriangleMesh triangles) : m_id(NextId()), m_triangles(std
   glGenBuffers(1, &m_ibo);
   glBindVertexArray(m_vao);
   glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+               vertices.data(), GL_STATIC_DRAW);
   constexpr GLsizei kStride = 6 * sizeof(float);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride,
+                        reinterpret_cast<void*>(3 * sizeof(float)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
   if (m_wideIndices) {
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
   } else {
     const std::vector<std::uint16_t> narrow(indices.begin(), indices.end());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrow.size() * sizeof(std::uint16_t)),
-                 narrow.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(narrow.size() * sizeof(std::uint16_t)), narrow.data(),
+                 GL_STATIC_DRAW);
   }
   for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + 8; ++a) {
     glEnableVertexAttribArray(a);
@@ -108,7 +112,8 @@ void MeshBuffer::WriteInstance(float* out, const glm::mat4& model, glm::vec4 col
   out[28] = color.a;
 }
 
-void MeshBuffer::DrawInstances(unsigned instanceBuffer, std::size_t first, std::size_t count) const {
+void MeshBuffer::DrawInstances(unsigned instanceBuffer, std::size_t first,
+                               std::size_t count) const {
   if (count == 0 || m_indexCount == 0) return;
   glBindVertexArray(m_vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);

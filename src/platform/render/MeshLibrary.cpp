@@ -19,7 +19,8 @@ std::uint64_t Digest(const std::vector<glm::vec3>& values, std::uint64_t h) {
 
 bool SameTriangles(const TriangleMesh& a, const TriangleMesh& b) {
   const auto same = [](const std::vector<glm::vec3>& x, const std::vector<glm::vec3>& y) {
-    return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(glm::vec3)) == 0;
+    return x.size() == y.size() &&
+           std::memcmp(x.data(), y.data(), x.size() * sizeof(glm::vec3)) == 0;
   };
   return same(a.positions, b.positions) && same(a.normals, b.normals);
 }
@@ -46,10 +47,18 @@ const MeshBuffer& MeshLibrary::Primitive(Shape shape, glm::vec3 p) {
   if (auto it = m_primitives.find(key); it != m_primitives.end()) return Use(it->second);
   TriangleMesh mesh;
   switch (shape) {
-    case Shape::Box: mesh = PrimitiveMeshes::Box(p); break;
-    case Shape::Sphere: mesh = PrimitiveMeshes::Sphere(p.x); break;
-    case Shape::Capsule: mesh = PrimitiveMeshes::Capsule(p.x, p.y); break;
-    case Shape::Cylinder: mesh = PrimitiveMeshes::Cylinder(p.x, p.y); break;
+    case Shape::Box:
+      mesh = PrimitiveMeshes::Box(p);
+      break;
+    case Shape::Sphere:
+      mesh = PrimitiveMeshes::Sphere(p.x);
+      break;
+    case Shape::Capsule:
+      mesh = PrimitiveMeshes::Capsule(p.x, p.y);
+      break;
+    case Shape::Cylinder:
+      mesh = PrimitiveMeshes::Cylinder(p.x, p.y);
+      break;
   }
   Entry& entry = m_primitives[key];
   entry.mesh = std::make_unique<MeshBuffer>(std::move(mesh));
@@ -67,7 +76,8 @@ const MeshBuffer& MeshLibrary::Triangles(const TriangleMesh& mesh) {
   return Use(entry);
 }
 
-std::span<const MeshBuffer* const> MeshLibrary::CutForBend(const MeshBuffer& mesh, const glm::mat4& placement,
+std::span<const MeshBuffer* const> MeshLibrary::CutForBend(const MeshBuffer& mesh,
+                                                           const glm::mat4& placement,
                                                            float pieceLength) {
   if (!(WorldDepth(mesh, placement) > pieceLength)) {
     m_uncut = &mesh;
@@ -76,16 +86,20 @@ std::span<const MeshBuffer* const> MeshLibrary::CutForBend(const MeshBuffer& mes
   CutKey key{mesh.id(), std::vector<float>(&placement[0][0], &placement[0][0] + 16), pieceLength};
   auto it = m_cuts.find(key);
   if (it == m_cuts.end()) {
-    const TriangleMesh pieces = PrimitiveMeshes::CutAlongZ(mesh.triangles(), placement, pieceLength);
+    const TriangleMesh pieces =
+        PrimitiveMeshes::CutAlongZ(mesh.triangles(), placement, pieceLength);
     // Each piece goes to the chunk of its centre's world z.
     std::map<long, TriangleMesh> byChunk;
     for (std::size_t i = 0; i + 2 < pieces.positions.size(); i += 3) {
-      const glm::vec3 centre = (pieces.positions[i] + pieces.positions[i + 1] + pieces.positions[i + 2]) / 3.0f;
+      const glm::vec3 centre =
+          (pieces.positions[i] + pieces.positions[i + 1] + pieces.positions[i + 2]) / 3.0f;
       const float z = (placement * glm::vec4(centre, 1.0f)).z;
       TriangleMesh& chunk = byChunk[static_cast<long>(std::floor(z / kChunkLength))];
-      chunk.positions.insert(chunk.positions.end(), pieces.positions.begin() + static_cast<std::ptrdiff_t>(i),
+      chunk.positions.insert(chunk.positions.end(),
+                             pieces.positions.begin() + static_cast<std::ptrdiff_t>(i),
                              pieces.positions.begin() + static_cast<std::ptrdiff_t>(i + 3));
-      chunk.normals.insert(chunk.normals.end(), pieces.normals.begin() + static_cast<std::ptrdiff_t>(i),
+      chunk.normals.insert(chunk.normals.end(),
+                           pieces.normals.begin() + static_cast<std::ptrdiff_t>(i),
                            pieces.normals.begin() + static_cast<std::ptrdiff_t>(i + 3));
     }
     Chunks chunks;
@@ -113,7 +127,9 @@ void MeshLibrary::Forget(Map& map, std::uint64_t olderThan) {
 void MeshLibrary::EndFrame() {
   // A mesh asked for in the frame that ends stays; past the cap only those do.
   const bool full = size() > kMaxMeshes;
-  const auto keepFrom = [&](std::uint64_t frames) { return full ? m_frame : m_frame - std::min(m_frame, frames); };
+  const auto keepFrom = [&](std::uint64_t frames) {
+    return full ? m_frame : m_frame - std::min(m_frame, frames);
+  };
   Forget(m_primitives, keepFrom(kKeepFrames));
   Forget(m_contents, keepFrom(kKeepFrames));
   Forget(m_cuts, keepFrom(kKeepCutFrames));

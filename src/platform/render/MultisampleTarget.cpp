@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/render/Gl.h"
 #include "platform/core/Log.h"
+#include "platform/render/Gl.h"
 
 namespace zv {
 
@@ -51,8 +51,10 @@ int MultisampleTarget::Ensure(glm::ivec2 size, int samples) {
   if (status != GL_FRAMEBUFFER_COMPLETE) {
     Release();
     m_refused = true;
-    Log::Warn("the driver refused a {}x multisampled target (status {:#x}): drawing without anti-aliasing",
-              count, status);
+    Log::Warn(
+        "the driver refused a {}x multisampled target (status {:#x}): drawing without "
+        "anti-aliasing",
+        count, status);
     return 0;
   }
   m_size = size;
@@ -60,9 +62,7 @@ int MultisampleTarget::Ensure(glm::ivec2 size, int samples) {
   return m_samples;
 }
 
-void MultisampleTarget::Bind() const {
-  glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-}
+void MultisampleTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer); }
 
 void MultisampleTarget::ResolveToWindow() const {
   if (m_framebuffer) {
@@ -70,7 +70,8 @@ void MultisampleTarget::ResolveToWindow() const {
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, m_size.x, m_size.y, 0, 0, m_size.x, m_size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, m_size.x, m_size.y, 0, 0, m_size.x, m_size.y, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -37,14 +37,16 @@ void main() {
 
 }  // namespace
 
-OutlineBaker::OutlineBaker() : m_shader(std::make_unique<GlShader>(kVertex, kFragment)), m_quads({2, 2}) {
+OutlineBaker::OutlineBaker()
+    : m_shader(std::make_unique<GlShader>(kVertex, kFragment)), m_quads({2, 2}) {
   glGenFramebuffers(1, &m_fbo);
 }
 
 OutlineBaker::~OutlineBaker() { glDeleteFramebuffers(1, &m_fbo); }
 
-bool OutlineBaker::Bake(unsigned target, glm::ivec2 targetSize, unsigned glyphs, glm::ivec2 glyphSize, int pad,
-                        float width, float opacity, glm::vec2 phase) {
+bool OutlineBaker::Bake(unsigned target, glm::ivec2 targetSize, unsigned glyphs,
+                        glm::ivec2 glyphSize, int pad, float width, float opacity,
+                        glm::vec2 phase) {
   if (!m_shader->valid()) return false;
   // The target's texels run along x and, row after row, along y (the rows of the line's
   // bitmap, top first): a texel's centre j + 0.5 must read the glyphs at j - phase - d, where d
@@ -56,7 +58,8 @@ bool OutlineBaker::Bake(unsigned target, glm::ivec2 targetSize, unsigned glyphs,
     const glm::vec2 d(width * std::cos(angle), -width * std::sin(angle));
     const glm::vec2 lo = glm::vec2(static_cast<float>(pad)) + phase + d;
     const glm::vec2 hi = lo + glm::vec2(glyphSize);
-    const float corners[4][4] = {{lo.x, lo.y, 0, 0}, {hi.x, lo.y, 1, 0}, {hi.x, hi.y, 1, 1}, {lo.x, hi.y, 0, 1}};
+    const float corners[4][4] = {
+        {lo.x, lo.y, 0, 0}, {hi.x, lo.y, 1, 0}, {hi.x, hi.y, 1, 1}, {lo.x, hi.y, 0, 1}};
     for (int k : {0, 1, 2, 0, 2, 3}) quads.insert(quads.end(), corners[k], corners[k] + 4);
   }
   GLint previousFbo = 0;

@@ -27,8 +27,8 @@ class OutlineBaker {
   /// `phase` texels before its centre (0 to 1 on each axis). Leaves the framebuffer and the
   /// viewport as it found them, but not the program, blending, scissor, vertex array or texture
   /// bindings. False when the driver cannot draw into the texture.
-  bool Bake(unsigned target, glm::ivec2 targetSize, unsigned glyphs, glm::ivec2 glyphSize, int pad, float width,
-            float opacity, glm::vec2 phase);
+  bool Bake(unsigned target, glm::ivec2 targetSize, unsigned glyphs, glm::ivec2 glyphSize, int pad,
+            float width, float opacity, glm::vec2 phase);
 
  private:
   std::unique_ptr<GlShader> m_shader;

@@ -119,8 +119,8 @@ TriangleMesh PrimitiveMeshes::FromIndexed(const std::vector<glm::vec3>& vertices
   return mesh;
 }
 
-TriangleMesh PrimitiveMeshes::CutAlongZ(const TriangleMesh& mesh, const glm::mat4& placement, float pieceLength,
-                                        std::size_t maxTriangles) {
+TriangleMesh PrimitiveMeshes::CutAlongZ(const TriangleMesh& mesh, const glm::mat4& placement,
+                                        float pieceLength, std::size_t maxTriangles) {
   // A corner in the mesh's space, with its world z: pieces are measured in the world.
   struct Corner {
     glm::vec3 p;
@@ -153,7 +153,8 @@ TriangleMesh PrimitiveMeshes::CutAlongZ(const TriangleMesh& mesh, const glm::mat
       }
       // A cut makes one more triangle; every triangle still to come needs its room too.
       const std::size_t later = (corners - i) / 3 - 1;
-      if (longest > pieceLength && out.triangleCount() + pending.size() + 2 + later <= maxTriangles) {
+      if (longest > pieceLength &&
+          out.triangleCount() + pending.size() + 2 + later <= maxTriangles) {
         const Corner& a = t[edge];
         const Corner& b = t[(edge + 1) % 3];
         const Corner& c = t[(edge + 2) % 3];

@@ -34,8 +34,8 @@ class PrimitiveMeshes {
   /// cut in two at the middle of its longest such edge, again and again, so that a bend of the
   /// world, which moves vertices only, curves it. The pieces stay in the mesh's own space; no
   /// more than `maxTriangles` come out (the rest stay whole).
-  static TriangleMesh CutAlongZ(const TriangleMesh& mesh, const glm::mat4& placement, float pieceLength,
-                                std::size_t maxTriangles = kMaxCutTriangles);
+  static TriangleMesh CutAlongZ(const TriangleMesh& mesh, const glm::mat4& placement,
+                                float pieceLength, std::size_t maxTriangles = kMaxCutTriangles);
 
   static constexpr int kSegments = 12;  ///< around the axis
   static constexpr int kRings = 8;      ///< pole to pole

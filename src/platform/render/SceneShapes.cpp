@@ -6,17 +6,17 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Object.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/render/GlRenderer.h"
-#include "platform/ui/Image.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/core/Object.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/physics/SphereCollider.h"
 
 namespace zv {
 
@@ -32,7 +32,9 @@ std::string TagAbove(const Object& object) {
   return {};
 }
 
-bool Contains(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
+bool Contains(const std::string& name, const char* part) {
+  return name.find(part) != std::string::npos;
+}
 
 /// Flat colours for content without a material: by the object's name first, then by tag.
 glm::vec4 ContentColor(const Object& object) {
@@ -74,7 +76,8 @@ glm::mat4 AxisTurn(int direction) {
 bool HasShapeBelow(const Object& object) {
   for (const Object* child : object.children()) {
     if (!child->activeSelf()) continue;
-    if (IsNamedShape(*child) || child->GetComponent<MeshRenderer>() || HasShapeBelow(*child)) return true;
+    if (IsNamedShape(*child) || child->GetComponent<MeshRenderer>() || HasShapeBelow(*child))
+      return true;
   }
   return false;
 }
@@ -109,10 +112,10 @@ bool SceneShapes::QueueEmitters(Object& object) {
     if (!emitter || !emitter->enabled()) continue;
     emits = true;
     for (const ParticleEmitter::Particle& p : emitter->particles()) {
-      const glm::vec3 streak = emitter->stretch > 0.0f ? emitter->WorldVelocity(p) * emitter->stretch
-                                                        : glm::vec3(0.0f);
-      m_renderer.QueueParticle(emitter->WorldPosition(p), emitter->SizeOf(p), emitter->ColorOf(p), streak,
-                               emitter->additive);
+      const glm::vec3 streak =
+          emitter->stretch > 0.0f ? emitter->WorldVelocity(p) * emitter->stretch : glm::vec3(0.0f);
+      m_renderer.QueueParticle(emitter->WorldPosition(p), emitter->SizeOf(p), emitter->ColorOf(p),
+                               streak, emitter->additive);
     }
   }
   return emits;
@@ -128,12 +131,19 @@ bool SceneShapes::QueueMeshRenderer(Object& object) {
   MeshLibrary& meshes = m_renderer.meshes();
   const MeshBuffer* mesh = nullptr;
   switch (renderer->shape) {
-    case MeshRenderer::Shape::Box: mesh = &meshes.Primitive(Shape::Box, s); break;
-    case MeshRenderer::Shape::Sphere:
-      mesh = &meshes.Primitive(Shape::Sphere, glm::vec3(0.5f * std::max({s.x, s.y, s.z}), 0.0f, 0.0f));
+    case MeshRenderer::Shape::Box:
+      mesh = &meshes.Primitive(Shape::Box, s);
       break;
-    case MeshRenderer::Shape::Capsule: mesh = &meshes.Primitive(Shape::Capsule, {radius, s.y, 0.0f}); break;
-    case MeshRenderer::Shape::Cylinder: mesh = &meshes.Primitive(Shape::Cylinder, {radius, s.y, 0.0f}); break;
+    case MeshRenderer::Shape::Sphere:
+      mesh =
+          &meshes.Primitive(Shape::Sphere, glm::vec3(0.5f * std::max({s.x, s.y, s.z}), 0.0f, 0.0f));
+      break;
+    case MeshRenderer::Shape::Capsule:
+      mesh = &meshes.Primitive(Shape::Capsule, {radius, s.y, 0.0f});
+      break;
+    case MeshRenderer::Shape::Cylinder:
+      mesh = &meshes.Primitive(Shape::Cylinder, {radius, s.y, 0.0f});
+      break;
   }
   const glm::vec4 color = renderer->color();
   if (color.a < 1.0f) {
@@ -175,11 +185,13 @@ bool SceneShapes::QueueColliders(Object& object) {
       m_renderer.Queue(meshes.Primitive(Shape::Sphere, {r, 0.0f, 0.0f}),
                        glm::translate(glm::mat4(1.0f), c) * glm::mat4_cast(t.rotation()), color);
     } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(collider)) {
-      m_renderer.Queue(meshes.Primitive(Shape::Capsule, {capsule->radius(), capsule->height(), 0.0f}),
-                       model * AxisTurn(capsule->direction()), color);
+      m_renderer.Queue(
+          meshes.Primitive(Shape::Capsule, {capsule->radius(), capsule->height(), 0.0f}),
+          model * AxisTurn(capsule->direction()), color);
     } else if (auto* mesh = dynamic_cast<MeshCollider*>(collider)) {
-      m_renderer.Queue(meshes.Triangles(PrimitiveMeshes::FromIndexed(mesh->vertices(), mesh->indices())),
-                       t.localToWorld(), color);
+      m_renderer.Queue(
+          meshes.Triangles(PrimitiveMeshes::FromIndexed(mesh->vertices(), mesh->indices())),
+          t.localToWorld(), color);
     }
     drewCollider = true;
   }
@@ -191,7 +203,8 @@ void SceneShapes::QueuePanelOrNamedShape(Object& object) {
   MeshLibrary& meshes = m_renderer.meshes();
   // A picture in the world (a sign's board) is a thin panel of its object's scale; its text is
   // drawn by the interface pass.
-  if (auto* board = object.GetComponent<Image>(); board && board->enabled() && !object.GetComponent<RectTransform>()) {
+  if (auto* board = object.GetComponent<Image>();
+      board && board->enabled() && !object.GetComponent<RectTransform>()) {
     if (BeyondFarClip(t, glm::vec3(1.0f))) return;
     m_renderer.Queue(meshes.Primitive(Shape::Box, glm::vec3(1.0f)), t.localToWorld(), board->color);
     return;
@@ -200,9 +213,11 @@ void SceneShapes::QueuePanelOrNamedShape(Object& object) {
   // A content shape: its scale is its size.
   if (BeyondFarClip(t, glm::vec3(1.0f))) return;
   if (StartsWith(object.name(), "Box")) {
-    m_renderer.Queue(meshes.Primitive(Shape::Box, glm::vec3(1.0f)), t.localToWorld(), ContentColor(object));
+    m_renderer.Queue(meshes.Primitive(Shape::Box, glm::vec3(1.0f)), t.localToWorld(),
+                     ContentColor(object));
   } else {
-    m_renderer.Queue(meshes.Primitive(Shape::Cylinder, {0.5f, 1.0f, 0.0f}), t.localToWorld(), ContentColor(object));
+    m_renderer.Queue(meshes.Primitive(Shape::Cylinder, {0.5f, 1.0f, 0.0f}), t.localToWorld(),
+                     ContentColor(object));
   }
 }
 

@@ -5,9 +5,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Log.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GlShader.h"
-#include "platform/core/Log.h"
 #include "platform/render/WorldShaders.h"
 
 namespace zv {
@@ -26,7 +26,8 @@ void Mix(std::uint64_t& h, const float* values, std::size_t count) {
 }  // namespace
 
 ShadowPass::ShadowPass()
-    : m_depth(std::make_unique<GlShader>(WorldShaders::DepthVertex(), WorldShaders::DepthFragment())) {}
+    : m_depth(
+          std::make_unique<GlShader>(WorldShaders::DepthVertex(), WorldShaders::DepthFragment())) {}
 
 ShadowPass::~ShadowPass() {
   if (m_fbo) glDeleteFramebuffers(1, &m_fbo);
@@ -42,12 +43,13 @@ glm::mat4 ShadowPass::LightViewProjection(glm::vec3 direction, glm::vec3 center,
   c.y = std::floor(c.y / texel) * texel;
   // Casters well above the cube (a rider high in the air) still reach the ground inside it.
   const float depth = 2.0f * radius;
-  const glm::mat4 box = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - depth,
-                                   -c.z + depth);
+  const glm::mat4 box = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                   -c.z - depth, -c.z + depth);
   return box * turn;
 }
 
-InstanceBatch::Selection ShadowPass::Casters(const InstanceBatch& batch, const glm::mat4& lightViewProjection,
+InstanceBatch::Selection ShadowPass::Casters(const InstanceBatch& batch,
+                                             const glm::mat4& lightViewProjection,
                                              glm::vec2 bend) const {
   return batch.Select(lightViewProjection, bend);
 }
@@ -85,7 +87,8 @@ bool ShadowPass::MakeTarget() {
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   if (status != GL_FRAMEBUFFER_COMPLETE) {
-    Log::Error("no shadow map on this driver (framebuffer status {:#x}): drawing without shadows", status);
+    Log::Error("no shadow map on this driver (framebuffer status {:#x}): drawing without shadows",
+               status);
     glDeleteFramebuffers(1, &m_fbo);
     glDeleteTextures(1, &m_texture);
     m_fbo = 0;

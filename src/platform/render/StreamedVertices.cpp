@@ -16,7 +16,8 @@ StreamedVertices::StreamedVertices(std::initializer_list<int> sizes) {
   std::uintptr_t offset = 0;
   for (const int size : sizes) {
     glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offset));
     offset += static_cast<std::uintptr_t>(size) * sizeof(float);
     ++location;
   }
@@ -35,8 +36,8 @@ void StreamedVertices::Bind() const {
 
 std::size_t StreamedVertices::Upload(const std::vector<float>& floats) const {
   Bind();
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(floats.size() * sizeof(float)), floats.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(floats.size() * sizeof(float)),
+               floats.data(), GL_STREAM_DRAW);
   return m_floatsPerVertex ? floats.size() / m_floatsPerVertex : 0;
 }
 

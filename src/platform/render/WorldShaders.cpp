@@ -141,9 +141,13 @@ void main() { fragColor = mix(uBottom, uTop, vHeight); }
 
 }  // namespace
 
-std::string WorldShaders::LitVertex() { return std::string(kInstanceInputs) + kBendFunction + kLitVertex; }
+std::string WorldShaders::LitVertex() {
+  return std::string(kInstanceInputs) + kBendFunction + kLitVertex;
+}
 std::string WorldShaders::LitFragment() { return std::string(kFogFunction) + kLitFragment; }
-std::string WorldShaders::DepthVertex() { return std::string(kInstanceInputs) + kBendFunction + kDepthVertex; }
+std::string WorldShaders::DepthVertex() {
+  return std::string(kInstanceInputs) + kBendFunction + kDepthVertex;
+}
 std::string WorldShaders::DepthFragment() { return kDepthFragment; }
 std::string WorldShaders::UnlitVertex() { return std::string(kBendFunction) + kUnlitVertex; }
 std::string WorldShaders::UnlitFragment() { return std::string(kFogFunction) + kUnlitFragment; }

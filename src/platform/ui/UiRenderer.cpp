@@ -6,22 +6,22 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/GlShader.h"
-#include "platform/ui/Image.h"
 #include "platform/render/LineTextures.h"
-#include "platform/core/Object.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/WorldBend.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextRasterizer.h"
-#include "platform/core/Transform.h"
-#include "platform/render/WorldBend.h"
 
 namespace zv {
 
@@ -106,13 +106,16 @@ std::vector<glm::vec2> RoundedRect(const Rect& r, float radius) {
   std::vector<glm::vec2> pts{r.center()};
   const glm::vec2 s = r.size();
   radius = std::clamp(radius, 0.0f, 0.5f * std::min(s.x, s.y));
-  const glm::vec2 centres[4] = {{r.max.x - radius, r.min.y + radius}, {r.max.x - radius, r.max.y - radius},
-                                {r.min.x + radius, r.max.y - radius}, {r.min.x + radius, r.min.y + radius}};
+  const glm::vec2 centres[4] = {{r.max.x - radius, r.min.y + radius},
+                                {r.max.x - radius, r.max.y - radius},
+                                {r.min.x + radius, r.max.y - radius},
+                                {r.min.x + radius, r.min.y + radius}};
   for (int c = 0; c < 4; ++c) {
     const int steps = radius > 0.0f ? kArcSteps : 0;
     for (int i = 0; i <= steps; ++i) {
-      const float a = glm::half_pi<float>() * (static_cast<float>(c - 1) +
-                                               (steps ? static_cast<float>(i) / static_cast<float>(steps) : 0.0f));
+      const float a = glm::half_pi<float>() *
+                      (static_cast<float>(c - 1) +
+                       (steps ? static_cast<float>(i) / static_cast<float>(steps) : 0.0f));
       pts.push_back(centres[c] + radius * glm::vec2(std::cos(a), std::sin(a)));
     }
   }
@@ -161,7 +164,8 @@ UiRenderer::~UiRenderer() = default;
 void UiRenderer::Draw(Scene& scene, glm::ivec2 size) {
   if (!m_shader->valid() || size.x <= 0 || size.y <= 0) return;
   // Texture filtering is fixed when a line's texture is made: new settings make them anew.
-  if (const std::uint64_t change = QualitySettings::Current().changeCount(); change != m_settingsChange) {
+  if (const std::uint64_t change = QualitySettings::Current().changeCount();
+      change != m_settingsChange) {
     m_settingsChange = change;
     m_lines.Clear();
   }
@@ -173,8 +177,9 @@ void UiRenderer::Draw(Scene& scene, glm::ivec2 size) {
   for (Canvas* canvas : scene.FindObjectsOfType<Canvas>()) {
     if (canvas->enabled() && canvas->isRoot()) roots.push_back(canvas);
   }
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
   m_batch.clear();
   m_commands.clear();
   m_scale = 1.0f;
@@ -195,7 +200,8 @@ void UiRenderer::DrawTree(Object& object, const Canvas& canvas) {
   if (const auto* image = object.GetComponent<Image>(); image && image->enabled()) {
     DrawImage(*image);
   }
-  if (const auto* text = object.GetComponent<Text>(); text && text->enabled()) DrawText(*text, canvas);
+  if (const auto* text = object.GetComponent<Text>(); text && text->enabled())
+    DrawText(*text, canvas);
   const auto* rect = object.GetComponent<RectTransform>();
   const auto drawChildren = [&] {
     for (Object* child : object.children()) {
@@ -227,7 +233,8 @@ void UiRenderer::PushClip(const glm::mat3& m, const Rect& local, const Canvas& c
   }
   glm::ivec4 clip(static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y)),
                   static_cast<int>(std::ceil(hi.x)), static_cast<int>(std::ceil(hi.y)));
-  const glm::ivec4 outer = m_clips.empty() ? glm::ivec4(0, 0, m_viewport.x, m_viewport.y) : m_clips.back();
+  const glm::ivec4 outer =
+      m_clips.empty() ? glm::ivec4(0, 0, m_viewport.x, m_viewport.y) : m_clips.back();
   clip = glm::ivec4(std::max(clip.x, outer.x), std::max(clip.y, outer.y), std::min(clip.z, outer.z),
                     std::min(clip.w, outer.w));
   m_clips.push_back(clip);
@@ -267,7 +274,8 @@ void UiRenderer::DrawWorldLabels(Scene& scene) {
   if (!m_text.available()) return;
   const Camera* camera = Camera::Main(scene);
   if (!camera) return;
-  const glm::mat4 viewProjection = camera->ProjectionMatrix(m_viewport.x / m_viewport.y) * camera->ViewMatrix();
+  const glm::mat4 viewProjection =
+      camera->ProjectionMatrix(m_viewport.x / m_viewport.y) * camera->ViewMatrix();
   const glm::vec3 eye = camera->transform().position();
   const WorldBend& bend = WorldBend::Current();
   // Screen units, as the 3D pass bends and projects the point.
@@ -283,7 +291,8 @@ void UiRenderer::DrawWorldLabels(Scene& scene) {
     const glm::vec3 centre = t.position();
     if (glm::distance(centre, eye) > camera->farClipPlane) continue;
     // The line stands kWorldLineHeight of its object's height tall, upright on the object.
-    const glm::vec3 halfUp = t.rotation() * glm::vec3(0.0f, 0.5f * kWorldLineHeight * std::abs(t.lossyScale().y), 0.0f);
+    const glm::vec3 halfUp =
+        t.rotation() * glm::vec3(0.0f, 0.5f * kWorldLineHeight * std::abs(t.lossyScale().y), 0.0f);
     const auto low = project(centre - halfUp);
     const auto high = project(centre + halfUp);
     const auto mid = project(centre);
@@ -295,10 +304,13 @@ void UiRenderer::DrawWorldLabels(Scene& scene) {
     const LineTextures::Texture* cached =
         m_lines.Get(lines.front(), std::min(pixelSize, kMaxWorldPixels), text->bold).glyphs;
     if (!cached) continue;
-    const glm::vec2 half(0.5f * static_cast<float>(cached->width), 0.5f * static_cast<float>(cached->height));
+    const glm::vec2 half(0.5f * static_cast<float>(cached->width),
+                         0.5f * static_cast<float>(cached->height));
     const glm::vec2 c = *mid;
-    const glm::vec2 corners[4] = {{c.x - half.x, c.y + half.y}, {c.x + half.x, c.y + half.y},
-                                  {c.x + half.x, c.y - half.y}, {c.x - half.x, c.y - half.y}};
+    const glm::vec2 corners[4] = {{c.x - half.x, c.y + half.y},
+                                  {c.x + half.x, c.y + half.y},
+                                  {c.x + half.x, c.y - half.y},
+                                  {c.x - half.x, c.y - half.y}};
     DrawTextured(cached->texture, corners, text->color);
   }
 }
@@ -346,7 +358,9 @@ void UiRenderer::DrawText(const Text& text, const Canvas& canvas) {
   const int align = static_cast<int>(text.alignment);
   const int column = align % 3;  // left, centre, right
   const int row = align / 3;     // upper, middle, lower
-  float top = row == 0 ? r.max.y : row == 1 ? r.center().y + blockHeight * 0.5f : r.min.y + blockHeight;
+  float top = row == 0   ? r.max.y
+              : row == 1 ? r.center().y + blockHeight * 0.5f
+                         : r.min.y + blockHeight;
   // The outline is baked into a texture of the line, its width in pixels, at its opacity through
   // the text's fade (each moved copy of the glyphs fades, not their sum).
   LineTextures::Outline outline;
@@ -363,7 +377,9 @@ void UiRenderer::DrawText(const Text& text, const Canvas& canvas) {
   for (const std::string& line : layout.lines) {
     if (const LineTextures::Texture* glyphs = m_lines.Get(line, pixelSize, text.bold).glyphs) {
       const glm::vec2 box = glm::vec2(glyphs->width, glyphs->height) / elementScale;
-      const float left = column == 0 ? r.min.x : column == 1 ? r.center().x - box.x * 0.5f : r.max.x - box.x;
+      const float left = column == 0   ? r.min.x
+                         : column == 1 ? r.center().x - box.x * 0.5f
+                                       : r.max.x - box.x;
       const auto quad = [&](float pad, glm::vec2(&corners)[4]) {
         corners[0] = Apply(m, {left - pad, top + pad});
         corners[1] = Apply(m, {left + box.x + pad, top + pad});
@@ -373,10 +389,12 @@ void UiRenderer::DrawText(const Text& text, const Canvas& canvas) {
       glm::vec2 corners[4];
       if (outline.width > 0.0f) {
         outline.phase = TexelPhase(m, glm::vec2(left, top));
-        if (const LineTextures::Texture* baked = m_lines.Get(line, pixelSize, text.bold, outline).outline) {
+        if (const LineTextures::Texture* baked =
+                m_lines.Get(line, pixelSize, text.bold, outline).outline) {
           // The outline's pad reaches past the glyphs' box, texel for pixel.
           quad(static_cast<float>(baked->pad) / elementScale, corners);
-          DrawTextured(baked->texture, corners, {glm::vec3(text.outline), 1.0f}, glm::vec3(1.0f, baked->phase));
+          DrawTextured(baked->texture, corners, {glm::vec3(text.outline), 1.0f},
+                       glm::vec3(1.0f, baked->phase));
         }
       }
       quad(0.0f, corners);
@@ -402,7 +420,8 @@ void UiRenderer::DrawFan(const std::vector<glm::vec2>& canvasPoints, glm::vec4 c
   Batch(0, (canvasPoints.size() - 2) * 3);
   const auto put = [&](glm::vec2 p) {
     p *= m_scale;
-    m_batch.insert(m_batch.end(), {p.x, p.y, 0.0f, 0.0f, color.r, color.g, color.b, color.a, 0.0f, -1.0f, -1.0f});
+    m_batch.insert(m_batch.end(),
+                   {p.x, p.y, 0.0f, 0.0f, color.r, color.g, color.b, color.a, 0.0f, -1.0f, -1.0f});
   };
   for (std::size_t i = 1; i + 1 < canvasPoints.size(); ++i) {
     put(canvasPoints[0]);
@@ -411,14 +430,14 @@ void UiRenderer::DrawFan(const std::vector<glm::vec2>& canvasPoints, glm::vec4 c
   }
 }
 
-void UiRenderer::DrawTextured(unsigned texture, const glm::vec2 (&canvasCorners)[4], glm::vec4 color,
-                              glm::vec3 read) {
+void UiRenderer::DrawTextured(unsigned texture, const glm::vec2 (&canvasCorners)[4],
+                              glm::vec4 color, glm::vec3 read) {
   static constexpr glm::vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   Batch(texture, 6);
   for (int i : {0, 1, 2, 0, 2, 3}) {
     const glm::vec2 p = canvasCorners[i] * m_scale;
-    m_batch.insert(m_batch.end(),
-                   {p.x, p.y, kUv[i].x, kUv[i].y, color.r, color.g, color.b, color.a, read.x, read.y, read.z});
+    m_batch.insert(m_batch.end(), {p.x, p.y, kUv[i].x, kUv[i].y, color.r, color.g, color.b, color.a,
+                                   read.x, read.y, read.z});
   }
 }
 
@@ -487,7 +506,8 @@ void UiRenderer::Execute() {
       m_shader->Set("uTextured", textured);
     }
     if (command.texture != 0) glBindTexture(GL_TEXTURE_2D, command.texture);
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(command.first), static_cast<GLsizei>(command.count));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(command.first),
+                 static_cast<GLsizei>(command.count));
   }
   m_commands.clear();
   m_batch.clear();
