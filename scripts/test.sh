@@ -15,13 +15,7 @@ jobs="${ZORVANE_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 echo "== layering, sizes and format of the sources" >&2
 checks=0
 python3 "$root/scripts/check_layers.py" || checks=1
-# The physics world and the GL renderer still wait for their split; every other file and
-# function of src/ must be within the limits.
-pending='^src/platform/(physics/PhysicsWorld|render/GlRenderer)\.cpp:'
-sizes="$(python3 "$root/scripts/check_sizes.py" 2>&1)" || true
-over="$(printf '%s\n' "$sizes" | grep -E '^src/' | grep -Ev "$pending" || true)"
-printf '%s\n' "$sizes" | grep -E "$pending" | sed 's/^/(pending) /' >&2 || true
-[ -z "$over" ] || { printf '%s\n' "$over" >&2; checks=1; }
+python3 "$root/scripts/check_sizes.py" || checks=1
 "$root/scripts/check_format.sh" || checks=1
 [ "$checks" = 0 ] || { echo "== the source checks FAILED (above)" >&2; exit 1; }
 
