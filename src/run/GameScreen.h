@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include <glm/vec4.hpp>
+
 namespace zv {
 
 /// What the run's objects show the player on screen: the rider's hints and verdicts, the
-/// diamond counter the chest fills, the canvas mode the shop camera needs. The interface puts
-/// one up; the rider, the chest and the camera speak to it without knowing the windows, and
-/// nothing is shown while there is none.
+/// launch's flash, the diamond counter the chest fills, the canvas mode the shop camera needs. The
+/// interface puts one up; the rider, the chest and the camera speak to it without knowing the
+/// windows, and nothing is shown while there is none.
 class GameScreen {
  public:
   /// The screen up now, or null.
@@ -19,6 +21,9 @@ class GameScreen {
   virtual void ShowDiamonds(bool show, int diamonds) = 0;
   /// Counts the diamond counter from `from` up to `to`, starting after `delay` seconds.
   virtual void AddDiamonds(int from, int to, float delay) = 0;
+  /// Lights the whole screen in `colour` (its alpha the strongest moment), fading out over
+  /// `seconds`.
+  virtual void Flash(glm::vec4 colour, float seconds) = 0;
   /// The root canvas: an overlay when `overlay`, in camera space otherwise.
   virtual void SetCanvasForStore(bool overlay) = 0;
 

@@ -22,6 +22,7 @@
 #include "shop/WndShopNewSkins.h"
 #include "ui/GameUI.h"
 #include "ui/ItemOfferWindow.h"
+#include "ui/ScreenFlash.h"
 #include "ui/WndAchievements.h"
 #include "ui/WndGameOver.h"
 #include "ui/WndMainMenu.h"
@@ -220,6 +221,14 @@ void UIProc::ShowDiamonds(bool show, int diamonds) {
 
 void UIProc::AddDiamonds(int from, int to, float delay) {
   if (GameUI* display = m_gameUI.get()) display->AddDiamonds(from, to, delay);
+}
+
+void UIProc::Flash(glm::vec4 colour, float seconds) {
+  GameUI* display = m_gameUI.get();
+  if (!display) return;
+  if (auto* flash = display->object().GetComponentInChildren<ScreenFlash>(true)) {
+    flash->Flash(colour, seconds);
+  }
 }
 
 void UIProc::DebugOut(const std::string& text) { OutTo::Out(0, text); }

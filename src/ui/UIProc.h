@@ -86,6 +86,7 @@ class UIProc : public Component, public GameScreen {
   void ShowVerdict(const std::string& key) override;
   void ShowDiamonds(bool show, int diamonds) override;
   void AddDiamonds(int from, int to, float delay) override;
+  void Flash(glm::vec4 colour, float seconds) override;
   void DebugOut(const std::string& text);
 
   /// Every registered window with its class name, in registry order (the automation's view).

@@ -6,9 +6,7 @@
 #include "platform/core/Object.h"
 #include "player/PlayerController.h"
 #include "run/Data.h"
-#include "ui/GameUI.h"
-#include "ui/ScreenFlash.h"
-#include "ui/UIProc.h"
+#include "run/GameScreen.h"
 #include "world/CameraController.h"
 #include "world/LevelController.h"
 #include "world/PuffBurst.h"
@@ -84,10 +82,8 @@ void RunJuice::OnLaunch(bool perfect) {
                   perfect ? kPerfectShakeSeconds : kLaunchShakeSeconds);
     if (perfect) camera->SlowDown(kPerfectSlowSeconds);
   }
-  if (GameUI* display = UIProc::InRunDisplay()) {
-    if (auto* flash = display->object().GetComponentInChildren<ScreenFlash>(true)) {
-      flash->Flash(perfect ? kPerfectLight : kGoodLight, kFlashSeconds);
-    }
+  if (GameScreen* screen = GameScreen::Current()) {
+    screen->Flash(perfect ? kPerfectLight : kGoodLight, kFlashSeconds);
   }
 }
 
