@@ -91,15 +91,27 @@ void GlRenderer::Begin(glm::ivec2 size, glm::vec4 skyTop, glm::vec4 skyBottom) {
   glDepthMask(GL_TRUE);
   glClearColor(skyBottom.r, skyBottom.g, skyBottom.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!m_sky->valid()) return;
-  glDisable(GL_DEPTH_TEST);
+  m_skyPending = m_sky->valid();
+  m_skyTop = skyTop;
+  m_skyBottom = skyBottom;
+}
+
+void GlRenderer::DrawSky() {
+  if (!m_skyPending) return;
+  m_skyPending = false;
+  // Drawn after the opaque meshes at the far plane, so that only the pixels they leave
+  // uncovered are shaded.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   m_sky->Use();
-  m_sky->Set("uTop", glm::vec4(glm::vec3(skyTop), 1.0f));
-  m_sky->Set("uBottom", glm::vec4(glm::vec3(skyBottom), 1.0f));
+  m_sky->Set("uTop", glm::vec4(glm::vec3(m_skyTop), 1.0f));
+  m_sky->Set("uBottom", glm::vec4(glm::vec3(m_skyBottom), 1.0f));
   glBindVertexArray(m_skyVao);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::Queue(const TriangleMesh& mesh, const glm::mat4& placement, glm::vec4 color) {
@@ -140,6 +152,7 @@ void GlRenderer::Flush(const View& view) {
   m_lastTriangles = lit.triangles;
   if (lit.order.empty() || !m_lit->valid()) {
     m_batch->Clear();
+    DrawSky();
     m_blended->Draw(view);
     m_lastParticles = m_blended->lastParticleCount();
     return;
@@ -165,6 +178,7 @@ void GlRenderer::Flush(const View& view) {
   }
   DrawLit(view, light, shadows, lit);
   m_batch->Clear();
+  DrawSky();
   m_blended->Draw(view);
   m_lastParticles = m_blended->lastParticleCount();
 }
@@ -232,6 +246,7 @@ void GlRenderer::DrawScene(Scene& scene, glm::ivec2 size) {
   RefreshSettings();
   Camera* camera = Camera::Main(scene);
   if (!camera || size.x <= 0 || size.y <= 0) {
+    DrawSky();
     m_lastTriangles = 0;
     m_lastParticles = 0;
     return;

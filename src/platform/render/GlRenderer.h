@@ -53,7 +53,8 @@ class GlRenderer {
   void DrawScene(Scene& scene, glm::ivec2 size);
 
   // The steps of DrawScene, for tests and tools.
-  /// Clears colour and depth and fills the viewport with a vertical gradient.
+  /// Clears colour and depth; the next Flush fills what its opaque meshes leave uncovered with
+  /// a vertical gradient from `skyBottom` to `skyTop`.
   void Begin(glm::ivec2 size, glm::vec4 skyTop, glm::vec4 skyBottom);
   /// Queues a mesh placed by `model` in one colour. Within DrawScene, a mesh long in z is drawn
   /// as a copy whose triangles are cut so that they follow the world bend.
@@ -102,6 +103,8 @@ class GlRenderer {
   /// How the scene's camera sees a viewport of `size`, with the sky's colours for the fog.
   View CameraView(const Camera& camera, glm::ivec2 size, glm::vec4 skyTop,
                   glm::vec4 skyBottom) const;
+  /// Fills the pixels that nothing opaque covers with the sky asked for by Begin, once.
+  void DrawSky();
   /// Draws the lit meshes of `lit` (uploaded), shadowed when `shadows`.
   void DrawLit(const View& view, const glm::mat4& light, bool shadows,
                const InstanceBatch::Selection& lit);
@@ -119,6 +122,10 @@ class GlRenderer {
   bool m_fogOn = false;
   float m_shadowCoverage = kDefaultShadowCoverage;
   unsigned m_skyVao = 0;
+  // The sky that Begin asked for and the next Flush draws.
+  bool m_skyPending = false;
+  glm::vec4 m_skyTop{0.0f};
+  glm::vec4 m_skyBottom{0.0f};
   // Applied to everything queued: the identity, except for interface models.
   glm::mat4 m_base{1.0f};
   // The longest piece, in world z, that queued meshes keep for the world bend.

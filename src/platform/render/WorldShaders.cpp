@@ -63,14 +63,17 @@ uniform int uShadows;
 uniform sampler2D uShadowMap;
 uniform float uShadowDepthRange;
 out vec4 fragColor;
-// 1 in sunlight, 0 in shadow: one nearest sample, so edges stay hard.
+// 1 in sunlight, 0 in shadow: the one texel under the point (as nearest filtering picks it,
+// read without filtering), so edges stay hard.
 float Sunlit(float facing) {
   if (uShadows == 0) return 1.0;
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
   // Surfaces at a grazing angle to the light need more slack against self-shadowing.
   float bias = (0.08 + 0.3 * (1.0 - facing)) / uShadowDepthRange;
-  return p.z - bias > texture(uShadowMap, p.xy).r ? 0.0 : 1.0;
+  ivec2 size = textureSize(uShadowMap, 0);
+  ivec2 texel = min(ivec2(p.xy * vec2(size)), size - 1);
+  return p.z - bias > texelFetch(uShadowMap, texel, 0).r ? 0.0 : 1.0;
 }
 void main() {
   vec3 n = normalize(vNormal);
@@ -127,7 +130,7 @@ void main() {
   vec2 corners[4] = vec2[4](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(-1.0, 1.0), vec2(1.0, 1.0));
   vec2 p = corners[gl_VertexID];
   vHeight = p.y * 0.5 + 0.5;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane, behind everything
 }
 )";
 
