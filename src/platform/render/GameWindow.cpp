@@ -10,6 +10,7 @@
 #include "platform/render/Gl.h"
 #include "platform/render/MultisampleTarget.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/VsyncProbe.h"
 
 namespace zv {
 
@@ -78,10 +79,14 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, int width
   self->m_vsync = true;
 #else
   self->m_vsync = !self->m_offscreen && SDL_GL_SetSwapInterval(1) == 0;
+  SDL_DisplayMode mode{};
+  const bool known = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0;
+  self->m_probe = std::make_unique<VsyncProbe>(known ? 1.0 / mode.refresh_rate : 0.0);
 #endif
-  Log::Info("game window {}x{} on the {} driver, {}x anti-aliasing, GL {} ({})", width, height,
-            driver ? driver : "?", quality.antiAliasing(),
-            reinterpret_cast<const char*>(glGetString(GL_VERSION)), renderer ? renderer : "?");
+  Log::Info("game window {}x{} on the {} driver, {}x anti-aliasing, vertical sync {}, GL {} ({})",
+            width, height, driver ? driver : "?", quality.antiAliasing(),
+            self->m_vsync ? "asked" : "off", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+            renderer ? renderer : "?");
   return self;
 }
 
@@ -202,19 +207,13 @@ void GameWindow::Swap() {
     }
     m_inFlight = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   }
-  if (m_vsync && m_probedSwaps <= kVsyncProbe) ProbeVsync();
-}
-
-void GameWindow::ProbeVsync() {
-  const std::uint64_t now = SDL_GetPerformanceCounter();
-  const double apart =
-      static_cast<double>(now - m_lastSwap) / static_cast<double>(SDL_GetPerformanceFrequency());
-  m_lastSwap = now;
-  if (m_probedSwaps++ == 0) return;  // the first swap has nothing before it
-  if (apart < kVsyncShortest) ++m_quickSwaps;
-  if (m_probedSwaps > kVsyncProbe && m_quickSwaps * 4 > kVsyncProbe * 3) {
-    m_vsync = false;
-    Log::Info("the driver's swaps do not wait for vertical sync: frames are paced by the clock");
+  if (m_vsync && m_probe && !m_probe->done()) {
+    const double now = static_cast<double>(SDL_GetPerformanceCounter()) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
+    if (!m_probe->Swapped(now)) {
+      m_vsync = false;
+      Log::Info("the driver's swaps do not wait for vertical sync: frames are paced by the clock");
+    }
   }
 }
 

@@ -30,6 +30,7 @@ struct WindowEvent {
 };
 
 class MultisampleTarget;
+class VsyncProbe;
 
 /// The game window with its OpenGL 3.3 core context (through libepoxy), or on the web the page's
 /// canvas with a WebGL 2 context. Only one exists at a time. The window's own surface has one
@@ -61,12 +62,9 @@ class GameWindow {
   /// the frame is finished first, so that frames do not pile up.
   void Swap();
   /// Waits for vertical sync on swaps where the driver offers it. A driver that says it does but
-  /// whose swaps come back at once (most of kVsyncProbe swaps in a row shorter apart than
-  /// kVsyncShortest) is found out: vsync() turns false, so that the caller paces its frames
-  /// itself instead of running them back to back.
+  /// whose swaps do not wait (VsyncProbe) is found out: vsync() turns false, so that the caller
+  /// paces its frames itself instead of running them back to back.
   bool vsync() const { return m_vsync; }
-  static constexpr int kVsyncProbe = 60;
-  static constexpr double kVsyncShortest = 0.004;
   /// The size of the drawing surface in pixels.
   glm::ivec2 drawableSize() const;
   bool offscreen() const { return m_offscreen; }
@@ -86,8 +84,6 @@ class GameWindow {
 
  private:
   GameWindow() = default;
-  /// Counts how soon after the last swap this one came back, while vsync is believed.
-  void ProbeVsync();
 
   void* m_window = nullptr;   // SDL_Window
   void* m_context = nullptr;  // SDL_GLContext
@@ -96,10 +92,8 @@ class GameWindow {
   /// The longest wait for a frame in flight, in nanoseconds.
   static constexpr std::uint64_t kFrameWaitLimit = 1'000'000'000;
   bool m_vsync = false;
-  // Probing whether swaps wait: swaps seen, how many came back too soon, and the last one's time.
-  int m_probedSwaps = 0;
-  int m_quickSwaps = 0;
-  std::uint64_t m_lastSwap = 0;
+  // Whether the swaps wait, while vsync is believed.
+  std::unique_ptr<VsyncProbe> m_probe;
   bool m_offscreen = false;
   bool m_software = false;
   int m_antiAliasing = 0;
