@@ -45,6 +45,7 @@
 #include "progress/Stats.h"
 #include "progress/StatsDump.h"
 #include "ui/UIProc.h"
+#include "ui/WndMainMenu.h"
 #include "world/CameraController.h"
 
 namespace zv {
@@ -225,6 +226,13 @@ void Application::RunFor(double seconds) {
 void Application::Key(const std::string& key, bool down) {
   Record("key", {{"name", key}, {"down", down}});
   m_input.SetKey(key, down);
+  m_lastInputAt = m_scene->time().realtimeSinceStartup;
+}
+
+bool Application::idleMenu() const {
+  const UIProc* ui = UIProc::Instance();
+  if (!ui || !ui->m_mainMenu || !ui->m_mainMenu->IsVisible()) return false;
+  return m_scene->time().realtimeSinceStartup - m_lastInputAt > kIdleMenuAfter;
 }
 
 void Application::Resize(int width, int height) {
@@ -279,6 +287,7 @@ void Application::Pointer(PointerEvent::Type type, std::optional<glm::vec2> posi
   Record("pointer",
          {{"down", type == PointerEvent::Type::Down}, {"x", at.x}, {"y", at.y}, {"id", pointerId}});
   m_input.Push(PointerEvent{type, at, pointerId});
+  m_lastInputAt = m_scene->time().realtimeSinceStartup;
 }
 
 bool Application::SetAutoPlay(bool on) {
@@ -397,8 +406,12 @@ void Application::RunUntilQuit() {
       period = std::chrono::microseconds(fps > 0 ? 1'000'000 / fps : 16'667);
     }
     // Paced to real time: by the display's vertical sync where the driver waits for it,
-    // otherwise by sleeping.
-    if (!m_window || !m_window->vsync()) std::this_thread::sleep_until(last + period);
+    // otherwise by sleeping. An idle main menu only breathes: it is drawn at a lower rate, so
+    // that the device stays cool, and the first touch brings the full rate back.
+    const bool idle = idleMenu();
+    const auto framePeriod =
+        idle ? std::max(period, std::chrono::microseconds(1'000'000 / kIdleMenuRate)) : period;
+    if (!m_window || !m_window->vsync() || idle) std::this_thread::sleep_until(last + framePeriod);
     const auto now = Clock::now();
     const double real = std::chrono::duration<double>(now - last).count();
     // A slow motion paces real-time play only: the game is handed a shorter frame.

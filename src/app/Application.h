@@ -76,6 +76,11 @@ class Application {
   /// Delivers the quit event and saves; the loop stops afterwards.
   void Quit();
   bool paused() const { return m_paused; }
+  /// Whether the main menu is up and nothing was touched for kIdleMenuAfter seconds: it is then
+  /// drawn at kIdleMenuRate frames a second at most, until the next touch.
+  bool idleMenu() const;
+  static constexpr double kIdleMenuAfter = 3.0;
+  static constexpr int kIdleMenuRate = 30;
   bool quitting() const { return m_quit; }
 
   /// Moves the trusted clock forward.
@@ -215,6 +220,8 @@ class Application {
   std::unique_ptr<GlRenderer> m_renderer;
   std::unique_ptr<UiRenderer> m_ui;
   bool m_paused = false;
+  /// Real time of the player's last touch or key, in seconds since start-up.
+  double m_lastInputAt = 0.0;
   bool m_quit = false;
   bool m_shutDown = false;
   bool m_unsavedWarned = false;
