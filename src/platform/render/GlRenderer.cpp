@@ -114,20 +114,22 @@ void GlRenderer::DrawSky() {
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::Queue(const TriangleMesh& mesh, const glm::mat4& placement, glm::vec4 color) {
-  Queue(m_meshes->Triangles(mesh), placement, color);
+void GlRenderer::Queue(const TriangleMesh& mesh, const glm::mat4& placement, glm::vec4 color,
+                       bool castsShadow) {
+  Queue(m_meshes->Triangles(mesh), placement, color, castsShadow);
 }
 
-void GlRenderer::Queue(const MeshBuffer& mesh, const glm::mat4& placement, glm::vec4 color) {
+void GlRenderer::Queue(const MeshBuffer& mesh, const glm::mat4& placement, glm::vec4 color,
+                       bool castsShadow) {
   const glm::mat4 model = m_base * placement;
   // The world bend moves vertices only: a mesh long in z is drawn as a copy cut into pieces, so
   // that long floors follow the curve instead of tilting as one plane.
   if (!std::isfinite(m_cutLength)) {
-    m_batch->Add(mesh, model, color);
+    m_batch->Add(mesh, model, color, castsShadow);
     return;
   }
   for (const MeshBuffer* chunk : m_meshes->CutForBend(mesh, model, m_cutLength))
-    m_batch->Add(*chunk, model, color);
+    m_batch->Add(*chunk, model, color, castsShadow);
 }
 
 void GlRenderer::QueueTranslucent(const TriangleMesh& mesh, const glm::mat4& placement,

@@ -57,10 +57,13 @@ class GlRenderer {
   /// a vertical gradient from `skyBottom` to `skyTop`.
   void Begin(glm::ivec2 size, glm::vec4 skyTop, glm::vec4 skyBottom);
   /// Queues a mesh placed by `model` in one colour. Within DrawScene, a mesh long in z is drawn
-  /// as a copy whose triangles are cut so that they follow the world bend.
-  void Queue(const TriangleMesh& mesh, const glm::mat4& model, glm::vec4 color);
+  /// as a copy whose triangles are cut so that they follow the world bend. One that does not
+  /// `castsShadow` is left out of the shadow map.
+  void Queue(const TriangleMesh& mesh, const glm::mat4& model, glm::vec4 color,
+             bool castsShadow = true);
   /// The same for a mesh of meshes(), which must stay until the queue is drawn.
-  void Queue(const MeshBuffer& mesh, const glm::mat4& model, glm::vec4 color);
+  void Queue(const MeshBuffer& mesh, const glm::mat4& model, glm::vec4 color,
+             bool castsShadow = true);
   /// Queues a mesh drawn unlit and blended by its colour's alpha, after the opaque meshes.
   void QueueTranslucent(const TriangleMesh& mesh, const glm::mat4& model, glm::vec4 color);
   void QueueTranslucent(const MeshBuffer& mesh, const glm::mat4& model, glm::vec4 color);

@@ -54,18 +54,19 @@ InstanceBatch::InstanceBatch() { glGenBuffers(1, &m_buffer); }
 
 InstanceBatch::~InstanceBatch() { glDeleteBuffers(1, &m_buffer); }
 
-void InstanceBatch::Add(const MeshBuffer& mesh, const glm::mat4& model, glm::vec4 color) {
+void InstanceBatch::Add(const MeshBuffer& mesh, const glm::mat4& model, glm::vec4 color,
+                        bool castsShadow) {
   if (mesh.triangleCount() == 0) return;
   const glm::vec3 centre = 0.5f * (mesh.boundsMin() + mesh.boundsMax());
   const glm::vec3 half = 0.5f * (mesh.boundsMax() - mesh.boundsMin());
   const glm::vec3 c(model * glm::vec4(centre, 1.0f));
   glm::vec3 e(0.0f);
   for (int col = 0; col < 3; ++col) e += glm::abs(glm::vec3(model[col])) * half[col];
-  m_items.push_back({&mesh, model, color, c - e, c + e});
+  m_items.push_back({&mesh, model, color, c - e, c + e, castsShadow});
 }
 
-InstanceBatch::Selection InstanceBatch::Select(const glm::mat4& clipFromWorld,
-                                               glm::vec2 bend) const {
+InstanceBatch::Selection InstanceBatch::Select(const glm::mat4& clipFromWorld, glm::vec2 bend,
+                                               bool castersOnly) const {
   Selection s;
   std::unordered_map<const MeshBuffer*, std::size_t> runOf;
   std::vector<std::uint32_t> runIndex;
@@ -74,6 +75,7 @@ InstanceBatch::Selection InstanceBatch::Select(const glm::mat4& clipFromWorld,
   picked.reserve(m_items.size());
   for (std::uint32_t i = 0; i < m_items.size(); ++i) {
     const Item& item = m_items[i];
+    if (castersOnly && !item.castsShadow) continue;
     // The bent mesh lies between its box's lowest and highest moves, which come at its ends.
     const float nearMove = HeightChange(bend, item.lo.z);
     const float farMove = HeightChange(bend, item.hi.z);

@@ -34,15 +34,18 @@ class InstanceBatch {
   InstanceBatch(const InstanceBatch&) = delete;
   InstanceBatch& operator=(const InstanceBatch&) = delete;
 
-  /// Queues a copy of `mesh` (which must outlive the drawing) placed by `model`.
-  void Add(const MeshBuffer& mesh, const glm::mat4& model, glm::vec4 color);
+  /// Queues a copy of `mesh` (which must outlive the drawing) placed by `model`; one that does
+  /// not cast a shadow is left out of the casters' selections.
+  void Add(const MeshBuffer& mesh, const glm::mat4& model, glm::vec4 color,
+           bool castsShadow = true);
   bool empty() const { return m_items.empty(); }
   void Clear() { m_items.clear(); }
 
   /// The copies that can leave a fragment in the clip volume of `clipFromWorld` once the
   /// world is bent by `bend` (start z, height change per square metre): those whose bent
-  /// bounds are not wholly outside one of its planes.
-  Selection Select(const glm::mat4& clipFromWorld, glm::vec2 bend) const;
+  /// bounds are not wholly outside one of its planes; only those that cast a shadow when
+  /// `castersOnly`.
+  Selection Select(const glm::mat4& clipFromWorld, glm::vec2 bend, bool castersOnly = false) const;
   /// A digest of what a selection draws where: each copy's mesh and placement.
   std::uint64_t Digest(const Selection& selection) const;
   /// Uploads the placements of these selections into the one instance buffer (null ones are
@@ -58,6 +61,7 @@ class InstanceBatch {
     glm::vec4 color;
     glm::vec3 lo;  // the world box around the placed mesh, before the bend
     glm::vec3 hi;
+    bool castsShadow;
   };
 
   std::vector<Item> m_items;

@@ -59,6 +59,11 @@ glm::vec4 ContentColor(const Object& object) {
   return {0.75f, 0.75f, 0.78f, 1.0f};
 }
 
+/// The ground and the bands painted on it, by name or by their own tag.
+bool IsGround(const Object& object) {
+  return Contains(object.name(), "Ground") || object.tag() == "Ground";
+}
+
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 bool IsNamedShape(const Object& object) {
@@ -98,6 +103,8 @@ void SceneShapes::QueueTrees(std::vector<Object*> stack) {
 }
 
 void SceneShapes::QueueObject(Object& object) {
+  // The ground is the lowest surface: nothing that shows lies below it, so it casts no shadow.
+  m_castsShadow = !IsGround(object);
   // An emitter's particles stand for the effect: its object's stand-in shape is not drawn.
   const bool emits = QueueEmitters(object);
   if (QueueMeshRenderer(object)) return;
@@ -149,7 +156,7 @@ bool SceneShapes::QueueMeshRenderer(Object& object) {
   if (color.a < 1.0f) {
     m_renderer.QueueTranslucent(*mesh, t.localToWorld(), color);
   } else {
-    m_renderer.Queue(*mesh, t.localToWorld(), color);
+    Queue(*mesh, t.localToWorld(), color);
   }
   return true;
 }
@@ -177,21 +184,19 @@ bool SceneShapes::QueueColliders(Object& object) {
     if (auto* box = dynamic_cast<BoxCollider*>(collider)) {
       // A hull stands for nothing: the object may still be a content shape.
       if (isHull()) continue;
-      m_renderer.Queue(meshes.Primitive(Shape::Box, box->size()), model, color);
+      Queue(meshes.Primitive(Shape::Box, box->size()), model, color);
     } else if (auto* sphere = dynamic_cast<SphereCollider*>(collider)) {
       const glm::vec3 s = t.lossyScale();
       const float r = sphere->radius() * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
       const glm::vec3 c = t.TransformPoint(sphere->center());
-      m_renderer.Queue(meshes.Primitive(Shape::Sphere, {r, 0.0f, 0.0f}),
-                       glm::translate(glm::mat4(1.0f), c) * glm::mat4_cast(t.rotation()), color);
+      Queue(meshes.Primitive(Shape::Sphere, {r, 0.0f, 0.0f}),
+            glm::translate(glm::mat4(1.0f), c) * glm::mat4_cast(t.rotation()), color);
     } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(collider)) {
-      m_renderer.Queue(
-          meshes.Primitive(Shape::Capsule, {capsule->radius(), capsule->height(), 0.0f}),
-          model * AxisTurn(capsule->direction()), color);
+      Queue(meshes.Primitive(Shape::Capsule, {capsule->radius(), capsule->height(), 0.0f}),
+            model * AxisTurn(capsule->direction()), color);
     } else if (auto* mesh = dynamic_cast<MeshCollider*>(collider)) {
-      m_renderer.Queue(
-          meshes.Triangles(PrimitiveMeshes::FromIndexed(mesh->vertices(), mesh->indices())),
-          t.localToWorld(), color);
+      Queue(meshes.Triangles(PrimitiveMeshes::FromIndexed(mesh->vertices(), mesh->indices())),
+            t.localToWorld(), color);
     }
     drewCollider = true;
   }
@@ -206,19 +211,22 @@ void SceneShapes::QueuePanelOrNamedShape(Object& object) {
   if (auto* board = object.GetComponent<Image>();
       board && board->enabled() && !object.GetComponent<RectTransform>()) {
     if (BeyondFarClip(t, glm::vec3(1.0f))) return;
-    m_renderer.Queue(meshes.Primitive(Shape::Box, glm::vec3(1.0f)), t.localToWorld(), board->color);
+    Queue(meshes.Primitive(Shape::Box, glm::vec3(1.0f)), t.localToWorld(), board->color);
     return;
   }
   if (!IsNamedShape(object)) return;
   // A content shape: its scale is its size.
   if (BeyondFarClip(t, glm::vec3(1.0f))) return;
   if (StartsWith(object.name(), "Box")) {
-    m_renderer.Queue(meshes.Primitive(Shape::Box, glm::vec3(1.0f)), t.localToWorld(),
-                     ContentColor(object));
+    Queue(meshes.Primitive(Shape::Box, glm::vec3(1.0f)), t.localToWorld(), ContentColor(object));
   } else {
-    m_renderer.Queue(meshes.Primitive(Shape::Cylinder, {0.5f, 1.0f, 0.0f}), t.localToWorld(),
-                     ContentColor(object));
+    Queue(meshes.Primitive(Shape::Cylinder, {0.5f, 1.0f, 0.0f}), t.localToWorld(),
+          ContentColor(object));
   }
+}
+
+void SceneShapes::Queue(const MeshBuffer& mesh, const glm::mat4& model, glm::vec4 color) {
+  m_renderer.Queue(mesh, model, color, m_castsShadow);
 }
 
 bool SceneShapes::BeyondFarClip(const Transform& t, glm::vec3 size) const {

@@ -36,12 +36,16 @@ class SceneShapes {
   bool QueueColliders(Object& object);
   /// A board (a picture in the world) or a content shape whose scale is its size.
   void QueuePanelOrNamedShape(Object& object);
+  /// Queues a mesh of the object being queued.
+  void Queue(const MeshBuffer& mesh, const glm::mat4& model, glm::vec4 color);
   /// Whether a shape of `size` (object-local) on `t` lies wholly beyond the far clip.
   bool BeyondFarClip(const Transform& t, glm::vec3 size) const;
 
   GlRenderer& m_renderer;
   glm::vec3 m_cullEye;
   float m_cullDistance;
+  /// Whether the object being queued casts a shadow.
+  bool m_castsShadow = true;
 };
 
 }  // namespace zv

@@ -51,7 +51,7 @@ glm::mat4 ShadowPass::LightViewProjection(glm::vec3 direction, glm::vec3 center,
 InstanceBatch::Selection ShadowPass::Casters(const InstanceBatch& batch,
                                              const glm::mat4& lightViewProjection,
                                              glm::vec2 bend) const {
-  return batch.Select(lightViewProjection, bend);
+  return batch.Select(lightViewProjection, bend, true);
 }
 
 bool ShadowPass::Stale(const InstanceBatch& batch, const InstanceBatch::Selection& casters,
