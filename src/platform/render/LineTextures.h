@@ -23,7 +23,7 @@ class LineTextures {
   static constexpr std::uint64_t kKeepFrames = 120;
   /// Past this many outline textures (a fading text makes one a frame), those not used in the
   /// frame that ends are released.
-  static constexpr std::size_t kMaxOutlines = 256;
+  static constexpr std::size_t kMaxOutlines = 32;
   /// Outline widths are kept in these steps a pixel, the place between pixels in these steps.
   static constexpr float kWidthSteps = 16.0f;
   static constexpr float kPhaseSteps = 8.0f;
