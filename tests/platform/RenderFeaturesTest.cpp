@@ -183,6 +183,23 @@ TEST_F(RenderFeatures, TheShadowMapIsDrawnAgainOnlyWhenWhatItHoldsMoves) {
   EXPECT_EQ(m_renderer->shadowMapDrawCount(), drawn + 3);
 }
 
+TEST_F(RenderFeatures, TheGroundCastsNoShadowYetReceivesOne) {
+  QualitySettings::Current().SetShadows(ShadowQuality::All);
+  QualitySettings::Current().SetShadowDistance(40.0f);
+  Camera& camera = AddCamera({0, 14, 0}, 90.0f);
+  AddBox("BoxGround", {0, -0.1f, 0}, {30, 0.2f, 30}, {0.4f, 0.7f, 0.3f, 1});
+  AddBox("Band", {0, 0.01f, 6}, {30, 0.02f, 2}, {0.5f, 0.8f, 0.4f, 1}).SetTag("Ground");
+  AddBox("Crate", {0, 3, 0}, {1, 1, 1}, {0.9f, 0.9f, 0.9f, 1});
+  m_scene.RunStarts();
+  const glm::vec3 light = glm::normalize(glm::vec3(0.35f, -0.8f, 0.45f));
+  const glm::ivec2 shade(ScreenOf(camera, glm::vec3(0, 3, 0) + light * (3.0f / -light.y)));
+  const glm::ivec2 open(ScreenOf(camera, {-8, 0, -8}));
+
+  const auto px = Draw();
+  EXPECT_EQ(m_renderer->lastShadowCasterTriangles(), 12u) << "the crate alone";
+  EXPECT_LT(Pixel(px, shade).g, Pixel(px, open).g - 40) << "the crate still shades the ground";
+}
+
 TEST_F(RenderFeatures, TheBendLowersFarPointsAndLeavesNearOnesAlone) {
   QualitySettings::Current().SetShadows(ShadowQuality::Disable);
   const Camera& camera = AddCamera({0, 0, 0}, 0.0f);
