@@ -45,26 +45,6 @@ std::string RestAfterWords(const std::string& line, int skip) {
   return line.substr(start, stop - start + 1);
 }
 
-/// "rider.pelvis.0" as the JSON pointer "/rider/pelvis/0".
-std::string DottedToPointer(const std::string& dotted) {
-  std::string pointer;
-  std::size_t start = 0;
-  while (start <= dotted.size()) {
-    const std::size_t dot = dotted.find('.', start);
-    std::string part =
-        dotted.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-    // Escapes of the pointer syntax, so that a key holding them is matched as it is.
-    for (std::size_t i = 0; (i = part.find('~', i)) != std::string::npos; i += 2)
-      part.replace(i, 1, "~0");
-    for (std::size_t i = 0; (i = part.find('/', i)) != std::string::npos; i += 2)
-      part.replace(i, 1, "~1");
-    pointer += "/" + part;
-    if (dot == std::string::npos) break;
-    start = dot + 1;
-  }
-  return pointer;
-}
-
 // ---- the commands -----------------------------------------------------------------------------
 
 bool Wait(const DriverCall& c) {
@@ -383,6 +363,25 @@ std::string DriverCommandsHelp() {
     out << line << '\n';
   }
   return out.str();
+}
+
+std::string DottedToPointer(const std::string& dotted) {
+  std::string pointer;
+  std::size_t start = 0;
+  while (start <= dotted.size()) {
+    const std::size_t dot = dotted.find('.', start);
+    std::string part =
+        dotted.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    // Escapes of the pointer syntax, so that a key holding them is matched as it is.
+    for (std::size_t i = 0; (i = part.find('~', i)) != std::string::npos; i += 2)
+      part.replace(i, 1, "~0");
+    for (std::size_t i = 0; (i = part.find('/', i)) != std::string::npos; i += 2)
+      part.replace(i, 1, "~1");
+    pointer += "/" + part;
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  return pointer;
 }
 
 }  // namespace zv

@@ -46,5 +46,8 @@ const DriverCommand* FindDriverCommand(const std::string& name);
 std::string DriverCommandsMarkdown();
 /// The commands as the `help` command and `--help` list them: one form a line, then its meaning.
 std::string DriverCommandsHelp();
+/// A state field's dotted path ("rider.pelvis.0") as the JSON pointer "/rider/pelvis/0", keys
+/// holding the pointer syntax's own characters escaped so that they are matched as they are.
+std::string DottedToPointer(const std::string& dotted);
 
 }  // namespace zv

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "app/DriverCommands.h"
 #include "app/ScriptDriver.h"
 #include "platform/core/JsonLimits.h"
 #include "platform/core/StdCompat.h"
@@ -33,24 +34,6 @@ bool ParseCount(const std::string& text, long long& out) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end && out >= 0 && out <= 100'000'000;
-}
-
-/// "rider.pelvis.0" as the JSON pointer "/rider/pelvis/0", as the driver reads it.
-std::string DottedToPointer(const std::string& dotted) {
-  std::string pointer;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t dot = dotted.find('.', start);
-    std::string part =
-        dotted.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-    for (std::size_t i = 0; (i = part.find('~', i)) != std::string::npos; i += 2)
-      part.replace(i, 1, "~0");
-    for (std::size_t i = 0; (i = part.find('/', i)) != std::string::npos; i += 2)
-      part.replace(i, 1, "~1");
-    pointer += "/" + part;
-    if (dot == std::string::npos) return pointer;
-    start = dot + 1;
-  }
 }
 
 }  // namespace
