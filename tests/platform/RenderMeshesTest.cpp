@@ -183,5 +183,28 @@ TEST_F(RenderMeshesGl, ASelectionKeepsWhatTheBentViewCanSee) {
   EXPECT_NE(batch.Digest(flat), batch.Digest(lifted));
 }
 
+TEST_F(RenderMeshesGl, CastersAreThoseWhoseShadowCanFallInTheView) {
+  MeshLibrary library;
+  InstanceBatch batch;
+  const MeshBuffer& box = library.Primitive(MeshLibrary::Shape::Box, glm::vec3(1.0f));
+  const auto at = [](glm::vec3 p) { return glm::translate(glm::mat4(1.0f), p); };
+  // The camera of the test above; the sun straight overhead, its box holding the whole scene.
+  const glm::mat4 view = glm::perspective(glm::radians(60.0f), 1.0f, 0.1f, 100.0f);
+  const glm::mat4 sun = glm::ortho(-100.0f, 100.0f, -100.0f, 100.0f, -100.0f, 100.0f) *
+                        glm::lookAt(glm::vec3(0.0f), glm::vec3(0, -1, 0), glm::vec3(0, 0, 1));
+  batch.Add(box, at({0, 0, -20}), glm::vec4(1.0f));         // 0: in the view
+  batch.Add(box, at({0, 30, -20}), glm::vec4(1.0f));        // 1: above it, its shadow falls in
+  batch.Add(box, at({40, 0, -20}), glm::vec4(1.0f));        // 2: beside it, its shadow too
+  batch.Add(box, at({0, -30, -20}), glm::vec4(1.0f));       // 3: below, its shadow lower still
+  batch.Add(box, at({0, 0, -10}), glm::vec4(1.0f), false);  // 4: seen, but casts no shadow
+  const InstanceBatch::ShadowReach reach{{0, -1, 0}, 200.0f, 0.1f};
+
+  EXPECT_EQ(batch.SelectCasters(sun, glm::vec2(0.0f), view, reach).order,
+            (std::vector<std::uint32_t>{0, 1}));
+  EXPECT_EQ(batch.Select(sun, glm::vec2(0.0f), true).order,
+            (std::vector<std::uint32_t>{0, 1, 2, 3}))
+      << "the sun's box alone keeps them all";
+}
+
 }  // namespace
 }  // namespace zv

@@ -1,5 +1,5 @@
-// Text outlines baked once into a texture of their line: the bake against the sum of moved
-// glyph copies worked out on the CPU, and outlined labels drawn by the interface pass.
+// Text outlines baked once into a texture of their line: the bake against the sum of moved,
+// filtered glyph copies, and outlined labels drawn by the interface pass.
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -45,38 +45,28 @@ class RenderTextOutline : public ::testing::Test {
   std::unique_ptr<UiRenderer> m_ui;
 };
 
-/// A glyph texture with soft edges, read between texels without anisotropic filtering.
+/// Glyphs with soft edges, as their coverage.
 struct Glyphs {
   static constexpr glm::ivec2 kSize{12, 9};
   std::vector<float> alpha = std::vector<float>(kSize.x * kSize.y, 0.0f);
-  GLuint texture = 0;
+  std::vector<std::uint8_t> coverage = std::vector<std::uint8_t>(kSize.x * kSize.y, 0);
 
   Glyphs() {
-    std::vector<std::uint8_t> rgba(alpha.size() * 4, 255);
     for (int y = 0; y < kSize.y; ++y) {
       for (int x = 0; x < kSize.x; ++x) {
         // A bar with a soft left edge and a dot: edges the bake must move and filter.
         const bool bar = x >= 4 && x <= 6 && y >= 2 && y <= 6;
         const float a = bar ? (x == 4 ? 0.5f : 1.0f) : (x == 10 && y == 4 ? 0.8f : 0.0f);
-        alpha[static_cast<std::size_t>(y * kSize.x + x)] = a;
-        rgba[static_cast<std::size_t>(y * kSize.x + x) * 4 + 3] =
-            static_cast<std::uint8_t>(std::lround(a * 255.0f));
+        const auto i = static_cast<std::size_t>(y * kSize.x + x);
+        coverage[i] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
+        alpha[i] = static_cast<float>(coverage[i]) / 255.0f;
       }
     }
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize.x, kSize.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   }
-  ~Glyphs() { glDeleteTextures(1, &texture); }
 
-  /// What a copy of the glyph quad shows at texel position p (texel centres at integers): read
-  /// between texels, clamped at the texture's edge, nothing outside the quad.
+  /// What a copy of the glyph quad drawn with linear filtering shows at texel position p
+  /// (texel centres at integers): read between texels, clamped at the edge, nothing outside
+  /// the quad.
   float At(glm::vec2 p) const {
     if (p.x < -0.5f || p.y < -0.5f || p.x >= kSize.x - 0.5f || p.y >= kSize.y - 0.5f) return 0.0f;
     const auto texel = [&](int x, int y) {
@@ -94,9 +84,8 @@ struct Glyphs {
   }
 };
 
-TEST_F(RenderTextOutline, TheBakeIsTheGlyphsMovedEightWaysAtThePixelCentres) {
+TEST(OutlineBake, IsTheGlyphsMovedEightWaysReadAtTheTexelCentres) {
   const Glyphs glyphs;
-  OutlineBaker baker;
   struct Case {
     const char* name;
     float width;
@@ -111,22 +100,9 @@ TEST_F(RenderTextOutline, TheBakeIsTheGlyphsMovedEightWaysAtThePixelCentres) {
   const glm::ivec2 size = Glyphs::kSize + 2 * kPad;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GLuint target = 0;
-    glGenTextures(1, &target);
-    glBindTexture(GL_TEXTURE_2D, target);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.x, size.y, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-    ASSERT_TRUE(
-        baker.Bake(target, size, glyphs.texture, Glyphs::kSize, kPad, c.width, c.opacity, c.phase));
-    GLuint fbo = 0;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
-    std::vector<std::uint8_t> baked(static_cast<std::size_t>(size.x * size.y) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, baked.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &fbo);
-    glDeleteTextures(1, &target);
+    const std::vector<std::uint8_t> baked =
+        OutlineBaker::Bake(glyphs.coverage, Glyphs::kSize, size, kPad, c.width, c.opacity, c.phase);
+    ASSERT_EQ(baked.size(), static_cast<std::size_t>(size.x * size.y));
     int worst = 0;
     int covered = 0;
     for (int y = 0; y < size.y; ++y) {
@@ -140,14 +116,17 @@ TEST_F(RenderTextOutline, TheBakeIsTheGlyphsMovedEightWaysAtThePixelCentres) {
           open *= 1.0f - c.opacity * glyphs.At(p - c.width * glm::vec2(std::cos(a), -std::sin(a)));
         }
         const int expected = static_cast<int>(std::lround(255.0f * (1.0f - open)));
-        const int got = baked[static_cast<std::size_t>(y * size.x + x) * 4];
+        const int got = baked[static_cast<std::size_t>(y * size.x + x)];
         worst = std::max(worst, std::abs(got - expected));
         covered += got > 0 ? 1 : 0;
       }
     }
-    EXPECT_LE(worst, 6) << "8-bit filtering and blending only";
+    EXPECT_LE(worst, 1) << "rounding only";
     EXPECT_GT(covered, 40);
   }
+  EXPECT_EQ(OutlineBaker::Bake({}, {0, 0}, {4, 4}, 1, 1.0f, 1.0f, {0, 0}),
+            std::vector<std::uint8_t>(16, 0))
+      << "no glyphs: an empty outline";
 }
 
 TEST_F(RenderTextOutline, AnOutlinedLabelShowsItsOutlineAroundItsGlyphs) {

@@ -159,13 +159,15 @@ void GlRenderer::Flush(const View& view) {
     m_lastParticles = m_blended->lastParticleCount();
     return;
   }
-  const glm::mat4 light = ShadowPass::LightViewProjection(kLightDirection, view.shadowCenter,
-                                                          std::max(view.shadowRadius, 1.0f));
+  const float shadowRadius = std::max(view.shadowRadius, 1.0f);
+  const glm::mat4 light =
+      ShadowPass::LightViewProjection(kLightDirection, view.shadowCenter, shadowRadius);
   bool shadows = view.shadowRadius > 0.0f;
   bool redraw = false;
   InstanceBatch::Selection casters;
   if (shadows) {
-    casters = m_shadow->Casters(*m_batch, light, view.bend());
+    casters = ShadowPass::Casters(*m_batch, light, kLightDirection, shadowRadius, view.bend(),
+                                  view.viewProjection);
     redraw = m_shadow->Stale(*m_batch, casters, light, view.bend());
   }
   m_batch->Upload({&lit, redraw ? &casters : nullptr});

@@ -18,14 +18,12 @@ float HeightChange(glm::vec2 bend, float z) {
   return bend.y * d * d;
 }
 
-/// Whether the box lies wholly outside one plane of the clip volume. The slack keeps boxes that
-/// only touch a plane, where the GPU's rounding may still leave a fragment.
-bool OutsideClip(const glm::mat4& clipFromWorld, glm::vec3 lo, glm::vec3 hi) {
-  glm::vec4 c[8];
-  for (int i = 0; i < 8; ++i) {
-    const glm::vec3 p((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
-    c[i] = clipFromWorld * glm::vec4(p, 1.0f);
-  }
+/// Whether the points lie wholly outside one plane of the clip volume. The slack keeps points
+/// that only touch a plane, where the GPU's rounding may still leave a fragment.
+template <std::size_t N>
+bool OutsideClip(const glm::mat4& clipFromWorld, const glm::vec3 (&points)[N]) {
+  glm::vec4 c[N];
+  for (std::size_t i = 0; i < N; ++i) c[i] = clipFromWorld * glm::vec4(points[i], 1.0f);
   for (int axis = 0; axis < 3; ++axis) {
     for (const float side : {-1.0f, 1.0f}) {
       bool allOut = true;
@@ -40,6 +38,18 @@ bool OutsideClip(const glm::mat4& clipFromWorld, glm::vec3 lo, glm::vec3 hi) {
     }
   }
   return false;
+}
+
+/// The box's eight corners.
+void Corners(glm::vec3 lo, glm::vec3 hi, glm::vec3* out) {
+  for (int i = 0; i < 8; ++i)
+    out[i] = glm::vec3((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+}
+
+bool OutsideClip(const glm::mat4& clipFromWorld, glm::vec3 lo, glm::vec3 hi) {
+  glm::vec3 corners[8];
+  Corners(lo, hi, corners);
+  return OutsideClip(clipFromWorld, corners);
 }
 
 void Mix(std::uint64_t& h, std::uint64_t word) {
@@ -65,8 +75,8 @@ void InstanceBatch::Add(const MeshBuffer& mesh, const glm::mat4& model, glm::vec
   m_items.push_back({&mesh, model, color, c - e, c + e, castsShadow});
 }
 
-InstanceBatch::Selection InstanceBatch::Select(const glm::mat4& clipFromWorld, glm::vec2 bend,
-                                               bool castersOnly) const {
+template <typename Keep>
+InstanceBatch::Selection InstanceBatch::Pick(glm::vec2 bend, Keep keep) const {
   Selection s;
   std::unordered_map<const MeshBuffer*, std::size_t> runOf;
   std::vector<std::uint32_t> runIndex;
@@ -75,13 +85,12 @@ InstanceBatch::Selection InstanceBatch::Select(const glm::mat4& clipFromWorld, g
   picked.reserve(m_items.size());
   for (std::uint32_t i = 0; i < m_items.size(); ++i) {
     const Item& item = m_items[i];
-    if (castersOnly && !item.castsShadow) continue;
     // The bent mesh lies between its box's lowest and highest moves, which come at its ends.
     const float nearMove = HeightChange(bend, item.lo.z);
     const float farMove = HeightChange(bend, item.hi.z);
     const glm::vec3 lo(item.lo.x, item.lo.y + std::min(nearMove, farMove), item.lo.z);
     const glm::vec3 hi(item.hi.x, item.hi.y + std::max(nearMove, farMove), item.hi.z);
-    if (OutsideClip(clipFromWorld, lo, hi)) continue;
+    if (!keep(item, lo, hi)) continue;
     const auto [it, added] = runOf.emplace(item.mesh, s.runs.size());
     if (added) s.runs.push_back({item.mesh, 0, 0});
     ++s.runs[it->second].count;
@@ -95,6 +104,27 @@ InstanceBatch::Selection InstanceBatch::Select(const glm::mat4& clipFromWorld, g
   s.order.resize(picked.size());
   for (std::size_t k = 0; k < picked.size(); ++k) s.order[next[runIndex[k]]++] = picked[k];
   return s;
+}
+
+InstanceBatch::Selection InstanceBatch::Select(const glm::mat4& clipFromWorld, glm::vec2 bend,
+                                               bool castersOnly) const {
+  return Pick(bend, [&](const Item& item, glm::vec3 lo, glm::vec3 hi) {
+    return (!castersOnly || item.castsShadow) && !OutsideClip(clipFromWorld, lo, hi);
+  });
+}
+
+InstanceBatch::Selection InstanceBatch::SelectCasters(const glm::mat4& lightClip, glm::vec2 bend,
+                                                      const glm::mat4& viewClip,
+                                                      const ShadowReach& reach) const {
+  const glm::vec3 sweep = glm::normalize(reach.direction) * reach.length;
+  return Pick(bend, [&](const Item& item, glm::vec3 lo, glm::vec3 hi) {
+    if (!item.castsShadow || OutsideClip(lightClip, lo, hi)) return false;
+    // The shadow lies within the box, grown by the slack, swept along the light.
+    glm::vec3 shadow[16];
+    Corners(lo - reach.slack, hi + reach.slack, shadow);
+    for (int i = 0; i < 8; ++i) shadow[8 + i] = shadow[i] + sweep;
+    return !OutsideClip(viewClip, shadow);
+  });
 }
 
 std::uint64_t InstanceBatch::Digest(const Selection& selection) const {

@@ -46,6 +46,19 @@ class InstanceBatch {
   /// bounds are not wholly outside one of its planes; only those that cast a shadow when
   /// `castersOnly`.
   Selection Select(const glm::mat4& clipFromWorld, glm::vec2 bend, bool castersOnly = false) const;
+
+  /// How a shadow falls: the light's travel, how far beyond a caster its shadow can reach, and
+  /// the slack kept around each caster for the shadow map's texels.
+  struct ShadowReach {
+    glm::vec3 direction{0.0f, -1.0f, 0.0f};
+    float length = 0.0f;
+    float slack = 0.0f;
+  };
+  /// The casters in the clip volume of `lightClip` whose shadow, cast as `reach` says, can fall
+  /// inside the clip volume of `viewClip`: one whose shadow lands only where nothing is seen is
+  /// left out, as drawing it would change no seen pixel.
+  Selection SelectCasters(const glm::mat4& lightClip, glm::vec2 bend, const glm::mat4& viewClip,
+                          const ShadowReach& reach) const;
   /// A digest of what a selection draws where: each copy's mesh and placement.
   std::uint64_t Digest(const Selection& selection) const;
   /// Uploads the placements of these selections into the one instance buffer (null ones are
@@ -63,6 +76,10 @@ class InstanceBatch {
     glm::vec3 hi;
     bool castsShadow;
   };
+
+  /// The copies whose bent box `keep(item, lo, hi)` accepts, grouped into runs.
+  template <typename Keep>
+  Selection Pick(glm::vec2 bend, Keep keep) const;
 
   std::vector<Item> m_items;
   std::vector<float> m_upload;

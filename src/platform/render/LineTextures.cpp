@@ -5,6 +5,7 @@
 
 #include "platform/render/Gl.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/OutlineBaker.h"
 
 namespace zv {
 
@@ -46,6 +47,9 @@ const LineTextures::Texture& LineTextures::GlyphsOf(const std::string& line, int
           MakeTexture(GL_RGBA8, GL_RGBA, {bitmap.width, bitmap.height}, bitmap.rgba.data());
       made.width = bitmap.width;
       made.height = bitmap.height;
+      made.coverage.resize(static_cast<std::size_t>(bitmap.width * bitmap.height));
+      for (std::size_t i = 0; i < made.coverage.size(); ++i)
+        made.coverage[i] = bitmap.rgba[i * 4 + 3];
     }
     it = m_glyphs.emplace(key, made).first;
   }
@@ -80,13 +84,10 @@ LineTextures::Line LineTextures::Get(const std::string& line, int pixelSize, boo
   const glm::ivec2 size(made.width + 2 * made.pad, made.height + 2 * made.pad);
   const glm::vec2 phase = phased ? glm::vec2(phaseX, phaseY) / kPhaseSteps : glm::vec2(0.0f);
   made.phase = phased ? phase : glm::vec2(-1.0f);
-  made.texture = MakeTexture(GL_R8, GL_RED, size, nullptr);
-  if (!m_baker.Bake(made.texture, size, glyphs.texture, {made.width, made.height}, made.pad,
-                    outlineWidth, static_cast<float>(opacity) / 255.0f, phase)) {
-    // The glyphs without their outline.
-    glDeleteTextures(1, &made.texture);
-    made.texture = 0;
-  }
+  const std::vector<std::uint8_t> coverage =
+      OutlineBaker::Bake(glyphs.coverage, {made.width, made.height}, size, made.pad, outlineWidth,
+                         static_cast<float>(opacity) / 255.0f, phase);
+  made.texture = MakeTexture(GL_R8, GL_RED, size, coverage.data());
   const Texture& kept = m_outlines.emplace(key, made).first->second;
   return {&glyphs, kept.texture ? &kept : nullptr};
 }

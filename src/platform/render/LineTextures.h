@@ -4,18 +4,19 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <glm/glm.hpp>
 
-#include "platform/render/OutlineBaker.h"
 #include "platform/ui/TextRasterizer.h"
 
 namespace zv {
 
 /// The interface's line textures: each line's glyphs rendered once per pixel size and weight
 /// (white, their coverage in alpha), and for an outlined line its outline baked once into a
-/// one-channel texture (OutlineBaker) per outline width, opacity and, for a line drawn texel on
-/// pixel, place of its texels between the screen's pixels. What has not been used for
+/// one-channel texture (OutlineBaker, from the glyphs' coverage kept beside their texture) per
+/// outline width, opacity and, for a line drawn texel on pixel, place of its texels between
+/// the screen's pixels. What has not been used for
 /// kKeepFrames frames is released. Needs a current GL context for its whole life.
 class LineTextures {
  public:
@@ -47,6 +48,8 @@ class LineTextures {
     /// For an outline, the phase it was baked for (in its steps), or negative.
     glm::vec2 phase{-1.0f};
     std::uint64_t lastUsed = 0;
+    /// For glyphs, their coverage row after row (what an outline is baked from).
+    std::vector<std::uint8_t> coverage;
   };
   /// A line's glyphs, and its outline when it has one.
   struct Line {
@@ -81,7 +84,6 @@ class LineTextures {
   void Forget(Map& map, std::uint64_t usedFrom);
 
   TextRasterizer& m_fonts;
-  OutlineBaker m_baker;
   std::uint64_t m_frame = 0;
   std::map<GlyphKey, Texture> m_glyphs;
   std::map<OutlineKey, Texture> m_outlines;

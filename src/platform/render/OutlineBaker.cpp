@@ -1,95 +1,74 @@
 #include "platform/render/OutlineBaker.h"
 
+#include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include <glm/gtc/constants.hpp>
-
-#include "platform/render/Gl.h"
-#include "platform/render/GlShader.h"
 
 namespace zv {
 
 namespace {
 
-constexpr const char* kVertex = R"(
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-uniform vec2 uTarget;
-out vec2 vUv;
-void main() {
-  vUv = aUv;
-  gl_Position = vec4(aPosition / uTarget * 2.0 - 1.0, 0.0, 1.0);
+/// One moved copy of the glyphs laid over `open` (what the copies before left open of each
+/// texel): a target texel whose centre lies inside the copy's quad [lo, lo + glyph size) reads
+/// the glyphs at its centre, between the four nearest texels.
+void LayCopy(const std::vector<std::uint8_t>& glyphs, glm::ivec2 glyphSize, glm::ivec2 targetSize,
+             glm::vec2 lo, float opacity, std::vector<float>& open) {
+  const auto alpha = [&](int x, int y) {
+    x = std::clamp(x, 0, glyphSize.x - 1);
+    y = std::clamp(y, 0, glyphSize.y - 1);
+    return static_cast<float>(glyphs[static_cast<std::size_t>(y * glyphSize.x + x)]) / 255.0f;
+  };
+  const glm::vec2 hi = lo + glm::vec2(glyphSize);
+  // Texel x's centre x + 0.5 lies in [lo, hi) for x from ceil(lo - 0.5) to below hi - 0.5.
+  const int x0 = std::max(0, static_cast<int>(std::ceil(lo.x - 0.5f)));
+  const int x1 = std::min(targetSize.x, static_cast<int>(std::ceil(hi.x - 0.5f)));
+  const int y0 = std::max(0, static_cast<int>(std::ceil(lo.y - 0.5f)));
+  const int y1 = std::min(targetSize.y, static_cast<int>(std::ceil(hi.y - 0.5f)));
+  // The centre reads the glyphs at x - lo in texel-centre units: a whole move and the same
+  // fraction for every texel of the copy.
+  const float gx = static_cast<float>(x0) - lo.x;
+  const float gy = static_cast<float>(y0) - lo.y;
+  const int ix = static_cast<int>(std::floor(gx));
+  const int iy = static_cast<int>(std::floor(gy));
+  const float fx = gx - static_cast<float>(ix);
+  const float fy = gy - static_cast<float>(iy);
+  for (int y = y0; y < y1; ++y) {
+    const int sy = iy + (y - y0);
+    for (int x = x0; x < x1; ++x) {
+      const int sx = ix + (x - x0);
+      const float upper = alpha(sx, sy) + fx * (alpha(sx + 1, sy) - alpha(sx, sy));
+      const float lower = alpha(sx, sy + 1) + fx * (alpha(sx + 1, sy + 1) - alpha(sx, sy + 1));
+      open[static_cast<std::size_t>(y * targetSize.x + x)] *=
+          1.0f - opacity * (upper + fy * (lower - upper));
+    }
+  }
 }
-)";
-
-// Each copy covers what the copies before left open: the texel ends as 1 - the product of (1 - a).
-constexpr const char* kFragment = R"(
-in vec2 vUv;
-uniform sampler2D uGlyphs;
-uniform float uOpacity;
-out vec4 fragColor;
-void main() {
-  float a = uOpacity * texture(uGlyphs, vUv).a;
-  fragColor = vec4(a, 0.0, 0.0, a);
-}
-)";
 
 }  // namespace
 
-OutlineBaker::OutlineBaker()
-    : m_shader(std::make_unique<GlShader>(kVertex, kFragment)), m_quads({2, 2}) {
-  glGenFramebuffers(1, &m_fbo);
-}
-
-OutlineBaker::~OutlineBaker() { glDeleteFramebuffers(1, &m_fbo); }
-
-bool OutlineBaker::Bake(unsigned target, glm::ivec2 targetSize, unsigned glyphs,
-                        glm::ivec2 glyphSize, int pad, float width, float opacity,
-                        glm::vec2 phase) {
-  if (!m_shader->valid()) return false;
-  // The target's texels run along x and, row after row, along y (the rows of the line's
-  // bitmap, top first): a texel's centre j + 0.5 must read the glyphs at j - phase - d, where d
-  // is the copy's move in texels with rows counted down.
-  std::vector<float> quads;
-  quads.reserve(8 * 6 * 4);
+std::vector<std::uint8_t> OutlineBaker::Bake(const std::vector<std::uint8_t>& glyphs,
+                                             glm::ivec2 glyphSize, glm::ivec2 targetSize, int pad,
+                                             float width, float opacity, glm::vec2 phase) {
+  const std::size_t texels = static_cast<std::size_t>(std::max(targetSize.x, 0)) *
+                             static_cast<std::size_t>(std::max(targetSize.y, 0));
+  std::vector<std::uint8_t> coverage(texels, 0);
+  if (glyphSize.x <= 0 || glyphSize.y <= 0 ||
+      glyphs.size() < static_cast<std::size_t>(glyphSize.x * glyphSize.y)) {
+    return coverage;
+  }
+  // Each copy covers what the copies before left open: the texel ends as 1 - the product of
+  // (1 - a). Rows run down while the directions have y up.
+  std::vector<float> open(texels, 1.0f);
   for (int i = 0; i < 8; ++i) {
     const float angle = glm::quarter_pi<float>() * static_cast<float>(i);
     const glm::vec2 d(width * std::cos(angle), -width * std::sin(angle));
-    const glm::vec2 lo = glm::vec2(static_cast<float>(pad)) + phase + d;
-    const glm::vec2 hi = lo + glm::vec2(glyphSize);
-    const float corners[4][4] = {
-        {lo.x, lo.y, 0, 0}, {hi.x, lo.y, 1, 0}, {hi.x, hi.y, 1, 1}, {lo.x, hi.y, 0, 1}};
-    for (int k : {0, 1, 2, 0, 2, 3}) quads.insert(quads.end(), corners[k], corners[k] + 4);
+    LayCopy(glyphs, glyphSize, targetSize, glm::vec2(static_cast<float>(pad)) + phase + d, opacity,
+            open);
   }
-  GLint previousFbo = 0;
-  GLint viewport[4] = {};
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previousFbo);
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  if (complete) {
-    glViewport(0, 0, targetSize.x, targetSize.y);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    m_shader->Use();
-    m_shader->Set("uTarget", glm::vec2(targetSize));
-    m_shader->Set("uGlyphs", 0);
-    m_shader->Set("uOpacity", opacity);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, glyphs);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_quads.Upload(quads)));
-    glBindVertexArray(0);
-  }
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFbo));
-  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-  return complete;
+  for (std::size_t i = 0; i < texels; ++i)
+    coverage[i] = static_cast<std::uint8_t>(std::lround(255.0f * (1.0f - open[i])));
+  return coverage;
 }
 
 }  // namespace zv

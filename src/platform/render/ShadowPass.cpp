@@ -50,8 +50,13 @@ glm::mat4 ShadowPass::LightViewProjection(glm::vec3 direction, glm::vec3 center,
 
 InstanceBatch::Selection ShadowPass::Casters(const InstanceBatch& batch,
                                              const glm::mat4& lightViewProjection,
-                                             glm::vec2 bend) const {
-  return batch.Select(lightViewProjection, bend, true);
+                                             glm::vec3 direction, float radius, glm::vec2 bend,
+                                             const glm::mat4& viewProjection) {
+  // A texel is dark where its centre lies inside a caster, and it darkens the points up to a
+  // texel's diagonal from that centre: two texels of slack cover them.
+  const float texel = 2.0f * radius / static_cast<float>(kMapSize);
+  const InstanceBatch::ShadowReach reach{direction, DepthRange(radius), 2.0f * texel};
+  return batch.SelectCasters(lightViewProjection, bend, viewProjection, reach);
 }
 
 bool ShadowPass::Stale(const InstanceBatch& batch, const InstanceBatch::Selection& casters,

@@ -32,10 +32,13 @@ class ShadowPass {
   /// The depth range of that view, in metres.
   static float DepthRange(float radius) { return 4.0f * radius; }
 
-  /// The casters among `batch`'s copies for the light `lightViewProjection` and the world
-  /// bent by `bend`.
-  InstanceBatch::Selection Casters(const InstanceBatch& batch, const glm::mat4& lightViewProjection,
-                                   glm::vec2 bend) const;
+  /// The casters among `batch`'s copies for the light travelling along `direction` over the
+  /// cube of half-size `radius` (seen through `lightViewProjection`) and the world bent by
+  /// `bend`: those whose shadow can fall where `viewProjection` sees.
+  static InstanceBatch::Selection Casters(const InstanceBatch& batch,
+                                          const glm::mat4& lightViewProjection, glm::vec3 direction,
+                                          float radius, glm::vec2 bend,
+                                          const glm::mat4& viewProjection);
   /// Whether the map needs drawing for these casters: false when it already holds them.
   /// Draw then draws what this call looked at.
   bool Stale(const InstanceBatch& batch, const InstanceBatch::Selection& casters,

@@ -477,7 +477,7 @@ void UiRenderer::UseOwnState() {
 
 void UiRenderer::Execute() {
   if (m_commands.empty()) return;
-  // Making line textures (outlines drawn on the GPU) may have changed the state meanwhile.
+  // Interface models and new line textures change the GL state meanwhile.
   UseOwnState();
   m_vertices.Upload(m_batch);
   int textured = -1;
