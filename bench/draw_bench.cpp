@@ -6,12 +6,13 @@
 //   - a whole session of a returning player from its first frame to the menu after its last run:
 //     the menu, runs, result screens, payouts and the menu again.
 // Each gives the median and 99th percentile frame times, the game's median frame as a multiple of
-// the bare one, and the peak memory of the process; the first gives the time to the first drawn
+// the bare one, and the peak memory while it ran; the first gives the time to the first drawn
 // frame. The idle menu of the real game binary, paced as a player sees it, gives the processor
 // cores it keeps busy. Runs in an X window when DISPLAY is set (Xvfb in CI), else with SDL's
 // offscreen driver.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,7 +51,19 @@ double Milliseconds(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
+/// Starts the peak over: the benchmarks run in one process, and each reports its own peak.
+/// The freed heap of those before goes back to the system first.
+void ResetPeak() {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 double PeakMegabytes() {
+  // The peak since the last reset where the system keeps one, else the process's whole.
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;  // in kB
+  }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
@@ -91,6 +104,7 @@ class DrawnGame {
  public:
   DrawnGame(benchmark::State& state, const std::function<void(const fs::path&)>& seed) {
     UseDisplayOrOffscreen();
+    ResetPeak();
     m_dir = fs::temp_directory_path() / ("zorvane-draw-bench-" + std::to_string(::getpid()));
     fs::remove_all(m_dir);
     if (seed) seed(m_dir);

@@ -43,13 +43,14 @@ const LineTextures::Texture& LineTextures::GlyphsOf(const std::string& line, int
     Texture made;
     const TextBitmap bitmap = m_fonts.Render(line, pixelSize, bold);
     if (bitmap.width > 0 && bitmap.height > 0) {
-      made.texture =
-          MakeTexture(GL_RGBA8, GL_RGBA, {bitmap.width, bitmap.height}, bitmap.rgba.data());
-      made.width = bitmap.width;
-      made.height = bitmap.height;
+      // The glyphs are white: their coverage alone is kept, in one channel.
       made.coverage.resize(static_cast<std::size_t>(bitmap.width * bitmap.height));
       for (std::size_t i = 0; i < made.coverage.size(); ++i)
         made.coverage[i] = bitmap.rgba[i * 4 + 3];
+      made.texture =
+          MakeTexture(GL_R8, GL_RED, {bitmap.width, bitmap.height}, made.coverage.data());
+      made.width = bitmap.width;
+      made.height = bitmap.height;
     }
     it = m_glyphs.emplace(key, made).first;
   }

@@ -13,11 +13,11 @@
 namespace zv {
 
 /// The interface's line textures: each line's glyphs rendered once per pixel size and weight
-/// (white, their coverage in alpha), and for an outlined line its outline baked once into a
-/// one-channel texture (OutlineBaker, from the glyphs' coverage kept beside their texture) per
-/// outline width, opacity and, for a line drawn texel on pixel, place of its texels between
-/// the screen's pixels. What has not been used for
-/// kKeepFrames frames is released. Needs a current GL context for its whole life.
+/// (their coverage in a one-channel texture, as the glyphs are white), and for an outlined line its
+/// outline baked once into a one-channel texture (OutlineBaker, from the glyphs' coverage kept
+/// beside their texture) per outline width, opacity and, for a line drawn texel on pixel, place of
+/// its texels between the screen's pixels. What has not been used for kKeepFrames frames is
+/// released. Needs a current GL context for its whole life.
 class LineTextures {
  public:
   /// Frames a texture is kept without being used.

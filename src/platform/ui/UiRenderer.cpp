@@ -46,9 +46,9 @@ void main() {
 }
 )";
 
-// vRead.x: 0 for a texture whose alpha is the coverage, 1 for an outline (one channel). An
-// outline baked at the pixel centres (vRead.yz, LineTextures::Texture::phase, not negative) is
-// read texel for pixel.
+// vRead.x: 0 for a texture with its colours, 1 for a one-channel coverage (a line's glyphs or
+// its outline) of the vertex colour. An outline baked at the pixel centres (vRead.yz,
+// LineTextures::Texture::phase, not negative) is read texel for pixel.
 constexpr const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -74,6 +74,9 @@ void main() {
   fragColor = vec4(vColor.rgb, vColor.a * cover);
 }
 )";
+
+/// How a line's glyphs are read: their one-channel coverage, between texels.
+constexpr glm::vec3 kCoverage{1.0f, -1.0f, -1.0f};
 
 constexpr int kArcSteps = 6;
 /// A text in the world (on a sign) is drawn this part of its object's height tall, and only
@@ -311,7 +314,7 @@ void UiRenderer::DrawWorldLabels(Scene& scene) {
                                   {c.x + half.x, c.y + half.y},
                                   {c.x + half.x, c.y - half.y},
                                   {c.x - half.x, c.y - half.y}};
-    DrawTextured(cached->texture, corners, text->color);
+    DrawTextured(cached->texture, corners, text->color, kCoverage);
   }
 }
 
@@ -398,7 +401,7 @@ void UiRenderer::DrawText(const Text& text, const Canvas& canvas) {
         }
       }
       quad(0.0f, corners);
-      DrawTextured(glyphs->texture, corners, color);
+      DrawTextured(glyphs->texture, corners, color, kCoverage);
     }
     top -= lineHeight;
   }
