@@ -194,8 +194,10 @@ void Application::PumpWindow() {
 void Application::DrawFrame() {
   const glm::ivec2 size = m_window->drawableSize();
   m_window->BeginFrame();
-  m_renderer->DrawScene(*m_scene, size);
-  m_ui->Draw(*m_scene, size);
+  // The interface is laid out first: what it covers opaquely the scene need not shade.
+  m_ui->Prepare(*m_scene, size);
+  m_renderer->DrawScene(*m_scene, size, [this] { m_ui->MaskOpaque(); });
+  m_ui->DrawPrepared();
   m_window->EndFrame();
 }
 

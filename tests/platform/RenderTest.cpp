@@ -217,6 +217,49 @@ TEST_F(RenderGl, CanvasImagesFillAndGroupAlpha) {
   EXPECT_FALSE(IsRed(Pixel(DrawScene(), 32, 48)));
 }
 
+TEST_F(RenderGl, AnOpaquePanelSparesTheSceneBehindItAndChangesNoPixel) {
+  AddCamera();
+  Object& wall = m_scene.CreateObject("Wall");
+  wall.transform().SetPosition({0, 0, 6});
+  auto& renderer = wall.AddComponent<MeshRenderer>();
+  renderer.size = {20, 20, 1};
+  renderer.material = std::make_shared<Material>();
+  renderer.material->SetColor("_Color", {0, 1, 0, 1});
+  Object& canvasObject = m_scene.CreateObject("Canvas");
+  canvasObject.AddComponent<Canvas>();
+  const auto addPanel = [&](Object& parent, glm::vec2 from, glm::vec2 to, glm::vec4 color) {
+    Object& o = m_scene.CreateObject("Panel", &parent);
+    auto& rect = o.AddComponent<RectTransform>();
+    rect.anchorMin = from;
+    rect.anchorMax = to;
+    rect.sizeDelta = {0, 0};
+    o.AddComponent<Image>().color = color;
+    return &rect;
+  };
+  // An opaque panel on the left half, cut by a viewport to the lower half of the screen; a
+  // see-through one over the right half.
+  RectTransform* viewport = addPanel(canvasObject, {0, 0}, {1, 0.5f}, {0, 0, 0, 0});
+  viewport->clipsChildren = true;
+  addPanel(viewport->object(), {0, 0}, {0.5f, 2}, {1, 0, 0, 1});
+  addPanel(canvasObject, {0.5f, 0}, {1, 1}, {0, 0, 1, 0.5f});
+  m_scene.RunStarts();
+  const std::vector<std::uint8_t> plain = DrawScene();
+
+  m_ui->Prepare(m_scene, kSize);
+  m_renderer->DrawScene(m_scene, kSize, [&] { m_ui->MaskOpaque(); });
+  const std::vector<std::uint8_t> scene = GlRenderer::ReadPixels(kSize);
+  m_ui->DrawPrepared();
+  const std::vector<std::uint8_t> masked = GlRenderer::ReadPixels(kSize);
+
+  const auto green = [](glm::ivec4 c) { return c.g > 120 && c.r < 60; };
+  EXPECT_FALSE(green(Pixel(scene, 10, 80)))
+      << "under the opaque panel: " << Show(Pixel(scene, 10, 80));
+  EXPECT_TRUE(green(Pixel(scene, 10, 20))) << "above the viewport: " << Show(Pixel(scene, 10, 20));
+  EXPECT_TRUE(green(Pixel(scene, 54, 80))) << "under the see-through panel";
+  EXPECT_TRUE(IsRed(Pixel(masked, 10, 80)));
+  EXPECT_TRUE(masked == plain) << "the mask changes no pixel of the picture";
+}
+
 TEST_F(RenderGl, AButtonShowsWhenItIsHeldOrCannotBeUsed) {
   AddCamera();
   Object& canvasObject = m_scene.CreateObject("Canvas");

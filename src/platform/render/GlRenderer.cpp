@@ -242,11 +242,16 @@ void GlRenderer::ApplyTextureFiltering() {
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::max(most, 1.0f));
 }
 
-void GlRenderer::DrawScene(Scene& scene, glm::ivec2 size) {
+void GlRenderer::DrawScene(Scene& scene, glm::ivec2 size,
+                           const std::function<void()>& maskCovered) {
   // What the last frame asked for stays on the GPU; the rest goes.
   m_meshes->EndFrame();
   const auto [top, bottom] = SkyColors(scene);
   Begin(size, top, bottom);
+  if (maskCovered) {
+    maskCovered();
+    glViewport(0, 0, size.x, size.y);
+  }
   RefreshSettings();
   Camera* camera = Camera::Main(scene);
   if (!camera || size.x <= 0 || size.y <= 0) {

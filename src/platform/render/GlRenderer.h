@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -49,8 +50,10 @@ class GlRenderer {
   /// False when the shaders did not build (logged); drawing is then a no-op.
   bool valid() const;
 
-  /// Draws the whole scene into a viewport of `size` pixels.
-  void DrawScene(Scene& scene, glm::ivec2 size);
+  /// Draws the whole scene into a viewport of `size` pixels. `maskCovered`, when given, marks in
+  /// the depth buffer, right after it is cleared, the pixels that will be covered whatever the
+  /// scene shows there (an opaque interface): the scene is not shaded there.
+  void DrawScene(Scene& scene, glm::ivec2 size, const std::function<void()>& maskCovered = {});
 
   // The steps of DrawScene, for tests and tools.
   /// Clears colour and depth; the next Flush fills what its opaque meshes leave uncovered with

@@ -34,6 +34,7 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec3 aRead;
 uniform vec2 uScreen;
 uniform float uScale;
+uniform float uDepth;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vRead;
@@ -42,7 +43,7 @@ void main() {
   vColor = aColor;
   vRead = aRead;
   // Canvas space: reference pixels from the bottom left, y up.
-  gl_Position = vec4(aPosition * uScale / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(aPosition * uScale / uScreen * 2.0 - 1.0, uDepth, 1.0);
 }
 )";
 
@@ -165,7 +166,15 @@ UiRenderer::UiRenderer(TextRasterizer& fonts)
 UiRenderer::~UiRenderer() = default;
 
 void UiRenderer::Draw(Scene& scene, glm::ivec2 size) {
-  if (!m_shader->valid() || size.x <= 0 || size.y <= 0) return;
+  Prepare(scene, size);
+  DrawPrepared();
+}
+
+void UiRenderer::Prepare(Scene& scene, glm::ivec2 size) {
+  m_batch.clear();
+  m_commands.clear();
+  m_prepared = m_shader->valid() && size.x > 0 && size.y > 0;
+  if (!m_prepared) return;
   // Texture filtering is fixed when a line's texture is made: new settings make them anew.
   if (const std::uint64_t change = QualitySettings::Current().changeCount();
       change != m_settingsChange) {
@@ -183,14 +192,56 @@ void UiRenderer::Draw(Scene& scene, glm::ivec2 size) {
   std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
   });
-  m_batch.clear();
-  m_commands.clear();
   m_scale = 1.0f;
   DrawWorldLabels(scene);
   for (const Canvas* canvas : roots) {
     m_scale = canvas->scaleFactor();
     DrawTree(canvas->object(), *canvas);
   }
+}
+
+bool UiRenderer::Opaque(const Command& command) const {
+  if (command.model || command.texture != 0) return false;
+  for (std::size_t v = command.first; v < command.first + command.count; ++v) {
+    if (m_batch[v * kFloatsPerVertex + 7] < 1.0f) return false;  // the vertex colour's alpha
+  }
+  return true;
+}
+
+void UiRenderer::MaskOpaque() {
+  if (!m_prepared || m_commands.empty()) return;
+  UseOwnState();
+  m_vertices.Upload(m_batch);
+  // The same vertices through the same program cover the same pixels as the drawing will.
+  glDisable(GL_BLEND);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_TRUE);
+  m_shader->Set("uTextured", 0);
+  m_shader->Set("uDepth", -1.0f);
+  for (const Command& command : m_commands) {
+    if (!Opaque(command)) continue;
+    const glm::ivec4& clip = command.clip;
+    if (clip.x < 0 && clip.z < 0) {
+      glDisable(GL_SCISSOR_TEST);
+    } else {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(clip.x, clip.y, std::max(0, clip.z - clip.x), std::max(0, clip.w - clip.y));
+    }
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(command.first),
+                 static_cast<GLsizei>(command.count));
+  }
+  m_shader->Set("uDepth", 0.0f);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glBindVertexArray(0);
+}
+
+void UiRenderer::DrawPrepared() {
+  if (!m_prepared) return;
+  m_prepared = false;
   Execute();
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);

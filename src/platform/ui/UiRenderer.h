@@ -34,7 +34,17 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
+  /// Draws the interface of `scene` over a picture of `size` pixels: Prepare, then
+  /// DrawPrepared.
   void Draw(Scene& scene, glm::ivec2 size);
+  /// Lays out the frame's interface and queues its drawing (making any line textures it needs).
+  void Prepare(Scene& scene, glm::ivec2 size);
+  /// Marks, in the depth buffer alone, the pixels that the prepared interface covers with an
+  /// opaque colour, at the near plane: what a 3D pass draws after it is not shaded there, and
+  /// the interface covers it anyway. Leaves the GL state as the interface uses it.
+  void MaskOpaque();
+  /// Draws the prepared interface.
+  void DrawPrepared();
   /// The 3D renderer that draws the models hanging under interface elements (objects without a
   /// RectTransform); without one they are not drawn.
   void SetModelRenderer(GlRenderer* models) { m_models = models; }
@@ -85,6 +95,8 @@ class UiRenderer {
   glm::ivec4 CurrentClip() const;
   /// Uploads the frame's vertices once and runs its commands in order.
   void Execute();
+  /// Whether the command is a solid fill in an opaque colour.
+  bool Opaque(const Command& command) const;
   /// The interface's GL state: its viewport, blending, program, vertex array and texture unit.
   void UseOwnState();
 
@@ -99,6 +111,7 @@ class UiRenderer {
   std::vector<float> m_batch;       // kFloatsPerVertex floats a vertex
   std::vector<Command> m_commands;
   std::uint64_t m_settingsChange = 0;
+  bool m_prepared = false;  // the queued frame waits for DrawPrepared
   LineTextures m_lines;
 };
 
