@@ -39,8 +39,10 @@ layout(location = 9) in vec4 aColor;
 constexpr const char* kLitVertex = R"(
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
-out vec3 vNormal;
-out vec4 vColor;
+// Every face is flat: its normal and its copy's colour are the same at its three corners, so
+// they are passed on as they are rather than interpolated across it.
+flat out vec3 vNormal;
+flat out vec4 vColor;
 out vec3 vWorld;
 out vec4 vLight;
 void main() {
@@ -54,8 +56,8 @@ void main() {
 )";
 
 constexpr const char* kLitFragment = R"(
-in vec3 vNormal;
-in vec4 vColor;
+flat in vec3 vNormal;
+flat in vec4 vColor;
 in vec3 vWorld;
 in vec4 vLight;
 uniform vec3 uLightDir;
