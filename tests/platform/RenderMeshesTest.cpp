@@ -183,6 +183,28 @@ TEST_F(RenderMeshesGl, ASelectionKeepsWhatTheBentViewCanSee) {
   EXPECT_NE(batch.Digest(flat), batch.Digest(lifted));
 }
 
+TEST_F(RenderMeshesGl, MirroredCopiesOfASolidRunApartAndAreNotSolid) {
+  MeshLibrary library;
+  InstanceBatch batch;
+  const MeshBuffer& box = library.Primitive(MeshLibrary::Shape::Box, glm::vec3(1.0f));
+  const MeshBuffer& open =
+      library.Triangles(PrimitiveMeshes::FromIndexed({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2}));
+  const glm::mat4 ahead = glm::translate(glm::mat4(1.0f), {0, 0, -10});
+  batch.Add(box, ahead, glm::vec4(1.0f));
+  batch.Add(box, glm::scale(ahead, {-1, 1, 1}), glm::vec4(1.0f));
+  batch.Add(box, glm::scale(ahead, {2, 1, 1}), glm::vec4(1.0f));
+  batch.Add(open, ahead, glm::vec4(1.0f));
+  const glm::mat4 view = glm::perspective(glm::radians(60.0f), 1.0f, 0.1f, 100.0f);
+
+  const InstanceBatch::Selection s = batch.Select(view, glm::vec2(0.0f));
+  ASSERT_EQ(s.runs.size(), 3u);
+  EXPECT_EQ(s.order, (std::vector<std::uint32_t>{0, 2, 1, 3}));
+  EXPECT_TRUE(s.runs[0].solid) << "the box, placed plainly or stretched";
+  EXPECT_EQ(s.runs[0].count, 2u);
+  EXPECT_FALSE(s.runs[1].solid) << "the mirrored box is wound the other way";
+  EXPECT_FALSE(s.runs[2].solid) << "a lone triangle bounds nothing";
+}
+
 TEST_F(RenderMeshesGl, CastersAreThoseWhoseShadowCanFallInTheView) {
   MeshLibrary library;
   InstanceBatch batch;

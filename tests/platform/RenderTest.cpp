@@ -59,8 +59,12 @@ TEST(RenderPrimitiveMeshes, ClosedOutwardShapesOfTheirSize) {
     for (std::size_t i = 0; i < c.mesh.positions.size(); i += 3) {
       const glm::vec3 centroid =
           (c.mesh.positions[i] + c.mesh.positions[i + 1] + c.mesh.positions[i + 2]) / 3.0f;
-      // Convex and centred: every face looks away from the centre.
+      // Convex and centred: every face looks away from the centre, and is wound
+      // counter-clockwise seen from there (shadows leave out the faces turned from the sun).
       EXPECT_GT(glm::dot(c.mesh.normals[i], centroid), 0.0f) << "triangle " << i / 3;
+      const glm::vec3 turn = glm::cross(c.mesh.positions[i + 1] - c.mesh.positions[i],
+                                        c.mesh.positions[i + 2] - c.mesh.positions[i]);
+      EXPECT_GT(glm::dot(turn, c.mesh.normals[i]), 0.0f) << "triangle " << i / 3;
       EXPECT_NEAR(glm::length(c.mesh.normals[i]), 1.0f, 1e-4f);
     }
     for (const glm::vec3& p : c.mesh.positions) {

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
+#include <map>
+#include <utility>
 
 #include "platform/render/Gl.h"
 #include "platform/render/MeshBuffer.h"
@@ -72,13 +73,14 @@ void InstanceBatch::Add(const MeshBuffer& mesh, const glm::mat4& model, glm::vec
   const glm::vec3 c(model * glm::vec4(centre, 1.0f));
   glm::vec3 e(0.0f);
   for (int col = 0; col < 3; ++col) e += glm::abs(glm::vec3(model[col])) * half[col];
-  m_items.push_back({&mesh, model, color, c - e, c + e, castsShadow});
+  const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+  m_items.push_back({&mesh, model, color, c - e, c + e, castsShadow, mirrored});
 }
 
 template <typename Keep>
 InstanceBatch::Selection InstanceBatch::Pick(glm::vec2 bend, Keep keep) const {
   Selection s;
-  std::unordered_map<const MeshBuffer*, std::size_t> runOf;
+  std::map<std::pair<const MeshBuffer*, bool>, std::size_t> runOf;
   std::vector<std::uint32_t> runIndex;
   runIndex.reserve(m_items.size());
   std::vector<std::uint32_t> picked;
@@ -91,8 +93,8 @@ InstanceBatch::Selection InstanceBatch::Pick(glm::vec2 bend, Keep keep) const {
     const glm::vec3 lo(item.lo.x, item.lo.y + std::min(nearMove, farMove), item.lo.z);
     const glm::vec3 hi(item.hi.x, item.hi.y + std::max(nearMove, farMove), item.hi.z);
     if (!keep(item, lo, hi)) continue;
-    const auto [it, added] = runOf.emplace(item.mesh, s.runs.size());
-    if (added) s.runs.push_back({item.mesh, 0, 0});
+    const auto [it, added] = runOf.emplace(std::pair(item.mesh, item.mirrored), s.runs.size());
+    if (added) s.runs.push_back({item.mesh, 0, 0, item.mesh->solid() && !item.mirrored});
     ++s.runs[it->second].count;
     s.triangles += item.mesh->triangleCount();
     picked.push_back(i);
@@ -164,9 +166,17 @@ void InstanceBatch::Upload(std::initializer_list<Selection*> selections) {
                m_upload.data(), GL_STREAM_DRAW);
 }
 
-void InstanceBatch::Draw(const Selection& selection) const {
-  for (const Selection::Run& run : selection.runs)
+void InstanceBatch::Draw(const Selection& selection, bool cullHidden) const {
+  glCullFace(GL_BACK);
+  for (const Selection::Run& run : selection.runs) {
+    if (cullHidden && run.solid) {
+      glEnable(GL_CULL_FACE);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
     run.mesh->DrawInstances(m_buffer, run.first, run.count);
+  }
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
 }
 

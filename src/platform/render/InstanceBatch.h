@@ -17,12 +17,14 @@ class MeshBuffer;
 class InstanceBatch {
  public:
   /// The copies that one pass draws, grouped by mesh in the order each mesh was first queued
-  /// (copies keep their queued order within a group).
+  /// (copies keep their queued order within a group; mirrored copies group apart).
   struct Selection {
     struct Run {
       const MeshBuffer* mesh = nullptr;
       std::size_t first = 0;  ///< where its copies start in the uploaded instance data
       std::size_t count = 0;
+      /// Copies of a solid mesh, none mirrored: their faces turned away are hidden by the rest.
+      bool solid = false;
     };
     std::vector<std::uint32_t> order;  ///< the copies' queue indices, run after run
     std::vector<Run> runs;
@@ -64,8 +66,9 @@ class InstanceBatch {
   /// Uploads the placements of these selections into the one instance buffer (null ones are
   /// skipped) and sets their runs' places in it.
   void Upload(std::initializer_list<Selection*> selections);
-  /// Draws an uploaded selection with the program in use.
-  void Draw(const Selection& selection) const;
+  /// Draws an uploaded selection with the program in use; with `cullHidden`, a solid run's
+  /// faces turned away from the view are not drawn (for a view without a mirror).
+  void Draw(const Selection& selection, bool cullHidden = false) const;
 
  private:
   struct Item {
@@ -75,6 +78,7 @@ class InstanceBatch {
     glm::vec3 lo;  // the world box around the placed mesh, before the bend
     glm::vec3 hi;
     bool castsShadow;
+    bool mirrored;  // the placement turns the mesh inside out, and its winding with it
   };
 
   /// The copies whose bent box `keep(item, lo, hi)` accepts, grouped into runs.

@@ -41,7 +41,8 @@ std::uint64_t NextId() {
 
 }  // namespace
 
-MeshBuffer::MeshBuffer(TriangleMesh triangles) : m_id(NextId()), m_triangles(std::move(triangles)) {
+MeshBuffer::MeshBuffer(TriangleMesh triangles, bool solid)
+    : m_id(NextId()), m_triangles(std::move(triangles)), m_solid(solid) {
   std::vector<float> vertices;
   std::vector<std::uint32_t> indices;
   std::unordered_map<VertexBits, std::uint32_t, VertexHash> seen;

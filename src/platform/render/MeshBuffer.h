@@ -19,7 +19,8 @@ class MeshBuffer {
   /// matrix (3 columns) and the colour.
   static constexpr std::size_t kInstanceFloats = 16 + 9 + 4;
 
-  explicit MeshBuffer(TriangleMesh triangles);
+  /// `solid`: the triangles bound a solid, each wound counter-clockwise seen from outside.
+  explicit MeshBuffer(TriangleMesh triangles, bool solid = false);
   ~MeshBuffer();
   MeshBuffer(const MeshBuffer&) = delete;
   MeshBuffer& operator=(const MeshBuffer&) = delete;
@@ -35,6 +36,9 @@ class MeshBuffer {
   const TriangleMesh& triangles() const { return m_triangles; }
   std::size_t triangleCount() const { return m_triangles.triangleCount(); }
   std::size_t vertexCount() const { return m_vertexCount; }
+  /// Whether it bounds a solid wound outwards: from outside, only faces turned towards the
+  /// viewer can be seen.
+  bool solid() const { return m_solid; }
   /// The object-local box around every vertex (both zero for an empty mesh).
   glm::vec3 boundsMin() const { return m_min; }
   glm::vec3 boundsMax() const { return m_max; }
@@ -45,6 +49,7 @@ class MeshBuffer {
   std::size_t m_vertexCount = 0;
   std::size_t m_indexCount = 0;
   bool m_wideIndices = false;
+  bool m_solid = false;
   glm::vec3 m_min{0.0f};
   glm::vec3 m_max{0.0f};
   unsigned m_vao = 0;

@@ -61,7 +61,8 @@ const MeshBuffer& MeshLibrary::Primitive(Shape shape, glm::vec3 p) {
       break;
   }
   Entry& entry = m_primitives[key];
-  entry.mesh = std::make_unique<MeshBuffer>(std::move(mesh));
+  // The primitives are closed and wound outwards.
+  entry.mesh = std::make_unique<MeshBuffer>(std::move(mesh), true);
   return Use(entry);
 }
 
@@ -104,7 +105,8 @@ std::span<const MeshBuffer* const> MeshLibrary::CutForBend(const MeshBuffer& mes
     }
     Chunks chunks;
     for (auto& [index, triangles] : byChunk) {
-      chunks.meshes.push_back(std::make_unique<MeshBuffer>(std::move(triangles)));
+      // Cutting keeps each triangle's winding: the chunks of a solid bound it together.
+      chunks.meshes.push_back(std::make_unique<MeshBuffer>(std::move(triangles), mesh.solid()));
       chunks.view.push_back(chunks.meshes.back().get());
     }
     it = m_cuts.emplace(std::move(key), std::move(chunks)).first;

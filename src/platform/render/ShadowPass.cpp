@@ -122,7 +122,8 @@ bool ShadowPass::Draw(const InstanceBatch& batch, const InstanceBatch::Selection
   m_depth->Use();
   m_depth->Set("uLightViewProjection", lightViewProjection);
   m_depth->Set("uBend", bend);
-  batch.Draw(casters);
+  // Seen from the sun, a solid's faces turned away lie behind its own: they set no depth.
+  batch.Draw(casters, true);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
