@@ -153,6 +153,16 @@ std::vector<glm::vec2> Icon(const std::string& picture, const Rect& r) {
   return pts;
 }
 
+/// Cuts the drawing to a clip box (x0, y0, x1, y1), or not at all for the box of no clip.
+void Scissor(const glm::ivec4& clip) {
+  if (clip.x < 0 && clip.z < 0) {
+    glDisable(GL_SCISSOR_TEST);
+  } else {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(clip.x, clip.y, std::max(0, clip.z - clip.x), std::max(0, clip.w - clip.y));
+  }
+}
+
 }  // namespace
 
 UiRenderer::UiRenderer(TextRasterizer& fonts)
@@ -198,6 +208,9 @@ void UiRenderer::Prepare(Scene& scene, glm::ivec2 size) {
     m_scale = canvas->scaleFactor();
     DrawTree(canvas->object(), *canvas);
   }
+  // Once a frame: the mask and the drawing read the same vertices.
+  if (!m_batch.empty()) m_vertices.Upload(m_batch);
+  glBindVertexArray(0);
 }
 
 bool UiRenderer::Opaque(const Command& command) const {
@@ -211,7 +224,6 @@ bool UiRenderer::Opaque(const Command& command) const {
 void UiRenderer::MaskOpaque() {
   if (!m_prepared || m_commands.empty()) return;
   UseOwnState();
-  m_vertices.Upload(m_batch);
   // The same vertices through the same program cover the same pixels as the drawing will.
   glDisable(GL_BLEND);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -222,13 +234,7 @@ void UiRenderer::MaskOpaque() {
   m_shader->Set("uDepth", -1.0f);
   for (const Command& command : m_commands) {
     if (!Opaque(command)) continue;
-    const glm::ivec4& clip = command.clip;
-    if (clip.x < 0 && clip.z < 0) {
-      glDisable(GL_SCISSOR_TEST);
-    } else {
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(clip.x, clip.y, std::max(0, clip.z - clip.x), std::max(0, clip.w - clip.y));
-    }
+    Scissor(command.clip);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(command.first),
                  static_cast<GLsizei>(command.count));
   }
@@ -533,18 +539,12 @@ void UiRenderer::Execute() {
   if (m_commands.empty()) return;
   // Interface models and new line textures change the GL state meanwhile.
   UseOwnState();
-  m_vertices.Upload(m_batch);
   int textured = -1;
   glm::ivec4 scissor(-2);
   const auto setClip = [&](const glm::ivec4& clip) {
     if (clip == scissor) return;
     scissor = clip;
-    if (clip.x < 0 && clip.z < 0) {
-      glDisable(GL_SCISSOR_TEST);
-    } else {
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(clip.x, clip.y, std::max(0, clip.z - clip.x), std::max(0, clip.w - clip.y));
-    }
+    Scissor(clip);
   };
   for (const Command& command : m_commands) {
     setClip(command.clip);

@@ -93,7 +93,7 @@ class UiRenderer {
   /// matches, else a new one.
   Command& Batch(unsigned texture, std::size_t vertices);
   glm::ivec4 CurrentClip() const;
-  /// Uploads the frame's vertices once and runs its commands in order.
+  /// Runs the frame's commands in order, over the vertices Prepare uploaded.
   void Execute();
   /// Whether the command is a solid fill in an opaque colour.
   bool Opaque(const Command& command) const;
