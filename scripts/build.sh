@@ -19,6 +19,8 @@ case "$kind" in
   web) dir="$root/build/web" ;;
   *) echo "build.sh: unknown configuration '$kind' (release, asan, fuzz or web)" >&2; exit 2 ;;
 esac
+# shellcheck source=cache.sh
+source "$root/scripts/cache.sh"
 if [ "$kind" = web ]; then
   # shellcheck source=web/env.sh
   source "$root/scripts/web/env.sh"
@@ -31,6 +33,13 @@ if [ "$kind" = web ]; then
   echo "$dir"
   exit 0
 fi
-cmake -S "$root" -B "$dir" "${flags[@]}" >&2
+# One configure per build directory and set of options: a later call only builds (CMake re-runs
+# itself when a list file changes). New options, or another generator, configure it afresh.
+options=("${zorvane_generator[@]}" "${zorvane_launcher[@]}" "${flags[@]}")
+if [ ! -f "$dir/CMakeCache.txt" ] || [ "$(cat "$dir/.zorvane-options" 2>/dev/null)" != "${options[*]}" ]; then
+  rm -rf "$dir"
+  cmake -S "$root" -B "$dir" "${options[@]}" >&2
+  echo "${options[*]}" >"$dir/.zorvane-options"
+fi
 cmake --build "$dir" -j"$jobs" ${target:+--target "$target"} >&2
 echo "$dir"
