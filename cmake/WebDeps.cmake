@@ -1,9 +1,9 @@
 # The web build's libraries, as the same targets the desktop build gets from Debian's packages.
-# scripts/web/deps.sh builds them with emscripten into ZORVANE_WEB_DEPS; header-only libraries
-# come from Debian's -dev packages through its folder of links.
-set(ZORVANE_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
-    "Where scripts/web/deps.sh installed the web build's libraries")
-if(NOT EXISTS "${ZORVANE_WEB_DEPS}/.built-headers")
+# scripts/web/deps.sh builds them with emscripten into a prefix in the user's cache and prints it
+# (ZORVANE_WEB_DEPS); header-only libraries come from Debian's -dev packages through its folder
+# of links.
+set(ZORVANE_WEB_DEPS "" CACHE PATH "Where scripts/web/deps.sh installed the web build's libraries")
+if(NOT EXISTS "${ZORVANE_WEB_DEPS}/header-only")
   message(FATAL_ERROR "The web libraries are not built in ${ZORVANE_WEB_DEPS}: run scripts/web/deps.sh "
                       "(scripts/build.sh web does it)")
 endif()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzzers (scripts/build.sh fuzz) and runs each for SECONDS (default 20) from its
-# seeds in tests/fuzz/corpus/, or only the fuzzers named:
+# Builds the fuzzers (scripts/build.sh fuzz: those of the sanitizer build) and runs each for
+# SECONDS (default 20) from its seeds in tests/fuzz/corpus/, or only the fuzzers named:
 #   scripts/fuzz.sh [--runs N] [--fork JOBS] [SECONDS] [FuzzRemoteSettings FuzzStoreValues FuzzContent FuzzScriptLines]
 # --runs N: each fuzzer runs until N inputs have been executed (SECONDS, if given, still caps it).
 # --fork JOBS: each fuzzer runs in JOBS worker processes at once (libFuzzer's -fork), sharing
@@ -42,12 +42,15 @@ corpus_of() {
 }
 for t in "${targets[@]}"; do corpus_of "$t" >/dev/null; done
 dir="$("$root/scripts/build.sh" fuzz)"
-findings="$dir/findings"
+# Findings and the corpora grown by the runs live beside the build, so that configuring the
+# build afresh keeps them.
+out="$root/build/fuzz"
+findings="$out/findings"
 mkdir -p "$findings"
 for t in "${targets[@]}"; do
   seeds="$root/tests/fuzz/corpus/$(corpus_of "$t")"
   # New inputs the run finds go to a corpus of the build's own; the seeds stay as committed.
-  work="$dir/corpus/$t"
+  work="$out/corpus/$t"
   mkdir -p "$work"
   limits=(-max_total_time="$seconds")
   [ -z "$runs" ] || limits+=(-runs="$runs")
@@ -60,13 +63,13 @@ for t in "${targets[@]}"; do
   # every input that allocates more than it frees, which would only feed that pass).
   ASAN_OPTIONS=detect_leaks=0 "$dir/$t" "${limits[@]}" -detect_leaks=0 -max_len=262144 -timeout=10 \
     -rss_limit_mb=2048 -artifact_prefix="$findings/$t-" -print_final_stats=1 "$work" "$seeds" \
-    > "$dir/$t.log" 2>&1 || { tail -40 "$dir/$t.log" >&2; echo "fuzz.sh: $t found a failure" >&2; exit 1; }
+    > "$out/$t.log" 2>&1 || { tail -40 "$out/$t.log" >&2; echo "fuzz.sh: $t found a failure" >&2; exit 1; }
   end=$(date +%s.%N)
   if [ -n "$fork" ]; then
     # The workers' sum, from the last progress line of the fork's parent.
-    executed=$(grep -E '^#[0-9]+: ' "$dir/$t.log" | tail -1 | sed -E 's/^#([0-9]+):.*/\1/')
+    executed=$(grep -E '^#[0-9]+: ' "$out/$t.log" | tail -1 | sed -E 's/^#([0-9]+):.*/\1/')
   else
-    executed=$(grep -E '^stat::number_of_executed_units' "$dir/$t.log" | awk '{print $2}')
+    executed=$(grep -E '^stat::number_of_executed_units' "$out/$t.log" | awk '{print $2}')
   fi
   awk -v t="$t" -v n="${executed:-0}" -v s="$start" -v e="$end" 'BEGIN {
     d = e - s; printf "%s: %d executions in %.0f s (%.0f a second), no failure\n", t, n, d, (d > 0 ? n / d : 0)

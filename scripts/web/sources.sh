@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fetches the Debian sources of the libraries the web build compiles itself, into DIR/src, through
 # a private apt configuration: the machine's own sources and lists stay untouched.
-# Usage: sources.sh DIR
+# Usage: sources.sh DIR SOURCE[=VERSION]...   (a version not in the lists: the lists' newest)
 set -euo pipefail
 dir="$1"
 apt_dir="$dir/apt"
@@ -47,4 +47,12 @@ apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourcePar
           -o APT::Sandbox::User=root -qq)
 apt-get "${apt_opts[@]}" update
 cd "$dir/src"
-apt-get "${apt_opts[@]}" source --only-source "${@:2}" 2>&1 | grep -v '^\(NOTICE\|W: \|gpgv\|dpkg-source: info\)' || true
+quiet() { grep -v '^\(NOTICE\|W: \|gpgv\|dpkg-source: info\)' || true; }
+for wanted in "${@:2}"; do
+  name="${wanted%%=*}"
+  if ! apt-get "${apt_opts[@]}" source --only-source "$wanted" 2>&1 | quiet ||
+     [ -z "$(find . -maxdepth 1 -type d -name "$name-[0-9]*")" ]; then
+    echo "web deps: $wanted is not in the package lists; fetching the lists' newest $name" >&2
+    apt-get "${apt_opts[@]}" source --only-source "$name" 2>&1 | quiet
+  fi
+done
