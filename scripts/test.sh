@@ -80,8 +80,13 @@ printf 'wait 1\ntap\nwait 3\nscreenshot %s/flight.png\nquit\n' "$smoke" |
 rm -rf "$smoke"
 
 step "benchmarks (smoke, on the release build)"
+# Each benchmark runs once, briefly; the drawing ones at the phone size only (the larger size
+# draws the same frames, four times the pixels).
 for b in "$root"/build/release/bench/*_bench; do
-  [ -x "$b" ] && "$b" --benchmark_min_time=0.01 >/dev/null
+  [ -x "$b" ] || continue
+  filter=()
+  [ "$(basename "$b")" = draw_bench ] && filter=(--benchmark_filter=/540/960)
+  "$b" --benchmark_min_time=0.01 "${filter[@]}" >/dev/null
 done
 
 step "web libraries (cached) and web build"
