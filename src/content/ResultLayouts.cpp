@@ -139,6 +139,16 @@ void BuildGameOver(UIProc& proc, Object& root) {
   w.m_imgPolaroidBack = Ref<Object>(&Sunburst(o, {0.0f, 420.0f}));
   w.m_imgPolaroid = Ref<Object>(&Polaroid(o, {0.0f, 420.0f}));
   w.m_imgCup = Ref<Object>(&Cup(o, {320.0f, 560.0f}));
+  // A lost run tells why where the snapshot of a flight would be.
+  Text& verdict =
+      Bold(o, "TxtVerdict", {0.0f, 500.0f}, {860.0f, 170.0f}, "", 120.0f, colors::kWarn);
+  verdict.outline = {0.0f, 0.0f, 0.0f, 0.35f};
+  verdict.object().SetActive(false);
+  w.m_txtVerdict = Ref<Text>(&verdict);
+  Text& hint =
+      ui::Label(o, "TxtHint", kCentre, {0.0f, 330.0f}, {840.0f, 140.0f}, "", 58.0f, kSoftText);
+  hint.object().SetActive(false);
+  w.m_txtHint = Ref<Text>(&hint);
 
   w.m_txtLabel =
       Ref<Text>(&Bold(o, "TxtLabel", {0.0f, 130.0f}, {820.0f, 130.0f}, "", 100.0f, kGold));
