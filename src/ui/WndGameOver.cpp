@@ -174,6 +174,10 @@ void WndGameOver::Present(int distance, bool record) {
   const PlayerController* rider = PlayerController::Instance;
   const char* verdict = rider ? rider->lostVerdict() : nullptr;
   PresentVerdict(verdict);
+  // A lost run had no flight to take a snapshot of: its verdict stands in the snapshot's place.
+  for (Object* snapshot : {m_imgPolaroid.get(), m_imgPolaroidBack.get()}) {
+    if (snapshot) snapshot->SetActive(!verdict);
+  }
   if (!verdict) PresentPolaroid();
   PresentButtons();
 }
