@@ -190,7 +190,7 @@ TEST_F(RunScriptTest, AnEarlyTapsVerdictAndHintAreInThePlayersLanguage) {
     const char* verdict;
     const char* hint;
   } cases[] = {{"en_US.UTF-8", "TOO EARLY!", "Wait for the coloured zone, then tap!"},
-               {"ru_RU.UTF-8", "СЛИШКОМ РАНО!", "Дождись цветной зоны, потом жми!"},
+               {"ru_RU.UTF-8", "СЛИШКОМ РАНО!", "Дождись цветной зоны и жми!"},
                {"de_DE.UTF-8", "ZU FRÜH!", "Warte auf die farbige Zone, dann tippen!"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.locale);
