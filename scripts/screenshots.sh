@@ -4,7 +4,8 @@
 # the main menu, the result screen, the payout's flying coins, the shop, the achievements and the
 # offline earnings window; and in English and in Russian (files ending in -ru) the first
 # launch's consent question, a message, the settings with the language row, the result screen of
-# a record and the achievements.
+# a record and the achievements; and the results of an early tap (English) and of a missed zone
+# (German), each with its verdict and where to tap.
 # Needs a release build (scripts/build.sh release).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -123,6 +124,26 @@ wait 1
 show WndAchievements
 wait 1.5
 screenshot $out/achievements$suffix.png
+quit
+EOF
+  rm -rf "$fresh"
+done
+# Lost runs: an early tap's result in English and a missed zone's in German, each with its
+# verdict and where to tap.
+for lost in early:en_US.UTF-8:result-early missed:de_DE.UTF-8:result-missed-de; do
+  IFS=: read -r kind locale name <<<"$lost"
+  fresh="$(mktemp -d)"
+  second_tap=""
+  if [ "$kind" = early ]; then second_tap=$'wait 1.2\ntap'; fi
+  "$game" --locale "$locale" --consent accept --data-dir "$fresh" --script - \
+    2>>"$data/log.txt" <<EOF
+set isTutorialPassed 2
+wait 1
+tap
+$second_tap
+until data.s_isGameOver true 10
+wait 1.5
+screenshot $out/$name.png
 quit
 EOF
   rm -rf "$fresh"

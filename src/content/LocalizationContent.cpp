@@ -87,11 +87,14 @@ const std::vector<std::string>* LocalizationContent::EntriesFor(const Object& la
 }
 
 bool LocalizationContent::AttachTo(Object& label) const {
-  if (!label.GetComponent<Text>() || label.GetComponent<SimpleLocalization>()) return false;
+  const Text* text = label.GetComponent<Text>();
+  if (!text || label.GetComponent<SimpleLocalization>()) return false;
   const std::vector<std::string>* entries = EntriesFor(label);
   if (!entries) return false;
-  label.AddComponentWith<SimpleLocalization>(
-      [entries](SimpleLocalization& l) { l.m_locs = *entries; });
+  label.AddComponentWith<SimpleLocalization>([entries, text](SimpleLocalization& l) {
+    l.m_locs = *entries;
+    l.SetAuthored(text->text);
+  });
   return true;
 }
 

@@ -138,7 +138,17 @@ void BuildGameOver(UIProc& proc, Object& root) {
 
   w.m_imgPolaroidBack = Ref<Object>(&Sunburst(o, {0.0f, 420.0f}));
   w.m_imgPolaroid = Ref<Object>(&Polaroid(o, {0.0f, 420.0f}));
-  w.m_imgCup = Ref<Object>(&Cup(o, {320.0f, 560.0f}));
+  w.m_imgCup = Ref<Object>(&Cup(o, {-320.0f, 560.0f}));
+  // A lost run tells why where the snapshot of a flight would be.
+  Text& verdict =
+      Bold(o, "TxtVerdict", {0.0f, 500.0f}, {860.0f, 170.0f}, "", 120.0f, colors::kWarn);
+  verdict.outline = {0.0f, 0.0f, 0.0f, 0.35f};
+  verdict.object().SetActive(false);
+  w.m_txtVerdict = Ref<Text>(&verdict);
+  Text& hint =
+      ui::Label(o, "TxtHint", kCentre, {0.0f, 330.0f}, {840.0f, 140.0f}, "", 58.0f, kSoftText);
+  hint.object().SetActive(false);
+  w.m_txtHint = Ref<Text>(&hint);
 
   w.m_txtLabel =
       Ref<Text>(&Bold(o, "TxtLabel", {0.0f, 130.0f}, {820.0f, 130.0f}, "", 100.0f, kGold));
@@ -167,7 +177,9 @@ void BuildGameOver(UIProc& proc, Object& root) {
 
   Button& get = BareButton(o, "BtnGet", {0.0f, -580.0f}, {540.0f, 140.0f}, kPlainButton);
   Object& getFace = get.object();
-  Bold(getFace, "Caption", {-120.0f, 0.0f}, {220.0f, 120.0f}, "GET", 64.0f);
+  // The caption ends before the coin, however long the word.
+  Bold(getFace, "Caption", {-145.0f, 0.0f}, {230.0f, 120.0f}, "GET", 64.0f).alignment =
+      Text::Alignment::MiddleRight;
   Coin(getFace, "Coin", {22.0f, 0.0f}, 70.0f);
   Text& coins = Bold(getFace, "TxtCoins", {170.0f, 0.0f}, {190.0f, 110.0f}, "", 64.0f);
   coins.alignment = Text::Alignment::MiddleLeft;

@@ -39,8 +39,9 @@ constexpr float kStartAnimationSpeed = 3.0f;
 /// Pitching torque on the rider body where the ramp ends (road state 2), and its angular drag.
 constexpr float kTipTorque = 8.0f;
 constexpr float kTipAngularDrag = 0.2f;
-/// A tap after this long in the start animation, before any start zone, is an early jump.
-constexpr float kEarlyJumpAfter = 1.8f;
+/// The start tap's block: a tap this soon into the start animation (the start tap's own double)
+/// is ignored; every later tap before the start zones is an early jump.
+constexpr float kEarlyJumpAfter = 0.5f;
 /// The launch tap counts only before this long in the start animation.
 constexpr float kLaunchBefore = 3.8f;
 constexpr double kEarlyJumpRagdollDelay = 0.65;
@@ -57,9 +58,6 @@ constexpr float kRagdollVelocityTime = 0.1f;
 const std::vector<int> kEarlyJumpPattern{170, 3, 2, 1};
 const std::vector<int> kLandingPattern{120, 3, 2, 0, 2, 0, 1};
 constexpr double kSplashLifetime = 1.0;
-/// The verdicts of a lost ride, English text keys of the in-run display.
-constexpr const char* kTooEarly = "TOO EARLY!";
-constexpr const char* kMissed = "MISSED!";
 
 const glm::vec3 kAxisX{1.0f, 0.0f, 0.0f};
 const RigidbodyConstraints kOnlyAboutX =
@@ -140,6 +138,12 @@ void PlayerController::FixedUpdate() {
     ++m_frame;
   }
   if (m_isOnBike && m_jumpState <= 2) Ride(glm::clamp(m_speedUpSpeed, 0.0f, 1.0f));
+  // The first start zone readies the launch: the cue shows from the step its factor is set, and
+  // a tap the cue invites must launch, not wait for the ready zone's own trigger.
+  if (m_isOnBike && m_jumpState == 2 && !m_isWaiting && !IsLost() &&
+      Data::s_firstJumpFactor != 0.0f) {
+    SetJumpState(1);
+  }
   if (Data::s_isButtonPressed) TapDecision();
   if (m_rltInUse) {
     const GameManager* gm = GameManager::Instance;
@@ -386,6 +390,7 @@ void PlayerController::RocketLaunchThrottle(float jetTime, const glm::vec3& velo
 Routine PlayerController::LoseRun(const char* verdict) {
   if (IsLost()) co_return;
   m_isLosing = true;
+  m_lostVerdict = verdict;
   if (GameScreen* display = GameScreen::Current()) display->ShowVerdict(verdict);
   GameTime& clock = scene().time();
   // A pause meanwhile keeps its own time scale; only the slow motion is undone.

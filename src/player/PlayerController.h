@@ -175,6 +175,13 @@ class PlayerController : public Component {
   void ShowParachutePacks() { RiderFlight(*this).ShowParachutePacks(); }
   /// Lost, or losing with the verdict on screen.
   bool IsLost() const { return m_isCrashed || m_isLosing; }
+  /// Why this rider's run was lost (the English key of its verdict), or null: not lost, or lost
+  /// to an obstacle, which needs no explaining.
+  const char* lostVerdict() const { return m_lostVerdict; }
+
+  /// The verdicts of a lost ride, English text keys.
+  static constexpr const char* kTooEarly = "TOO EARLY!";
+  static constexpr const char* kMissed = "MISSED!";
 
   /// How long a lost run's verdict shows before the run ends, in seconds of real time, and the
   /// time scale of the slow motion meanwhile.
@@ -220,6 +227,8 @@ class PlayerController : public Component {
   Routine Bike(float waitTime);
   /// Shows `verdict` (an English text key) in slow motion, then reports the loss.
   Routine LoseRun(const char* verdict);
+
+  const char* m_lostVerdict = nullptr;
 };
 
 }  // namespace zv

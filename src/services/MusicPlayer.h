@@ -7,15 +7,35 @@
 namespace zv {
 
 /// The music loop under the menu and the run. It follows the sound setting: silent while the
-/// sounds are muted, playing again from the moment they are not.
+/// sounds are muted, playing again from the moment they are not. It steps back (ducks) while a
+/// moment's own sounds must be heard over it, such as a payout's coin ticks.
 class MusicPlayer : public Component {
  public:
+  static MusicPlayer* Instance;
+
   /// The clip's name among the sounds.
   static constexpr const char* kClipName = "music";
+  /// While ducked the music plays at this share of its volume; it fades down and back up over
+  /// kDuckFade seconds of real time.
+  static constexpr float kDuckLevel = 0.2f;
+  static constexpr float kDuckFade = 0.15f;
 
   Ref<AudioSource> m_music;
 
+  MusicPlayer();
+  ~MusicPlayer() override;
+
+  /// Holds the music ducked for the next `seconds` of real time (a longer hold already asked for
+  /// stays).
+  void Duck(double seconds);
+  bool ducked() const;
+
   void Update() override;
+
+ private:
+  /// The clip's own volume, taken at the first frame; the ducking moves around it.
+  float m_volume = -1.0f;
+  double m_duckUntil = -1.0;
 };
 
 }  // namespace zv

@@ -10,6 +10,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progress/Stats.h"
+#include "services/MusicPlayer.h"
 #include "services/SoundsMan.h"
 #include "world/HashNoise.h"
 
@@ -30,6 +31,8 @@ constexpr float kBumpSeconds = 0.12f;
 /// Each tick is a little higher than the one before.
 constexpr float kTickPitchStep = 0.04f;
 constexpr const char* kTick = "jewel_fly";
+/// The music stays down this long after the last tick has rung.
+constexpr double kDuckTail = 0.3;
 constexpr std::uint32_t kSalt = 0xC011u;
 
 Object& Disc(Object& parent, const char* name, glm::vec2 at, float size, glm::vec4 colour) {
@@ -75,6 +78,10 @@ CoinFlight* CoinFlight::Launch(Object& layer, glm::vec2 from, Text* counter,
   flight.m_to = target ? target->canvasPosition() : (rect ? rect->canvasPosition() : from);
   flight.Build(from, paid);
   flight.ShowCounter();
+  // The ticks of the arriving coins are heard over the music.
+  if (MusicPlayer* music = MusicPlayer::Instance) {
+    music->Duck(TotalSeconds(flight.coins()) + kDuckTail);
+  }
   return &flight;
 }
 

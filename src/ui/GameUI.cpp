@@ -8,6 +8,7 @@
 #include "flow/GameManager.h"
 #include "fx/Effect.h"
 #include "fx/EffectProc.h"
+#include "fx/FxOpacity.h"
 #include "fx/FxScale.h"
 #include "fx/FxScore.h"
 #include "fx/FxTurnActive.h"
@@ -58,8 +59,11 @@ void GameUI::Update() {
   const float fuel = GameManager::Instance ? GameManager::Instance->FuelFraction() : 0.0f;
   if (Image* bar = m_fuelBarImage.get()) bar->SetFillAmount(fuel);
   Object* warning = m_txtOutOfFuel.get();
-  if (fuel <= 0.0f && warning && !warning->activeSelf() && !Data::s_isGrounded) {
-    warning->SetActive(true);
+  // A tank with fuel again (a new flight) may warn again.
+  if (fuel > 0.0f) m_fuelWarned = false;
+  if (fuel <= 0.0f && warning && !m_fuelWarned && !Data::s_isGrounded) {
+    m_fuelWarned = true;
+    ShowOutOfFuel(*warning);
     if (Object* fuelBar = m_fuelBar.get()) {
       EffectProc& proc = EffectProc::GetProc(*fuelBar);
       proc.ClearEffects();
@@ -71,6 +75,17 @@ void GameUI::Update() {
   if (Text* distance = m_txtDistance.get()) UpdateDistance(*distance);
   if (Data::s_isGameOver) ShowFuelBar(false);
   UpdateTimingCue();
+}
+
+void GameUI::ShowOutOfFuel(Object& warning) {
+  // Said once, then out of the way of the rest of the flight.
+  warning.SetActive(true);
+  FxOpacity::SetOpacity(warning, 1.0f);
+  EffectProc& proc = EffectProc::GetProc(warning);
+  proc.ClearEffects();
+  proc.AddEffect(std::make_unique<Effect>(kOutOfFuelSeconds));
+  proc.AddEffect(std::make_unique<FxOpacity>(1.0f, 0.0f, kOutOfFuelFade, false));
+  proc.AddEffect(std::make_unique<FxTurnActive>(false, 0.0f, false));
 }
 
 void GameUI::UpdateDistance(Text& label) {
@@ -207,7 +222,10 @@ void GameUI::onClickNextTutorial(int finger) {
 }
 
 void GameUI::ShowFuelBar(bool isShow) {
-  if (Object* warning = m_txtOutOfFuel.get()) warning->SetActive(false);
+  if (Object* warning = m_txtOutOfFuel.get()) {
+    EffectProc::GetProc(*warning).ClearEffects();
+    warning->SetActive(false);
+  }
   Object* bar = m_fuelBar.get();
   if (!bar || bar->activeSelf() == isShow) return;
   bar->SetActive(isShow);

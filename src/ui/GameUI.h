@@ -20,6 +20,9 @@ class GameUI : public Window {
   static constexpr float kFuelBarScale = 2.0f;
   /// How long a jump-quality text stays up.
   static constexpr float kJumpTextSeconds = 1.4f;
+  /// The out-of-fuel warning stays this long, then fades out over kOutOfFuelFade.
+  static constexpr float kOutOfFuelSeconds = 1.0f;
+  static constexpr float kOutOfFuelFade = 0.3f;
 
   Ref<Object> m_fxGood;
   Ref<Object> m_fxPerfect;
@@ -71,10 +74,13 @@ class GameUI : public Window {
 
  private:
   void UpdateTimingCue();
+  void ShowOutOfFuel(Object& warning);
   /// The distance counter of the run, from high in the flight through the touchdown.
   void UpdateDistance(Text& label);
   bool m_distanceShown = false;
   bool m_distancePopped = false;
+  /// The warning has been given for this empty tank.
+  bool m_fuelWarned = false;
 };
 
 }  // namespace zv

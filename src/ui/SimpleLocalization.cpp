@@ -68,6 +68,12 @@ void SimpleLocalization::Relocalize() {
   m_shown = label->text;
 }
 
+void SimpleLocalization::SetAuthored(const std::string& text) {
+  m_started = true;
+  m_authored = text;
+  m_shown = text;
+}
+
 void SimpleLocalization::Start() {
   if (!object().GetComponent<Text>()) {
     Log::Warn("SimpleLocalization on '{}' has no text label to translate", object().name());

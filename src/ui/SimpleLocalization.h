@@ -31,6 +31,11 @@ class SimpleLocalization : public Component {
   /// Shows the label in the game's current language: the translation, or the authored text
   /// when there is none. A text the game has since put on the label itself is left alone.
   void Relocalize();
+  /// Takes `text` as the label's authored text, the one its translations stand for. Given when
+  /// the translations are attached, so that a text the game puts on the label afterwards (also
+  /// before its first frame) is the game's own and stays; otherwise the label's text at its
+  /// first frame counts as authored.
+  void SetAuthored(const std::string& text);
 
   void Start() override;
 

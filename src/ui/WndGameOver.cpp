@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <glm/glm.hpp>
 
@@ -22,6 +24,7 @@
 #include "platform/ui/Localizer.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "player/PlayerController.h"
 #include "progress/Stats.h"
 #include "run/Score.h"
 #include "services/ADs.h"
@@ -45,6 +48,21 @@ constexpr const char* kLabelRecord = "NEW RECORD!";
 /// Distances in whole metres.
 constexpr const char* kDistanceMask = "{0}m";
 constexpr const char* kPopSound = "4pok";
+/// The presentation's moments, in seconds after the panel opens: the distance counts up at once,
+/// the label and the snapshot (or a lost run's verdict and hint) follow, then both payouts.
+constexpr float kScoreCountSeconds = 0.45f;
+constexpr float kLabelAt = 0.3f;
+constexpr float kSnapshotAt = 0.4f;
+constexpr float kHintAfterVerdict = 0.15f;
+constexpr float kButtonsAt = 0.6f;
+constexpr float kCupAt = 0.8f;
+
+/// What a lost run's player should do next time, by the verdict's key.
+const char* HintFor(std::string_view verdict) {
+  if (verdict == PlayerController::kTooEarly) return "Wait for the coloured zone, then tap!";
+  if (verdict == PlayerController::kMissed) return "Tap on the coloured zone before the jump!";
+  return "";
+}
 
 int ClampToInt(std::int64_t v) {
   return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
@@ -142,55 +160,88 @@ void WndGameOver::Pay(std::int64_t amount) {
 void WndGameOver::Present(int distance, bool record) {
   Show(true);
   if (Text* score = m_txtScore.get()) {
-    score->text.clear();
+    // The distance is the first thing the panel shows, counting up from the moment it opens.
+    score->text = FxScore::Format(Localizer::Tr(kDistanceMask), 0);
     EffectProc& fx = ClearedRunner(score->object());
-    fx.Add<Effect>(1.8f);
-    fx.Add<FxScore>(0, distance, Localizer::Tr(kDistanceMask), 0.3f);
+    fx.Add<FxScore>(0, distance, Localizer::Tr(kDistanceMask), kScoreCountSeconds);
   }
   // Cut down to whole metres like the score, so a record never reads short of its best.
   if (m_txtBest) {
     m_txtBest->text = Localizer::TrFormat(
         kDistanceMask, {std::to_string(ScoreOf(Stats::Instance().MaxFlyDistance()))});
   }
+  PresentLabel(record);
+  const PlayerController* rider = PlayerController::Instance;
+  const char* verdict = rider ? rider->lostVerdict() : nullptr;
+  PresentVerdict(verdict);
+  // A lost run had no flight to take a snapshot of: its verdict stands in the snapshot's place.
+  for (Object* snapshot : {m_imgPolaroid.get(), m_imgPolaroidBack.get()}) {
+    if (snapshot) snapshot->SetActive(!verdict);
+  }
+  if (!verdict) PresentPolaroid();
+  PresentButtons();
+}
 
+void WndGameOver::PresentLabel(bool record) {
   Text* label = m_txtLabel.get();
   if (label) {
     SetScale(label->object(), 0.0f);
     label->object().SetActive(false);
   }
   if (m_imgCup) m_imgCup->SetActive(false);
-  bool showLabel = true;
   if (WndAchievements::IsHaveNewAchievement()) {
     if (label) label->text = Localizer::Tr(kLabelAchievement);
     if (Object* cup = m_imgCup.get()) {
       cup->SetActive(true);
       SetScale(*cup, 0.0f);
       EffectProc& fx = ClearedRunner(*cup);
-      fx.Add<Effect>(1.5f);
+      fx.Add<Effect>(kCupAt);
       fx.Add<FxScale>(0.0f, 1.0f, 0.2f, true);
       fx.Add<FxScaleLoop>(1.0f, 0.6f, 3.0f);
     }
   } else if (record) {
     if (label) label->text = Localizer::Tr(kLabelRecord);
   } else {
-    showLabel = false;
+    return;
   }
-  if (label && showLabel) {
-    Object& o = label->object();
-    o.SetActive(true);
-    FxOpacity::SetOpacity(o, 0.0f);
-    EffectProc& fx = ClearedRunner(o);
-    fx.Add<Effect>(0.6f);
-    fx.Add<FxOpacity>(0.0f, 1.0f, 0.1f, true);
-    fx.Add<FxScale>(0.0f, 1.3f, 0.36f, false);
-    fx.Add<FxScale>(1.3f, 0.95f, 0.2f, false);
-    fx.Add<FxScaleLoop>(0.95f, 1.0f, 1.0f);
-  }
+  if (!label) return;
+  Object& o = label->object();
+  o.SetActive(true);
+  FxOpacity::SetOpacity(o, 0.0f);
+  EffectProc& fx = ClearedRunner(o);
+  fx.Add<Effect>(kLabelAt);
+  fx.Add<FxOpacity>(0.0f, 1.0f, 0.1f, true);
+  fx.Add<FxScale>(0.0f, 1.3f, 0.36f, false);
+  fx.Add<FxScale>(1.3f, 0.95f, 0.2f, false);
+  fx.Add<FxScaleLoop>(0.95f, 1.0f, 1.0f);
+}
 
+void WndGameOver::PresentVerdict(const char* verdict) {
+  const std::pair<Text*, std::string> lines[] = {
+      {m_txtVerdict.get(), verdict ? Localizer::Tr(verdict) : std::string()},
+      {m_txtHint.get(), verdict ? Localizer::Tr(HintFor(verdict)) : std::string()}};
+  float at = kSnapshotAt;
+  for (const auto& [text, wording] : lines) {
+    if (!text) continue;
+    Object& o = text->object();
+    ClearedRunner(o);
+    o.SetActive(verdict != nullptr);
+    if (!verdict) continue;
+    text->text = wording;
+    FxOpacity::SetOpacity(o, 0.0f);
+    EffectProc& fx = EffectProc::GetProc(o);
+    fx.Add<Effect>(at);
+    fx.Add<FxOpacity>(0.0f, 1.0f, 0.15f, true);
+    fx.Add<FxScale>(1.6f, 1.0f, 0.2f, false);
+    at += kHintAfterVerdict;
+  }
+}
+
+void WndGameOver::PresentPolaroid() {
   if (Object* polaroid = m_imgPolaroid.get()) {
     FxOpacity::SetOpacity(*polaroid, 0.0f);
     EffectProc& fx = ClearedRunner(*polaroid);
-    fx.Add<Effect>(0.5f);
+    fx.Add<Effect>(kSnapshotAt);
     fx.Add<FxOpacity>(0.0f, 1.0f, 0.3f, true);
     fx.Add<FxScale>(3.0f, 0.95f, 0.3f, false);
     fx.Add<FxScale>(0.95f, 1.0f, 0.06f, false);
@@ -198,14 +249,17 @@ void WndGameOver::Present(int distance, bool record) {
   if (Object* back = m_imgPolaroidBack.get()) {
     FxOpacity::SetOpacity(*back, 0.0f);
     EffectProc& fx = ClearedRunner(*back);
-    fx.Add<Effect>(0.7f);
+    fx.Add<Effect>(kSnapshotAt + 0.2f);
     fx.Add<FxOpacity>(0.0f, 1.0f, 0.3f, false);
   }
+}
 
+void WndGameOver::PresentButtons() {
+  // Both payouts arrive together, with one pop, once the distance has counted up.
   if (Button* x2 = m_btnGetX2.get()) {
     SetScale(x2->object(), 0.0f);
     EffectProc& fx = ClearedRunner(x2->object());
-    fx.Add<Effect>(1.0f);
+    fx.Add<Effect>(kButtonsAt);
     fx.Add<FxPlaySound>(kPopSound, 0.1f, true);
     fx.Add<FxScale>(4.0f, 0.95f, 0.18f, false);
     fx.Add<FxScaleLoop>(0.95f, 1.04f, 4.0f);
@@ -213,8 +267,7 @@ void WndGameOver::Present(int distance, bool record) {
   if (Button* get = m_btnGet.get()) {
     SetScale(get->object(), 0.0f);
     EffectProc& fx = ClearedRunner(get->object());
-    fx.Add<Effect>(1.4f);
-    fx.Add<FxPlaySound>(kPopSound, 0.1f, true);
+    fx.Add<Effect>(kButtonsAt);
     fx.Add<FxScale>(4.0f, 0.95f, 0.18f, false);
     fx.Add<FxScale>(0.95f, 1.0f, 0.06f, false);
   }

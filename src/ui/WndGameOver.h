@@ -40,6 +40,9 @@ class WndGameOver : public Window {
   Ref<Text> m_txtCoins;
   Ref<Text> m_txtCoinsX2;
   Ref<Text> m_txtMultiplier;
+  /// A lost run's verdict and the hint on where to tap, shown instead of the flight's snapshot.
+  Ref<Text> m_txtVerdict;
+  Ref<Text> m_txtHint;
 
   /// Coins of the shown result, and the multiplier of the video payout (2 or 3).
   int m_coins = 0;
@@ -77,6 +80,11 @@ class WndGameOver : public Window {
   /// The window's state for a result of `distance` on screen, then its presentation.
   void Open(int distance, bool record);
   void Present(int distance, bool record);
+  void PresentLabel(bool record);
+  /// The verdict of a lost run (its English key), or nothing when `verdict` is null.
+  void PresentVerdict(const char* verdict);
+  void PresentPolaroid();
+  void PresentButtons();
   /// The coins texts and the video button for a result of `distance` metres.
   void ShowCoins(int distance, int skipped);
   /// Pays `amount` coins and removes the pending result, in one commit.

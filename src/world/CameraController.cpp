@@ -19,6 +19,10 @@ constexpr float kMinFollowHeight = 2.0f;
 constexpr float kMaxFollowHeight = 1000.0f;
 /// Each step moves the rig this fraction of the way toward the rider.
 constexpr float kFollowEase = 0.5f;
+/// A run lost before the jump line is framed from this far beside and above the rider, eased
+/// this fraction of the way on every step.
+constexpr glm::vec3 kLostRunView{7.0f, 2.5f, 1.0f};
+constexpr float kLostRunEase = 0.08f;
 /// A velocity shorter than this has no direction for the wind effect.
 constexpr float kDirectionEpsilon = 1e-15f;
 
@@ -81,6 +85,13 @@ void CameraController::StartBlend() {
 
 void CameraController::Follow() {
   const glm::vec3 c = transform().position();
+  if (Data::s_isGameOver && LostOnRamp()) {
+    // A run lost on the ramp is seen from beside it: from behind, the view would sit in the
+    // start gate or look into the kicker.
+    const glm::vec3 view = Data::s_playerPosition + kLostRunView;
+    transform().SetPosition(c + (view - c) * kLostRunEase);
+    return;
+  }
   const float h = std::clamp(Data::s_playerPosition.y, kMinFollowHeight, kMaxFollowHeight);
   const float r = Data::s_playerPosition.z;
   transform().SetPosition({_cameraOffset.x, _cameraOffset.y + c.y + (h - c.y) * kFollowEase,
@@ -113,7 +124,7 @@ void CameraController::LateUpdate() {
       m_isPlay = true;
       if (Animator* animation = m_animation.get()) animation->Play(kEndState);
     }
-    if (Data::s_discanceInAir < 0.0f) LookAtRider();
+    if (LostOnRamp()) LookAtRider();
   }
   Camera* camera = CameraComponent();
   if (camera && !camera->orthographic) camera->farClipPlane = FarClipFor(Data::s_playerPosition.y);
@@ -178,6 +189,11 @@ void CameraController::LookAtRider() {
   const glm::vec3 direction = target - pose.position();
   if (glm::dot(direction, direction) < 1e-12f) return;
   pose.SetRotation(LookRotation(direction));
+}
+
+bool CameraController::LostOnRamp() {
+  const PlayerController* rider = PlayerController::Instance;
+  return Data::s_discanceInAir < 0.0f || (rider && rider->lostVerdict());
 }
 
 float CameraController::FarClipFor(float height) const {

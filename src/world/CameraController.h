@@ -15,11 +15,11 @@ class Object;
 
 /// Moves the run camera's rig after the rider: eases halfway toward the rider's height and track
 /// position on every physics step, blends from the start framing to the ride framing while the
-/// start animation plays, aligns a wind effect with the flight, looks at a rider that crashed
-/// before the jump line, plays a camera animation when the first run ends, and stretches the far
-/// clipping distance as the rider climbs. The shop switches the same camera to orthographic.
-/// It also holds the run view's jolts (shakes and bounces of the camera) and its slow motion,
-/// which the run's big moments start: both change only the picture, never the run.
+/// start animation plays, aligns a wind effect with the flight, frames a run lost on the ramp
+/// from beside it, looking at the rider, plays a camera animation when the first run ends, and
+/// stretches the far clipping distance as the rider climbs. The shop switches the same camera to
+/// orthographic. It also holds the run view's jolts (shakes and bounces of the camera) and its slow
+/// motion, which the run's big moments start: both change only the picture, never the run.
 class CameraController : public Component {
  public:
   static CameraController* Instance;
@@ -113,6 +113,8 @@ class CameraController : public Component {
   void Follow();
   void Wind();
   void LookAtRider();
+  /// The run was lost before the jump line or with a verdict (an early tap, a missed zone).
+  static bool LostOnRamp();
   /// Places the camera for the shop view of the rider.
   void ShopView();
   /// Moves the camera off its rest by the jolts' offset; the rest is whatever another writer

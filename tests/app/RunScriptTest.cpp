@@ -43,14 +43,14 @@ class RunScriptTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(m_dir); }
 
   /// Runs the script; the states it printed, one per "state".
-  std::vector<nlohmann::json> Play(const std::string& script) {
+  std::vector<nlohmann::json> Play(const std::string& script, const std::string& args = "") {
     const fs::path scriptPath = m_dir / "script.txt";
     std::ofstream(scriptPath) << script;
     const fs::path errPath = m_dir / "stderr.txt";
     const std::string cmd = std::string(ZORVANE_BINARY) +
                             " --headless --seed 7 --consent accept --data-dir '" +
                             (m_dir / "data").string() + "' --script '" + scriptPath.string() +
-                            "' 2>'" + errPath.string() + "'";
+                            "' " + args + " 2>'" + errPath.string() + "'";
     FILE* pipe = ::popen(cmd.c_str(), "r");
     EXPECT_NE(pipe, nullptr);
     std::string out;
@@ -140,6 +140,72 @@ TEST_F(RunScriptTest, EachRunScoresItsWholeMetresAndReportsItsStartAndItsEnd) {
   }
   EXPECT_EQ(fails, 2);
   EXPECT_EQ(starts, 3);
+}
+
+/// A state and a frame, `frames` times: the state read frame by frame.
+std::string EveryFrame(int frames) {
+  std::string out;
+  for (int i = 0; i < frames; ++i) out += "state\nframes 1\n";
+  return out;
+}
+
+/// The result screen's text at `name`, or the empty text.
+std::string ResultText(const nlohmann::json& state, const std::string& name) {
+  return state["windows"]["WndGameOver"]["texts"].value("UIProc/WndGameOver/" + name, "");
+}
+
+TEST_F(RunScriptTest, TheResultReadsItsDistanceWithinASecondAndARecordsWithinTwoPointEight) {
+  // A first run is a record; the second, with a best out of reach, is not.
+  const std::string run =
+      "tap\nuntil rider.m_jumpState 1 10\ndown\nuntil data.s_isGameOver true 120\nup\n" +
+      EveryFrame(200);
+  const std::vector<nlohmann::json> states =
+      Play("wait 1\n" + run + "restart\nset maxFly 100000.0\nwait 1\n" + run + "quit\n");
+  ASSERT_EQ(states.size(), 400u);
+  for (const bool record : {true, false}) {
+    SCOPED_TRACE(record ? "record" : "plain run");
+    const auto first = states.begin() + (record ? 0 : 200);
+    const double end = (*first)["time"].get<double>();
+    double shown = -1.0;
+    for (auto s = first; s != first + 200 && shown < 0.0; ++s) {
+      const nlohmann::json& w = (*s)["windows"]["WndGameOver"];
+      if (!w["visible"].get<bool>()) continue;
+      const std::string score = ResultText(*s, "TxtScore");
+      ASSERT_FALSE(score.empty()) << "the panel opens on its distance";
+      if (score == std::to_string((*s)["stats"]["scores"].get<int>()) + "m") {
+        shown = (*s)["time"].get<double>() - end;
+      }
+    }
+    ASSERT_GE(shown, 0.0) << "the final distance shows";
+    EXPECT_LE(shown, record ? 2.8 : 1.0) << "seconds from the run's end";
+    if (record) {
+      EXPECT_GE(shown, 2.0) << "after the record's chest";
+    }
+  }
+}
+
+TEST_F(RunScriptTest, AnEarlyTapsVerdictAndHintAreInThePlayersLanguage) {
+  const struct {
+    const char* locale;
+    const char* verdict;
+    const char* hint;
+  } cases[] = {{"en_US.UTF-8", "TOO EARLY!", "Wait for the coloured zone, then tap!"},
+               {"ru_RU.UTF-8", "СЛИШКОМ РАНО!", "Дождись цветной зоны и жми!"},
+               {"de_DE.UTF-8", "ZU FRÜH!", "Warte auf die farbige Zone, dann tippen!"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    fs::remove_all(m_dir / "data");  // a first start in each language
+    const std::vector<nlohmann::json> states = Play(
+        "set isTutorialPassed 2\nwait 1\ntap\nwait 1\ntap\nframes 3\nstate\n"
+        "until data.s_isGameOver true 10\nwait 1\nstate\nquit\n",
+        std::string("--locale ") + c.locale);
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0]["windows"]["GameUI"]["texts"].value("UIProc/GameUI/FxFail", ""), c.verdict)
+        << "in the run";
+    EXPECT_EQ(ResultText(states[1], "TxtVerdict"), c.verdict) << "on the result";
+    EXPECT_EQ(ResultText(states[1], "TxtHint"), c.hint);
+    EXPECT_TRUE(ResultText(states[1], "TxtScore").starts_with("0")) << "no distance flown";
+  }
 }
 
 }  // namespace

@@ -82,13 +82,45 @@ TEST_F(RiderRunTest, EarlyTapShowsItsVerdictThenLosesTheRunAndFallsToRest) {
   EXPECT_LT(glm::length(pelvis.velocity()), 0.5f) << "and rests";
 }
 
-TEST_F(RiderRunTest, TapsBeforeTheEarlyJumpWindowAreIgnored) {
-  NewRun();
-  Tap();
-  ASSERT_TRUE(RunUntil([&] { return rider().m_readyForJumpTimer > 1.0f; }, 3.0));
-  Tap();
-  EXPECT_FALSE(rider().m_isCrashed);
-  EXPECT_TRUE(rider().m_isOnBike);
+TEST_F(RiderRunTest, BeforeTheZonesEveryTapAfterTheStartTapsBlockIsAnEarlyJump) {
+  // The ride reaches the first start zone a little over 2 s into the start animation.
+  const struct {
+    float at;
+    bool early;
+  } cases[] = {{0.3f, false}, {0.55f, true}, {1.0f, true}, {1.5f, true}, {1.95f, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.at);
+    NewRun();
+    Tap();
+    ASSERT_TRUE(RunUntil([&] { return rider().m_readyForJumpTimer > c.at; }, 4.0));
+    ASSERT_EQ(Data::s_firstJumpFactor, 0.0f) << "still before the zones";
+    Tap();
+    app->RunFrames(1);
+    EXPECT_EQ(rider().m_isLosing, c.early);
+    EXPECT_EQ(rider().m_isOnBike, !c.early);
+    if (c.early) {
+      EXPECT_STREQ(rider().lostVerdict(), PlayerController::kTooEarly);
+    }
+  }
+}
+
+TEST_F(RiderRunTest, EveryFrameOfTheStartZonesUpToTheJumpLineLaunches) {
+  int sampled = 0;
+  for (int frame = 0;; ++frame) {
+    SCOPED_TRACE(frame);
+    NewRun();
+    Tap();
+    ASSERT_TRUE(RunUntil([&] { return Data::s_firstJumpFactor != 0.0f; }, 5.0));
+    app->RunFrames(frame);
+    if (Data::s_playerPosition.z >= Data::s_jumpLinePositionZ) break;
+    ASSERT_GT(Data::s_firstJumpFactor, 0.0f) << "the cue shows a factor above zero";
+    Tap();
+    app->RunFrames(1);
+    ASSERT_TRUE(rider().m_isRocketLaunchUsed) << "a tap the cue invites launches";
+    EXPECT_FALSE(rider().IsLost());
+    ++sampled;
+  }
+  EXPECT_GT(sampled, 30) << "the zones last about 0.7 s";
 }
 
 TEST_F(RiderRunTest, NeverTappingLosesTheBicycleAtTheEndOfTheRamp) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/core/Animator.h"
@@ -66,6 +67,26 @@ TEST_F(RunFramingTest, TheFirstRunsEndPlaysTheCameraAnimation) {
   app->RunFor(2.0);
   EXPECT_LT(camera.localPosition().z, -1.0f) << "the camera draws back from the rider";
   EXPECT_GT(camera.localPosition().y, 0.5f) << "and rises";
+}
+
+TEST_F(RunFramingTest, ARunLostOnTheRampIsSeenFromBesideItLookingAtTheRider) {
+  gm().m_isAutoPlay = false;
+  for (const bool early : {true, false}) {
+    SCOPED_TRACE(early ? "too early" : "missed");
+    NewRun();
+    Tap();
+    if (early) {
+      ASSERT_TRUE(RunUntil([&] { return rider().m_readyForJumpTimer > 1.0f; }, 3.0));
+      Tap();
+    }
+    ASSERT_TRUE(RunUntil([] { return Data::s_isGameOver; }, 10.0));
+    app->RunFor(1.5);
+    const Transform& camera = CameraController::Instance->m_camera->object().transform();
+    const glm::vec3 toRider = rider().m_ragdollPelvis->position() - camera.position();
+    const glm::vec3 forward = camera.rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+    EXPECT_GT(std::fabs(camera.position().x), 4.0f) << "beside the ramp, not in its gate";
+    EXPECT_GT(glm::dot(glm::normalize(toRider), forward), 0.98f) << "the rider at the centre";
+  }
 }
 
 }  // namespace

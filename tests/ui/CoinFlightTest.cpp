@@ -3,6 +3,7 @@
 // the stored balance, and ends on it; plainly and for the video alike.
 #include "ui/CoinFlight.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "progress/Stats.h"
 #include "services/ADs.h"
+#include "services/MusicPlayer.h"
 #include "support/GameApp.h"
 #include "ui/UIProc.h"
 #include "ui/WndGameOver.h"
@@ -51,6 +53,10 @@ TEST_P(CoinFlightTest, TheCoinsFlyToTheCounterWhichEndsOnThePaidBalance) {
   }
   ui().ShowGameOver(c.distance, false);
   app->RunFor(2.0);
+  ASSERT_NE(MusicPlayer::Instance, nullptr);
+  MusicPlayer& music = *MusicPlayer::Instance;
+  const float full = music.m_music->volume();
+  ASSERT_GT(full, 0.0f);
   std::string error;
   ASSERT_TRUE(UiAutomation::Click(
       app->scene(), c.video ? "UIProc/WndGameOver/BtnGetX2" : "UIProc/WndGameOver/BtnGet", error))
@@ -65,20 +71,28 @@ TEST_P(CoinFlightTest, TheCoinsFlyToTheCounterWhichEndsOnThePaidBalance) {
   ASSERT_NE(flight, nullptr) << "the coins fly";
   EXPECT_EQ(flight->coins(), CoinFlight::CoinsFor(paid));
   EXPECT_EQ(Counter(), 250) << "the counter starts at the balance before the payout";
+  const float loud = MusicPlayer::kDuckLevel * 1.01f * full;
   int last = Counter();
   int ticks = 0;
+  float loudestTick = 0.0f;
   const int frames = static_cast<int>(CoinFlight::TotalSeconds(flight->coins()) * 60.0f) + 3;
   for (int frame = 0; frame < frames; ++frame) {
     app->RunFrames(1);
     const int now = Counter();
     ASSERT_GE(now, last) << "it only counts up";
     ASSERT_LE(now, Stats::Instance().coins()) << "never more than the balance";
-    if (now > last) ++ticks;
+    if (now > last) {
+      ++ticks;
+      loudestTick = std::max(loudestTick, music.m_music->volume());
+    }
     last = now;
   }
   EXPECT_EQ(Flight(), nullptr) << "every coin has arrived";
   EXPECT_EQ(Counter(), Stats::Instance().coins()) << "the counter ends on the paid balance";
   EXPECT_GE(ticks, CoinFlight::kMinCoins - 1) << "coin by coin";
+  EXPECT_LT(loudestTick, loud) << "the music steps back for every tick";
+  app->RunFor(1.0);
+  EXPECT_FLOAT_EQ(music.m_music->volume(), full) << "and comes back after";
 }
 
 INSTANTIATE_TEST_SUITE_P(Payouts, CoinFlightTest,

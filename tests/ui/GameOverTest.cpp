@@ -90,7 +90,7 @@ TEST_F(GameOverTest, TheMultiplierTurnsToThreeFromTheSixthSkippedWindow) {
   }
 }
 
-TEST_F(GameOverTest, PresentationCountsTheScoreAndAnnouncesOnlyARecord) {
+TEST_F(GameOverTest, TheDistanceCountsUpFirstThenBothPayoutsArriveTogether) {
   stats().MaxFlyDistance(77.6f);
   for (const bool record : {true, false}) {
     SCOPED_TRACE(record);
@@ -98,7 +98,7 @@ TEST_F(GameOverTest, PresentationCountsTheScoreAndAnnouncesOnlyARecord) {
     Text& label = *over().m_txtLabel;
     Object& x2 = over().m_btnGetX2->object();
     Object& get = over().m_btnGet->object();
-    EXPECT_EQ(over().m_txtScore->text, "");
+    EXPECT_EQ(over().m_txtScore->text, "0m") << "the panel opens on its distance";
     EXPECT_EQ(over().m_txtBest->text, "77m") << "cut down like the score";
     EXPECT_EQ(label.object().activeSelf(), record) << "a record's label waits unseen";
     if (record) {
@@ -106,22 +106,27 @@ TEST_F(GameOverTest, PresentationCountsTheScoreAndAnnouncesOnlyARecord) {
     }
     EXPECT_EQ(label.transform().localScale().x, 0.0f);
     EXPECT_FALSE(over().m_imgCup->activeSelf()) << "no achievement is new";
+    EXPECT_FALSE(over().m_txtVerdict->object().activeSelf()) << "no lost run to explain";
     EXPECT_EQ(x2.transform().localScale().x, 0.0f);
     EXPECT_EQ(get.transform().localScale().x, 0.0f);
 
-    app->RunFor(1.0);
-    EXPECT_EQ(over().m_txtScore->text, "") << "the count waits 1.8 s";
+    app->RunFor(0.25);
+    const std::string counting = over().m_txtScore->text;
+    EXPECT_TRUE(counting != "0m" && counting != "64m" && counting.ends_with("m")) << counting;
+    app->RunFor(0.25);
+    EXPECT_EQ(over().m_txtScore->text, "64m") << "counted up within half a second";
+    EXPECT_EQ(x2.transform().localScale().x, 0.0f) << "the payouts follow the distance";
+    EXPECT_EQ(get.transform().localScale().x, 0.0f);
+    app->RunFor(0.2);
+    EXPECT_GT(x2.transform().localScale().x, 0.0f) << "both payouts arrive together";
+    EXPECT_GT(get.transform().localScale().x, 0.0f);
+    app->RunFor(0.4);
     EXPECT_EQ(label.object().activeSelf(), record);
     if (record) {
       EXPECT_EQ(label.text, "NEW RECORD!");
       EXPECT_FLOAT_EQ(label.color.a, 1.0f);
       EXPECT_GT(label.transform().localScale().x, 0.9f);
     }
-    app->RunFor(0.9);
-    const std::string counting = over().m_txtScore->text;
-    EXPECT_TRUE(counting.size() > 2 && counting.ends_with("m")) << counting;
-    app->RunFor(0.4);
-    EXPECT_EQ(over().m_txtScore->text, "64m");
     EXPECT_NEAR(x2.transform().localScale().x, 1.0f, 0.06f) << "pulsing between 0.95 and 1.04";
     EXPECT_FLOAT_EQ(get.transform().localScale().x, 1.0f);
   }

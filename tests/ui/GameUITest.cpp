@@ -68,11 +68,23 @@ TEST_F(GameUITest, EmptyTankWarnsOnceInTheAirAndShakesTheBar) {
   Frames(40);
   EXPECT_FALSE(bar.HasEffects()) << "shown once, so no second shake";
   EXPECT_FLOAT_EQ(display->m_fuelBar->transform().localScale().x, GameUI::kFuelBarScale);
+  EXPECT_TRUE(display->m_txtOutOfFuel->activeSelf()) << "up for about a second";
+  Frames(45);
+  EXPECT_FALSE(display->m_txtOutOfFuel->activeSelf()) << "then faded out";
+  Frames(30);
+  EXPECT_FALSE(display->m_txtOutOfFuel->activeSelf()) << "and not given again for this tank";
 
   // Showing a shown bar only hides the warning.
   display->ShowFuelBar(true);
   EXPECT_FALSE(display->m_txtOutOfFuel->activeSelf());
   EXPECT_FALSE(bar.HasEffects());
+
+  gm.m_jetFlyForwardTimer = 1.0f;
+  Frames(1);
+  gm.m_jetFlyForwardTimer = 0.0f;
+  Frames(1);
+  EXPECT_TRUE(display->m_txtOutOfFuel->activeSelf()) << "a tank emptied again warns again";
+  EXPECT_FLOAT_EQ(display->m_txtOutOfFuel->GetComponent<Text>()->color.a, 1.0f);
 }
 
 TEST_F(GameUITest, DiamondPayoutCountsAndPulsesPerTwoDiamonds) {
