@@ -169,6 +169,8 @@ TEST_F(MainMenuTest, PricesGrowByTheirStepAndTheRemoteStepsApplyAtTheNextRestart
   app.SetRemote("upgrade_price_jump", 100);
   app.SetRemote("upgrade_price_rocket", 40);
   app.SetRemote("upgrade_price_offline", 1000);
+  app.SetRemote("upgrade_start_price_offline", 120);
+  app.SetRemote("upgrade_start_price_parachute", 900);
   menu().UpdateData(false);
   EXPECT_EQ(PriceField(Up::Jump), 500 + 6 * 250) << "the steps are read at a restart";
   ASSERT_TRUE(app.RestartRun());
@@ -176,8 +178,8 @@ TEST_F(MainMenuTest, PricesGrowByTheirStepAndTheRemoteStepsApplyAtTheNextRestart
   const std::pair<Up, int> remote[] = {
       {Up::Jump, 500 + 6 * 100},
       {Up::Rocket, 500 + 6 * 40},
-      {Up::Offline, 500 + 6 * 1000},
-      {Up::Parachute, 500 + 6 * 250}};  // the parachute has no remote step
+      {Up::Offline, 120 + 6 * 1000},
+      {Up::Parachute, 900 + 6 * 250}};  // the parachute has no remote step
   for (const auto& [up, price] : remote) {
     EXPECT_EQ(PriceField(up), price);
     EXPECT_EQ(Price(up), std::to_string(price));
