@@ -431,7 +431,7 @@ std::string WndMainMenu::ParachuteLockedText(float unlockDistance) {
 }
 
 std::string WndMainMenu::UnlockText(float unlockDistance) {
-  return Localizer::TrFormat("REACH {0} m", {fmt::format("{}", unlockDistance)});
+  return Localizer::TrFormat("REACH {0}m", {fmt::format("{}", unlockDistance)});
 }
 
 WndMainMenu::UpgradeView& WndMainMenu::View(Kind kind) {

@@ -127,7 +127,7 @@ class WndMainMenu : public Window {
   static std::string RecordText(float distance);
   /// "FLY OVER 2000m TO ENABLE PARACHUTE" for an unlock distance of 2000.
   static std::string ParachuteLockedText(float unlockDistance);
-  /// What a locked card says unlocks it: "REACH 2000 m" for an unlock distance of 2000.
+  /// What a locked card says unlocks it: "REACH 2000m" for an unlock distance of 2000.
   static std::string UnlockText(float unlockDistance);
 
   int updates() const { return m_updates; }

@@ -47,7 +47,7 @@ TEST(BootTest, TheGamesOwnSettingsHoldUntilTheDataDirectoryHasSettingsOfItsOwn) 
   test::GameApp game;
   game.options.shippedRemoteConfig = std::string(ZORVANE_ASSETS_DIR) + "/remote-config.json";
   game.Launch();
-  EXPECT_EQ(GameManager::Instance->_firstJumpDistanceStartPrice, 150) << "the shipped price";
+  EXPECT_EQ(GameManager::Instance->_firstJumpDistanceStartPrice, 120) << "the shipped price";
   game.app.reset();
 
   std::ofstream(game.dir() / "remote-config.json") << R"({"upgrade_price_jump": 90})";

@@ -316,7 +316,7 @@ TEST_F(MainMenuTest, TheParachuteUnlocksAtTheUnlockDistanceAndExplainsItselfBefo
   // The card says what unlocks it, in place of the coin and the price.
   const WndMainMenu::UpgradeView& card = View(Up::Parachute);
   EXPECT_TRUE(card.m_txtUnlock->object().activeSelf());
-  EXPECT_EQ(card.m_txtUnlock->text, "REACH 2000 m");
+  EXPECT_EQ(card.m_txtUnlock->text, "REACH 2000m");
   EXPECT_FALSE(card.m_txtPrice->object().activeSelf());
   EXPECT_FALSE(card.m_coinIcon->activeSelf());
   EXPECT_FALSE(AdOn(Up::Parachute)) << "a locked upgrade is never offered for a video";
@@ -360,12 +360,12 @@ TEST_F(MainMenuTest, TheFirstMenuOfAFreshSaveShowsEveryCardWithWhatItDoesAndItsP
     EXPECT_EQ(View(up).m_txtInfo->text, info);
   }
   EXPECT_EQ(Price(Up::Jump), "500");
-  EXPECT_EQ(View(Up::Parachute).m_txtUnlock->text, "REACH 2000 m");
+  EXPECT_EQ(View(Up::Parachute).m_txtUnlock->text, "REACH 2000m");
 
   // A delivered unlock distance counts at once, before the rider has read it for a run.
   app.SetRemote("parachute_unlock_distance", 300);
   menu().UpdateData(false);
-  EXPECT_EQ(View(Up::Parachute).m_txtUnlock->text, "REACH 300 m");
+  EXPECT_EQ(View(Up::Parachute).m_txtUnlock->text, "REACH 300m");
   stats().MaxFlyDistance(300.0f);
   menu().UpdateData(false);
   EXPECT_FALSE(View(Up::Parachute).m_txtUnlock->object().activeSelf());
@@ -377,7 +377,7 @@ TEST_F(MainMenuTest, TextsForRecordsAndTheParachuteLock) {
       {1234.56f, "1234m"}, {1234.4f, "1234m"}, {0.0f, "0m"}, {0.5f, "0m"}, {99999.5f, "99999m"}};
   for (const auto& [distance, text] : records) EXPECT_EQ(WndMainMenu::RecordText(distance), text);
   EXPECT_EQ(WndMainMenu::ParachuteLockedText(2500.5f), "FLY OVER 2500.5m TO ENABLE PARACHUTE");
-  EXPECT_EQ(WndMainMenu::UnlockText(300.0f), "REACH 300 m");
+  EXPECT_EQ(WndMainMenu::UnlockText(300.0f), "REACH 300m");
 
   Boot();
   stats().MaxFlyDistance(1234.56f);
