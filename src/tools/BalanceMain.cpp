@@ -119,8 +119,9 @@ void AddOptions(CLI::App& cli, Options& o) {
   cli.add_option("--first-seed", o.firstSeed, "The first player's seed (default 1)");
   cli.add_option(
       "--policy", o.policy,
-      "How players play, comma-separated: perfect (self-play) or casual (good, perfect or "
-      "early taps, and some runs lost), and never-video or always-video for the doubled payouts");
+      "How players play, comma-separated: perfect (self-play) or casual (launches from the "
+      "perfect, good or early part of the ready zone, and some runs lost), and never-video or "
+      "always-video for the doubled payouts");
   cli.add_option("--early-taps", config.casualEarlyTaps,
                  "Share of a casual player's runs lost to a tap before the ready zone, TOO "
                  "EARLY! (default 0.0625)")
