@@ -131,6 +131,9 @@ void GameManager::Restart() {
   Data::s_playerPosition = glm::vec3(0.0f);
   Data::s_firstJumpFactor = 0.0f;
   Data::s_discanceInAir = -1.0f;
+  // A tap belongs to the run it was given in: self-play's last press of a run cut short in the
+  // air would otherwise start the next ride under the menu.
+  Data::s_isButtonPressed = false;
 
   if (LevelController::Instance) {
     LevelController::Instance->GenerateLevel();
