@@ -98,6 +98,12 @@ def plot_progress(doc, out):
     plt.close(fig)
 
 
+def thresholds(summaries, key, form):
+    """A milestone's threshold under each settings, once when they agree: "2000 m / 1000 m"."""
+    values = [form.format(s[key]) for s in summaries]
+    return values[0] if len(set(values)) == 1 else " / ".join(values)
+
+
 def plot_milestones(doc, out):
     summaries = doc["summary"]
     fig, ax = plt.subplots(figsize=(9, 5.5))
@@ -129,10 +135,11 @@ def plot_milestones(doc, out):
     ax.set_xticks(range(len(MILESTONES)))
     labels = []
     for key, label in MILESTONES:
+        # Each settings' own threshold, in the order of the bars, when they differ.
         if key == "parachute" and summaries:
-            label += f"\n({summaries[0]['parachute_distance']:g} m)"
+            label += "\n(" + thresholds(summaries, "parachute_distance", "{:g} m") + ")"
         if key == "booster_level" and summaries:
-            label += f"\n(level > {summaries[0]['booster_level']})"
+            label += "\n(level > " + thresholds(summaries, "booster_level", "{}") + ")"
         labels.append(label)
     ax.set_xticklabels(labels)
     ax.set_ylabel("minutes of play (median, bars: min-max)")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's pictures with SDL's offscreen video driver (no display needed) and writes
 # them to docs/: the ramp with its zones, the launch, a flight, the landing, the record's chest,
-# the main menu, the result screen, the payout's flying coins, the shop, the achievements and the
+# the main menu (and the first menu of a fresh save), the result screen, the payout's flying coins, the shop, the achievements and the
 # offline earnings window; and in English and in Russian (files ending in -ru) the first
 # launch's consent question, a message, the settings with the language row, the result screen of
 # a record and the achievements; and the results of an early tap (English) and of a missed zone
@@ -53,6 +53,21 @@ wait 1.5
 hide WndOfflineMoney
 wait 0.5
 screenshot $out/menu.png
+quit
+EOF
+
+# The first menu of a fresh save, before any run: the upgrade cards with what each does, its
+# price, and what unlocks the parachute; in English on a small phone, in Russian on a tall one.
+"$game" --locale en_US.UTF-8 --consent accept --data-dir "$data/fresh-en" --script - \
+  2>>"$data/log.txt" <<EOF
+wait 1.5
+screenshot $out/menu-first.png
+quit
+EOF
+"$game" --locale ru_RU.UTF-8 --size 1242x2688 --consent accept --data-dir "$data/fresh-ru" \
+  --script - 2>>"$data/log.txt" <<EOF
+wait 1.5
+screenshot $out/menu-first-ru.png
 quit
 EOF
 

@@ -149,7 +149,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options,
   cli.add_option("--data-dir", options.dataDir,
                  "Where the save and data files live (default $XDG_DATA_HOME/zorvane)");
   cli.add_option("--remote-config", options.remoteConfig,
-                 "JSON file of remote settings (default remote-config.json in the data dir)");
+                 "JSON file of remote settings (default remote-config.json in the data dir, and "
+                 "while it is absent the game's own assets/remote-config.json)");
   cli.add_flag("--debug-save", options.debugSave,
                "Allow the developer options below; marks the save as a debug save for good");
   auto* devOption =
@@ -234,6 +235,7 @@ int RunApp(int argc, char** argv) {
   std::string replayPath;
   if (const std::optional<int> stop = ParseCommandLine(argc, argv, options, replayPath))
     return *stop;
+  options.shippedRemoteConfig = std::string(ZORVANE_ASSETS_DIR) + "/remote-config.json";
   if (!replayPath.empty()) {
     // Always on a data directory of its own: the recorded store replaces whatever is there.
     const ReplayPlayer::Result result = ReplayPlayer::Play(replayPath, options.headless, {});

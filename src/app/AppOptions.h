@@ -13,6 +13,10 @@ struct AppOptions {
   std::optional<std::uint64_t> seed;
   std::string dataDir;       ///< empty: $XDG_DATA_HOME/zorvane
   std::string remoteConfig;  ///< empty: remote-config.json in the data directory
+  /// The game's own settings (assets/remote-config.json for the game itself), which hold while
+  /// the data directory's remote-config.json is absent; only when `remoteConfig` is empty. Empty:
+  /// none, every setting at its built-in default.
+  std::string shippedRemoteConfig;
   /// Developer options: reachable from the command line only with debugSave, and any of them
   /// marks the save as a debug save for good.
   bool dev = false;

@@ -126,7 +126,10 @@ void Application::OpenStore(const std::filesystem::path& dataDir) {
   }
   m_remotePath = m_options.remoteConfig.empty() ? (dataDir / "remote-config.json").string()
                                                 : m_options.remoteConfig;
-  m_remote = std::make_unique<RemoteSettings>(m_remotePath);
+  // A file named on the command line is the whole truth; the data directory's own file gives way
+  // to the game's settings while it is absent.
+  m_remote = std::make_unique<RemoteSettings>(
+      m_remotePath, m_options.remoteConfig.empty() ? m_options.shippedRemoteConfig : "");
 }
 
 void Application::OpenDeviceAndWindow() {

@@ -97,21 +97,25 @@ Object& NewBadge(Object& button, const std::string& name) {
   return badge.object();
 }
 
-/// One upgrade button of the bottom row: title, level, and a price bar with the coin icon, the
-/// advertisement mark and the price.
+/// One upgrade card of the bottom row: title, what it does, level, and a price bar with the coin
+/// icon, the advertisement mark and the price, or what unlocks it.
 WndMainMenu::UpgradeView UpgradeButton(WndMainMenu& menu, Object& row, const std::string& name,
-                                       const std::string& title, float x, vec4 color,
-                                       void (WndMainMenu::*onClick)()) {
-  Button& button = ui::MakeButton(row, name, kCentre, {x, 0.0f}, {240.0f, 290.0f}, "", color);
+                                       const std::string& title, const std::string& info, float x,
+                                       vec4 color, void (WndMainMenu::*onClick)()) {
+  Button& button = ui::MakeButton(row, name, kCentre, {x, 0.0f}, {240.0f, 340.0f}, "", color);
   Object& o = button.object();
   ui::Bind(button, menu, onClick);
   WndMainMenu::UpgradeView view;
   view.m_button = Ref<Object>(&o);
   view.m_canvasGroup = Ref<CanvasGroup>(&o.AddComponent<CanvasGroup>());
-  Bold(o, "TxtTitle", kCentre, {0.0f, 95.0f}, {230.0f, 64.0f}, title, 40.0f);
+  Text& heading = Bold(o, "TxtTitle", kCentre, {0.0f, 132.0f}, {230.0f, 56.0f}, title, 38.0f);
+  heading.minFontSize = 24.0f;
+  Text& does = Bold(o, "TxtInfo", kCentre, {0.0f, 74.0f}, {228.0f, 66.0f}, info, 28.0f);
+  does.minFontSize = 16.0f;
+  view.m_txtInfo = Ref<Text>(&does);
   view.m_txtLevel =
-      Ref<Text>(&Bold(o, "TxtLevel", kCentre, {0.0f, 28.0f}, {230.0f, 56.0f}, "", 38.0f));
-  Image& bar = Decor(o, "PriceBar", kCentre, {0.0f, -78.0f}, {216.0f, 92.0f},
+      Ref<Text>(&Bold(o, "TxtLevel", kCentre, {0.0f, 18.0f}, {230.0f, 50.0f}, "", 34.0f));
+  Image& bar = Decor(o, "PriceBar", kCentre, {0.0f, -100.0f}, {216.0f, 92.0f},
                      {0.0f, 0.0f, 0.0f, 0.3f}, 46.0f);
   view.m_coinIcon =
       Ref<Object>(&Coin(bar.object(), "IconCoin", kCentre, {-68.0f, 0.0f}, 56.0f).object());
@@ -121,9 +125,13 @@ WndMainMenu::UpgradeView UpgradeButton(WndMainMenu& menu, Object& row, const std
   ad.object().SetActive(false);
   view.m_adIcon = Ref<Object>(&ad.object());
   Text& price = Bold(bar.object(), "TxtPrice", kCentre, {28.0f, 0.0f}, {150.0f, 80.0f}, "", 46.0f);
-  // Room for a long "locked" word in the narrow bar.
   price.minFontSize = 24.0f;
   view.m_txtPrice = Ref<Text>(&price);
+  // What unlocks a locked upgrade takes the whole bar, in place of the coin and the price.
+  Text& unlock = Bold(bar.object(), "TxtUnlock", kCentre, {0.0f, 0.0f}, {200.0f, 84.0f}, "", 30.0f);
+  unlock.minFontSize = 16.0f;
+  unlock.object().SetActive(false);
+  view.m_txtUnlock = Ref<Text>(&unlock);
   return view;
 }
 
@@ -144,25 +152,23 @@ void BuildTopMenu(WndMainMenu& menu) {
 void BuildBottomMenu(WndMainMenu& menu) {
   // Pivot at the bottom centre: scaling keeps the row on the bottom edge.
   RectTransform& bottom =
-      ui::Element(menu.object(), "BottomMenu", {0.5f, 0.0f}, {0.0f, 30.0f}, {1080.0f, 300.0f});
-  bottom.Place({0.5f, 0.0f}, {0.0f, 30.0f}, {1080.0f, 300.0f}, {0.5f, 0.0f});
+      ui::Element(menu.object(), "BottomMenu", {0.5f, 0.0f}, {0.0f, 30.0f}, {1080.0f, 350.0f});
+  bottom.Place({0.5f, 0.0f}, {0.0f, 30.0f}, {1080.0f, 350.0f}, {0.5f, 0.0f});
   Object& row = bottom.object();
   menu.m_bottomMenu = Ref<RectTransform>(&bottom);
+  // The cards show from the first menu on, so that a newcomer sees what the coins buy.
   menu.m_firstJump =
-      UpgradeButton(menu, row, "BtnUpgradeJump", "JUMP", -390.0f, {1.0f, 0.56f, 0.14f, 1.0f},
-                    &WndMainMenu::OnClickFirstJumpUpgrade);
+      UpgradeButton(menu, row, "BtnUpgradeJump", "JUMP", "HIGHER LAUNCH", -390.0f,
+                    {1.0f, 0.56f, 0.14f, 1.0f}, &WndMainMenu::OnClickFirstJumpUpgrade);
   menu.m_forwardVelocity =
-      UpgradeButton(menu, row, "BtnUpgradeRocket", "ROCKET", -130.0f, {0.93f, 0.28f, 0.36f, 1.0f},
-                    &WndMainMenu::OnClickForwardVelocityUpgrade);
-  menu.m_cash = UpgradeButton(menu, row, "BtnUpgradeOffline", "OFFLINE", 130.0f,
-                              {0.28f, 0.74f, 0.34f, 1.0f}, &WndMainMenu::OnClickCashUpgrade);
+      UpgradeButton(menu, row, "BtnUpgradeRocket", "ROCKET", "MORE THRUST AND FUEL", -130.0f,
+                    {0.93f, 0.28f, 0.36f, 1.0f}, &WndMainMenu::OnClickForwardVelocityUpgrade);
+  menu.m_cash =
+      UpgradeButton(menu, row, "BtnUpgradeOffline", "OFFLINE", "MORE COINS WHILE AWAY", 130.0f,
+                    {0.28f, 0.74f, 0.34f, 1.0f}, &WndMainMenu::OnClickCashUpgrade);
   menu.m_parachute =
-      UpgradeButton(menu, row, "BtnUpgradeParachute", "PARACHUTE", 390.0f,
+      UpgradeButton(menu, row, "BtnUpgradeParachute", "PARACHUTE", "GLIDE BEFORE LANDING", 390.0f,
                     {0.42f, 0.42f, 0.95f, 1.0f}, &WndMainMenu::OnClickParachuteUpgrade);
-  // The first runs teach the controls alone; the run loop brings these three after the tutorial.
-  menu.m_firstJump.m_button->SetActive(false);
-  menu.m_forwardVelocity.m_button->SetActive(false);
-  menu.m_cash.m_button->SetActive(false);
 }
 
 void BuildHats(WndMainMenu& menu) {
@@ -264,7 +270,7 @@ WndMainMenu& BuildMainMenu(UIProc& proc, Object& root) {
   settings.object().GetComponent<Image>()->picture = "gear";
   ui::Bind(settings, menu, &WndMainMenu::onClickSettings);
 
-  Text& hint = Bold(menu.object(), "TxtTapToPlay", {0.5f, 0.0f}, {0.0f, 420.0f}, {900.0f, 130.0f},
+  Text& hint = Bold(menu.object(), "TxtTapToPlay", {0.5f, 0.0f}, {0.0f, 470.0f}, {900.0f, 130.0f},
                     "TAP TO PLAY", 88.0f);
   hint.outline = {0.0f, 0.0f, 0.0f, 0.7f};
 

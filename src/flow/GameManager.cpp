@@ -113,6 +113,13 @@ void GameManager::Restart() {
       stats.GetRemoteInt("upgrade_price_jump", _firstJumpDistancedStepPrice);
   _forwardVelocityStepPrice = stats.GetRemoteInt("upgrade_price_rocket", _forwardVelocityStepPrice);
   _cashStepPrice = stats.GetRemoteInt("upgrade_price_offline", _cashStepPrice);
+  // The first level's prices too, so that the first purchase can come within the first runs.
+  _firstJumpDistanceStartPrice =
+      stats.GetRemoteInt("upgrade_start_price_jump", _firstJumpDistanceStartPrice);
+  _forwardVelocityStartPrice =
+      stats.GetRemoteInt("upgrade_start_price_rocket", _forwardVelocityStartPrice);
+  _cashStartPrice = stats.GetRemoteInt("upgrade_start_price_offline", _cashStartPrice);
+  _parachuteStartPrice = stats.GetRemoteInt("upgrade_start_price_parachute", _parachuteStartPrice);
   m_frame = 0;
   Log::Info("RESTART");
   // A record's pending result screen belongs to the run that is being thrown away.
@@ -124,6 +131,9 @@ void GameManager::Restart() {
   Data::s_playerPosition = glm::vec3(0.0f);
   Data::s_firstJumpFactor = 0.0f;
   Data::s_discanceInAir = -1.0f;
+  // A tap belongs to the run it was given in: self-play's last press of a run cut short in the
+  // air would otherwise start the next ride under the menu.
+  Data::s_isButtonPressed = false;
 
   if (LevelController::Instance) {
     LevelController::Instance->GenerateLevel();

@@ -23,6 +23,10 @@ const std::map<std::string, RemoteSettings::Range>& RemoteRanges() {
       {"upgrade_price_jump", {0.0, 1e6}},               // 250 coins a level
       {"upgrade_price_rocket", {0.0, 1e6}},             // 250 coins a level
       {"upgrade_price_offline", {0.0, 1e6}},            // 250 coins a level
+      {"upgrade_start_price_jump", {0.0, 1e6}},         // 500 coins for level 2
+      {"upgrade_start_price_rocket", {0.0, 1e6}},       // 500 coins for level 2
+      {"upgrade_start_price_offline", {0.0, 1e6}},      // 500 coins for level 2
+      {"upgrade_start_price_parachute", {0.0, 1e6}},    // 500 coins for level 2
       {"jewels_per_day", {0.0, 1000.0}},                // 10 diamonds for a record
       {"jewels_per_rewarded", {0.0, 1000.0}},           // 50 diamonds for a shop video
       {"hats_interval_start", {0.0, kWeek}},            // 90 s to the first hat

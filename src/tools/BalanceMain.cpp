@@ -48,9 +48,15 @@ bool CheckSettingsFile(const std::string& path, std::string& error) {
   return true;
 }
 
+/// The game's own settings, which the players play under unless told otherwise.
+const std::string kShippedSettings = std::string(ZORVANE_ASSETS_DIR) + "/remote-config.json";
+
 Settings SettingsFor(const std::string& arg) {
   if (arg == "defaults") return {"defaults", ""};
-  return {std::filesystem::path(arg).stem().string(), std::filesystem::absolute(arg).string()};
+  const std::filesystem::path path = std::filesystem::absolute(arg);
+  std::error_code ec;
+  if (std::filesystem::equivalent(path, kShippedSettings, ec)) return {"shipped", path.string()};
+  return {path.stem().string(), path.string()};
 }
 
 nlohmann::json ConfigJson(const SimulationConfig& c, const std::vector<Settings>& settings,
@@ -67,7 +73,11 @@ nlohmann::json ConfigJson(const SimulationConfig& c, const std::vector<Settings>
                         {"absence_seconds", c.absenceSeconds},
                         {"think_seconds", c.thinkSeconds},
                         {"video_seconds", c.videoSeconds},
-                        {"casual_mix", {{"perfect", c.casualPerfect}, {"good", c.casualGood}}},
+                        {"casual_mix",
+                         {{"perfect", c.casualPerfect},
+                          {"good", c.casualGood},
+                          {"early_taps", c.casualEarlyTaps},
+                          {"missed_zones", c.casualMissedZones}}},
                         {"settings", files}};
 }
 
@@ -93,7 +103,7 @@ struct Options {
   std::uint64_t firstSeed = 1;
   std::string policy = "perfect";
   std::string buy = "cheapest";
-  std::string settingsFile;
+  std::string settingsFile = kShippedSettings;
   std::vector<std::string> compare;
   std::string outDir = "balance-out";
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -109,8 +119,16 @@ void AddOptions(CLI::App& cli, Options& o) {
   cli.add_option("--first-seed", o.firstSeed, "The first player's seed (default 1)");
   cli.add_option(
       "--policy", o.policy,
-      "How players play, comma-separated: perfect (self-play) or casual (good, perfect or "
-      "early taps), and never-video or always-video for the doubled payouts");
+      "How players play, comma-separated: perfect (self-play) or casual (launches from the "
+      "perfect, good or early part of the ready zone, and some runs lost), and never-video or "
+      "always-video for the doubled payouts");
+  cli.add_option("--early-taps", config.casualEarlyTaps,
+                 "Share of a casual player's runs lost to a tap before the ready zone, TOO "
+                 "EARLY! (default 0.0625)")
+      ->check(CLI::Range(0.0, 1.0));
+  cli.add_option("--missed-zones", config.casualMissedZones,
+                 "Share of a casual player's runs lost to no tap at all, MISSED! (default 0.0625)")
+      ->check(CLI::Range(0.0, 1.0));
   cli.add_option("--buy", o.buy,
                  "cheapest (the cheapest affordable upgrade first) or an order to keep, e.g. "
                  "jump,rocket,offline");
@@ -124,7 +142,9 @@ void AddOptions(CLI::App& cli, Options& o) {
   cli.add_option("--video-seconds", config.videoSeconds, "Length of a rewarded video (default 30)")
       ->check(CLI::Range(0.0, 3600.0));
   auto* settingsOption =
-      cli.add_option("--settings", o.settingsFile, "Remote settings file (default: every default)");
+      cli.add_option("--settings", o.settingsFile,
+                     "Remote settings file, or 'defaults' for the built-in values (default: the "
+                     "game's own, assets/remote-config.json)");
   cli.add_option("--compare", o.compare,
                  "Two remote settings files (or 'defaults') on the same plots")
       ->expected(2)
@@ -155,6 +175,10 @@ bool ApplyPlayStyle(Options& o) {
       return false;
     }
   }
+  if (o.config.casualEarlyTaps + o.config.casualMissedZones > 1.0) {
+    std::cerr << "--early-taps and --missed-zones together exceed every run\n";
+    return false;
+  }
   if (o.buy != "cheapest") {
     std::string error;
     if (!zv::ParseBuyOrder(o.buy, o.config.buyOrder, error)) {
@@ -176,8 +200,7 @@ std::vector<Settings> ChosenSettings(const Options& o) {
       settings[1].name += " (B)";
     }
   } else {
-    settings.push_back(o.settingsFile.empty() ? Settings{"defaults", ""}
-                                              : SettingsFor(o.settingsFile));
+    settings.push_back(SettingsFor(o.settingsFile));
   }
   for (const Settings& s : settings) {
     std::string error;

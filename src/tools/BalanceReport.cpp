@@ -37,6 +37,22 @@ int BalanceReport::RunReaching(const SeedResult& player, const std::string& mile
   return 0;
 }
 
+int BalanceReport::LongestUpgradeWait(const SeedResult& player, int throughRun) {
+  int longest = 0;
+  int lastPurchase = 0;
+  int bought = 0;
+  for (const RunRecord& r : player.runs) {
+    if (r.run > throughRun) break;
+    if (r.upgradesBought > bought) {
+      if (lastPurchase > 0) longest = std::max(longest, r.run - lastPurchase);
+      lastPurchase = r.run;
+      bought = r.upgradesBought;
+    }
+  }
+  if (lastPurchase == 0) return throughRun;
+  return std::max(longest, throughRun - lastPurchase);
+}
+
 nlohmann::json BalanceReport::Summary(const std::vector<SeedResult>& players) {
   std::vector<std::string> names;
   for (const SeedResult& p : players) {
@@ -64,8 +80,18 @@ nlohmann::json BalanceReport::Summary(const std::vector<SeedResult>& players) {
     }
     std::vector<double> perMinute;
     std::vector<double> lastDistance;
+    std::vector<double> waits;
+    int early = 0;
+    int missed = 0;
+    int played = 0;
     for (const SeedResult* p : group) {
       if (p->runs.empty()) continue;
+      waits.push_back(LongestUpgradeWait(*p, kEarlyRuns));
+      for (const RunRecord& r : p->runs) {
+        early += r.lost == "early" ? 1 : 0;
+        missed += r.lost == "missed" ? 1 : 0;
+      }
+      played += static_cast<int>(p->runs.size());
       double earned = 0.0;
       for (const RunRecord& r : p->runs) earned += r.coinsEarned;
       const double minutes = p->runs.back().minute;
@@ -79,24 +105,29 @@ nlohmann::json BalanceReport::Summary(const std::vector<SeedResult>& players) {
                    {"booster_level", group.empty() ? 0 : group.front()->boosterLevel},
                    {"milestones", milestones},
                    {"coins_per_minute", Spread(perMinute)},
-                   {"distance_last_run", Spread(lastDistance)}});
+                   {"distance_last_run", Spread(lastDistance)},
+                   {"longest_upgrade_wait", Spread(waits)},
+                   {"lost_runs",
+                    {{"early", early},
+                     {"missed", missed},
+                     {"share", played > 0 ? double(early + missed) / played : 0.0}}}});
   }
   return out;
 }
 
 std::string BalanceReport::Csv(const std::vector<SeedResult>& players) {
   std::ostringstream out;
-  out << "settings,seed,run,distance,launch_factor,ended,video,coins_earned,balance,jump,rocket,"
-         "offline,parachute,diamonds,achievements,level,best,minute,upgrades_bought\n";
+  out << "settings,seed,run,distance,launch_factor,lost,ended,video,coins_earned,balance,jump,"
+         "rocket,offline,parachute,diamonds,achievements,level,best,minute,upgrades_bought\n";
   for (const SeedResult& p : players) {
     for (const RunRecord& r : p.runs) {
       char line[512];
       std::snprintf(line, sizeof line,
-                    "%s,%llu,%d,%.3f,%.2f,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%.3f,%.4f,%d\n",
+                    "%s,%llu,%d,%.3f,%.2f,%s,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%.3f,%.4f,%d\n",
                     p.settings.c_str(), static_cast<unsigned long long>(p.seed), r.run,
                     static_cast<double>(r.distance), static_cast<double>(r.launchFactor),
-                    r.ended ? 1 : 0, r.video ? 1 : 0, r.coinsEarned, r.balance, r.jump, r.rocket,
-                    r.offline, r.parachute, r.diamonds, r.achievements, r.level,
+                    r.lost.c_str(), r.ended ? 1 : 0, r.video ? 1 : 0, r.coinsEarned, r.balance,
+                    r.jump, r.rocket, r.offline, r.parachute, r.diamonds, r.achievements, r.level,
                     static_cast<double>(r.best), r.minute, r.upgradesBought);
       out << line;
     }
@@ -118,6 +149,13 @@ std::string BalanceReport::Text(const nlohmann::json& summary) {
     }
     out << "  coins per minute: " << Number(s["coins_per_minute"]["median"], "%.1f")
         << ", last run: " << Number(s["distance_last_run"]["median"], "%.1f") << " m\n";
+    const nlohmann::json& wait = s["longest_upgrade_wait"];
+    out << "  longest wait between upgrades through run " << kEarlyRuns << ": "
+        << Number(wait["median"], "%.1f") << " runs (" << Number(wait["min"], "%.0f") << "-"
+        << Number(wait["max"], "%.0f") << ")\n";
+    const nlohmann::json& lost = s["lost_runs"];
+    out << "  runs lost: " << lost["early"] << " too early, " << lost["missed"] << " missed ("
+        << Number(lost["share"].get<double>() * 100.0, "%.1f") << " %)\n";
   }
   return out.str();
 }

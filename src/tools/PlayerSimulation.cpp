@@ -30,6 +30,9 @@ constexpr double kBootSeconds = 1.5;
 /// How long the result screen is looked at before a payout button is pressed: the buttons have
 /// popped in; self-play would take the plain payout by itself a little later.
 constexpr double kResultSeconds = 1.6;
+/// A hasty casual tap comes this long after the ride starts: past the moment from which a tap
+/// before the ready zone loses the run, and before the zone.
+constexpr float kHastyTapAfter = 2.0f;
 /// The longest wait for a window to come or go before the player gives up on it.
 constexpr int kSettleFrameLimit = 20 * kFps;
 
@@ -115,6 +118,12 @@ float PlayerSimulation::CasualFactor(const SimulationConfig& config, double u) {
   return 0.5f;
 }
 
+RunLoss PlayerSimulation::CasualLoss(const SimulationConfig& config, double u) {
+  if (u < config.casualEarlyTaps) return RunLoss::Early;
+  if (u < config.casualEarlyTaps + config.casualMissedZones) return RunLoss::Missed;
+  return RunLoss::None;
+}
+
 void PlayerSimulation::StartSession(int session) {
   AppOptions options;
   options.headless = true;
@@ -167,9 +176,9 @@ std::vector<RunRecord> PlayerSimulation::Play() {
 void PlayerSimulation::FlyRun(RunRecord& record) {
   GameManager* gm = GameManager::Instance;
   const bool casual = m_config.launch == LaunchPolicy::Casual;
-  const float target =
-      casual ? CasualFactor(m_config, std::uniform_real_distribution<double>(0.0, 1.0)(m_draws))
-             : 1.0f;
+  std::uniform_real_distribution<double> draw(0.0, 1.0);
+  const RunLoss loss = casual ? CasualLoss(m_config, draw(m_draws)) : RunLoss::None;
+  const float target = casual ? CasualFactor(m_config, draw(m_draws)) : 1.0f;
   record.launchFactor = target;
   m_app->Pointer(PointerEvent::Type::Down);
   Frames(1);
@@ -179,20 +188,18 @@ void PlayerSimulation::FlyRun(RunRecord& record) {
   bool fingerDown = false;
   int frames = 0;
   for (; frames < kRunFrameLimit && !Data::s_isGameOver; ++frames) {
-    const PlayerController* rider = PlayerController::Instance;
     if (casual && gm && !gm->m_isAutoPlay) {
+      fingerDown = HandTap(loss, target, fingerDown);
+      const PlayerController* rider = PlayerController::Instance;
       const bool launched = rider && rider->m_isRocketLaunchUsed;
-      if (fingerDown) {
-        m_app->Pointer(PointerEvent::Type::Up);
-        fingerDown = false;
-      } else if (!launched && Data::s_firstJumpFactor == target) {
-        m_app->Pointer(PointerEvent::Type::Down);
-        fingerDown = true;
-      }
       // Launched, or past the jump line without a launch: self-play flies from here.
       if (!fingerDown && (launched || Data::s_discanceInAir > 0.0f)) gm->m_isAutoPlay = true;
     }
     Frames(1);
+  }
+  if (casual && PlayerController::Instance && !PlayerController::Instance->m_isRocketLaunchUsed) {
+    record.lost = LossName(loss == RunLoss::Early ? RunLoss::Early : RunLoss::Missed);
+    record.launchFactor = 0.0f;
   }
   if (fingerDown) m_app->Pointer(PointerEvent::Type::Up);
   if (gm) gm->m_isAutoPlay = true;
@@ -209,6 +216,29 @@ void PlayerSimulation::FlyRun(RunRecord& record) {
     m_app->RestartRun();
     Frames(1);
   }
+}
+
+bool PlayerSimulation::HandTap(RunLoss loss, float target, bool fingerDown) {
+  if (fingerDown) {
+    m_app->Pointer(PointerEvent::Type::Up);
+    return false;
+  }
+  const PlayerController* rider = PlayerController::Instance;
+  if (!rider || rider->m_isRocketLaunchUsed || rider->IsLost()) return false;
+  bool tap = false;
+  switch (loss) {
+    case RunLoss::None:
+      tap = Data::s_firstJumpFactor == target;
+      break;
+    case RunLoss::Early:
+      // Should the zone come first after all, the hasty tap launches from it.
+      tap = !rider->m_isWaiting && rider->m_readyForJumpTimer > kHastyTapAfter;
+      break;
+    case RunLoss::Missed:
+      break;
+  }
+  if (tap) m_app->Pointer(PointerEvent::Type::Down);
+  return tap;
 }
 
 void PlayerSimulation::TakePayout(RunRecord& record) {

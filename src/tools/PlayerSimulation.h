@@ -38,6 +38,9 @@ class PlayerSimulation {
 
   /// The launch factor of a casual tap for a uniform draw `u` in [0, 1).
   static float CasualFactor(const SimulationConfig& config, double u);
+  /// Whether, and how, a casual player loses the run before any launch, for a uniform draw `u`
+  /// in [0, 1).
+  static RunLoss CasualLoss(const SimulationConfig& config, double u);
 
  private:
   void StartSession(int session);
@@ -46,6 +49,10 @@ class PlayerSimulation {
   /// that come first (offline coins, messages, offers, the rating question).
   void SettleInMenu();
   void FlyRun(RunRecord& record);
+  /// One frame of a casual player's hand during the ride: lifts a finger that is down, or taps
+  /// when the plan says so (in the target zone, hastily before it, or never). The finger's state
+  /// after it.
+  bool HandTap(RunLoss loss, float target, bool fingerDown);
   void TakePayout(RunRecord& record);
   void BuyUpgrades();
   void CollectAchievements();

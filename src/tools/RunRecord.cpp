@@ -6,6 +6,7 @@ void to_json(nlohmann::json& j, const RunRecord& r) {
   j = nlohmann::json{{"run", r.run},
                      {"distance", r.distance},
                      {"launch_factor", r.launchFactor},
+                     {"lost", r.lost},
                      {"ended", r.ended},
                      {"video", r.video},
                      {"coins_earned", r.coinsEarned},
@@ -26,6 +27,7 @@ void from_json(const nlohmann::json& j, RunRecord& r) {
   r.run = j.at("run").get<int>();
   r.distance = j.at("distance").get<float>();
   r.launchFactor = j.at("launch_factor").get<float>();
+  r.lost = j.at("lost").get<std::string>();
   r.ended = j.at("ended").get<bool>();
   r.video = j.at("video").get<bool>();
   r.coinsEarned = j.at("coins_earned").get<int>();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 namespace zv {
@@ -8,7 +10,8 @@ namespace zv {
 struct RunRecord {
   int run = 0;                ///< 1 for the first run
   float distance = 0.0f;      ///< metres flown past the jump line
-  float launchFactor = 0.0f;  ///< the zone of the launch tap (1 perfect)
+  float launchFactor = 0.0f;  ///< the zone of the launch tap (1 perfect); 0 for a lost run
+  std::string lost;           ///< "early" or "missed" for a run lost before any launch
   bool ended = true;          ///< the run ended by itself within the time limit
   bool video = false;         ///< the payout was taken for a video
   int coinsEarned = 0;        ///< run payout, achievement and offline coins since the last run

@@ -18,6 +18,18 @@ const char* UpgradeName(Upgrade u) {
   return "?";
 }
 
+const char* LossName(RunLoss loss) {
+  switch (loss) {
+    case RunLoss::None:
+      return "";
+    case RunLoss::Early:
+      return "early";
+    case RunLoss::Missed:
+      return "missed";
+  }
+  return "?";
+}
+
 bool ParseBuyOrder(const std::string& text, std::vector<Upgrade>& order, std::string& error) {
   order.clear();
   std::istringstream in(text);

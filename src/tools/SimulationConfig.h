@@ -9,7 +9,14 @@ namespace zv {
 /// How a simulated player launches the rocket.
 enum class LaunchPolicy {
   Perfect,  ///< self-play: the tap in the perfect zone every run
-  Casual,   ///< the zone of the tap drawn every run: perfect, good or early
+  Casual,   ///< the zone of the tap drawn every run: perfect, good or early, or a run lost
+};
+
+/// How a casual player loses a run, as newcomers do.
+enum class RunLoss {
+  None,    ///< the tap comes in the ready zone
+  Early,   ///< a hasty tap before the ready zone: "TOO EARLY!"
+  Missed,  ///< no tap at all: the bicycle rides off the ramp, "MISSED!"
 };
 
 /// The upgrades, in the order the main menu lists them.
@@ -22,6 +29,10 @@ struct SimulationConfig {
   /// Chances of the casual player's tap zones: perfect (factor 1), good (0.75), early (0.5).
   double casualPerfect = 0.25;
   double casualGood = 0.5;
+  /// Shares of the casual player's runs lost before any launch; together about one run in
+  /// eight, as newcomers lose them. The zone chances above share out the rest.
+  double casualEarlyTaps = 0.0625;
+  double casualMissedZones = 0.0625;
   /// The doubled payouts of the result and offline windows are taken for a video.
   bool alwaysVideo = false;
   /// Empty: the cheapest affordable upgrade first, as long as coins last. Otherwise this order,
@@ -39,6 +50,9 @@ struct SimulationConfig {
   /// The trusted clock at the first start: 2025-01-06 09:00 local, a Monday.
   std::int64_t startTicks = 638717508000000000;
 };
+
+/// The name of a loss as the reports write it: "", "early" or "missed".
+const char* LossName(RunLoss loss);
 
 /// Parses "jump,rocket,offline,parachute" (any order, repeats allowed). False on a bad name.
 bool ParseBuyOrder(const std::string& text, std::vector<Upgrade>& order, std::string& error);

@@ -77,9 +77,12 @@ constexpr UpgradeInfo kUpgrades[] = {
      "parachute_upgrd"},
 };
 
+/// The remote value as soon as it is delivered: the first menu is shown before the rider reads
+/// it into the run loop's field.
 float UnlockDistance() {
-  if (const GameManager* gm = GameManager::Instance) return gm->m_parachuteEnableDistance;
-  return Stats::Instance().GetRemoteFloat("parachute_unlock_distance", kDefaultUnlockDistance);
+  const GameManager* gm = GameManager::Instance;
+  return Stats::Instance().GetRemoteFloat(
+      "parachute_unlock_distance", gm ? gm->m_parachuteEnableDistance : kDefaultUnlockDistance);
 }
 
 void SetText(const Ref<Text>& text, const std::string& value) {
@@ -193,6 +196,16 @@ void WndMainMenu::UpdateData(bool isWndShow) {
     const UpgradeView& view = View(kind);
     CheckButton(price, view.m_canvasGroup.get(), view.m_coinIcon.get(), view.m_adIcon.get(),
                 view.m_txtPrice.get(), isWndShow, kind == Kind::Parachute ? kParachuteTag : "");
+    ShowUnlock(view, kind == Kind::Parachute && ParachuteLocked());
+  }
+}
+
+void WndMainMenu::ShowUnlock(const UpgradeView& view, bool locked) {
+  if (Text* price = view.m_txtPrice.get()) price->object().SetActive(!locked);
+  if (locked) SetActive(view.m_coinIcon, false);
+  if (Text* unlock = view.m_txtUnlock.get()) {
+    unlock->object().SetActive(locked);
+    if (locked) unlock->text = UnlockText(UnlockDistance());
   }
 }
 
@@ -415,6 +428,10 @@ std::string WndMainMenu::RecordText(float distance) {
 std::string WndMainMenu::ParachuteLockedText(float unlockDistance) {
   return Localizer::TrFormat("FLY OVER {0}m TO ENABLE PARACHUTE",
                              {fmt::format("{}", unlockDistance)});
+}
+
+std::string WndMainMenu::UnlockText(float unlockDistance) {
+  return Localizer::TrFormat("REACH {0}m", {fmt::format("{}", unlockDistance)});
 }
 
 WndMainMenu::UpgradeView& WndMainMenu::View(Kind kind) {

@@ -28,6 +28,10 @@ class WndMainMenu : public Window {
     Ref<Object> m_button;
     Ref<Text> m_txtLevel;
     Ref<Text> m_txtPrice;
+    /// What the upgrade does, in a line or two.
+    Ref<Text> m_txtInfo;
+    /// What unlocks it, shown in place of the coin and the price while it is locked.
+    Ref<Text> m_txtUnlock;
     /// Its opacity dims an upgrade that cannot be bought now.
     Ref<CanvasGroup> m_canvasGroup;
     Ref<Object> m_coinIcon;
@@ -123,6 +127,8 @@ class WndMainMenu : public Window {
   static std::string RecordText(float distance);
   /// "FLY OVER 2000m TO ENABLE PARACHUTE" for an unlock distance of 2000.
   static std::string ParachuteLockedText(float unlockDistance);
+  /// What a locked card says unlocks it: "REACH 2000m" for an unlock distance of 2000.
+  static std::string UnlockText(float unlockDistance);
 
   int updates() const { return m_updates; }
   /// The argument of the last UpdateData(bool).
@@ -137,6 +143,8 @@ class WndMainMenu : public Window {
   UpgradeView& View(Kind kind);
   void OnClickUpgrade(Kind kind);
   void PerformUpgrade(Kind kind);
+  /// Shows what unlocks a locked card in place of its coin and price, or puts them back.
+  static void ShowUnlock(const UpgradeView& view, bool locked);
   /// The record is below the parachute's unlock distance.
   static bool ParachuteLocked();
   wndSettings* SettingsWindow() const;

@@ -94,10 +94,12 @@ TEST_F(GameTouchTest, RestartClearsTheRunAndRefreshesTheRemoteValues) {
   app->SetRemote("reward_btn_delay", 45);
   Data::s_isGameOver = true;
   Data::s_firstJumpFactor = 0.5f;
+  Data::s_isButtonPressed = true;  // the last step's press of a run cut short
   gm().m_isCanParachute = true;
   gm().m_frame = 12;
   const PlayerController* before = PlayerController::Instance;
   NewRun();
+  EXPECT_FALSE(Data::s_isButtonPressed) << "a press of the old run must not start the new one";
   EXPECT_NE(PlayerController::Instance, before) << "every run has a new rider";
   EXPECT_FALSE(Data::s_isGameOver);
   EXPECT_EQ(Data::s_firstJumpFactor, 0.0f);

@@ -183,6 +183,38 @@ TEST_F(RemoteSettingsTest, PollReloadsAChangedFileAtMostOncePerSecond) {
   EXPECT_EQ(m_settings.GetInt("a", 0), 0);
 }
 
+TEST_F(RemoteSettingsTest, TheGamesOwnFileHoldsOnlyWhileTheServerFileIsAbsent) {
+  const fs::path shipped = m_dir / "shipped.json";
+  std::ofstream(shipped) << R"({"a": 3, "_reasons": {"a": "why"}})";
+  RemoteSettings settings(m_path.string(), shipped.string());
+  std::vector<Event> events;
+  settings.SubscribeCompleted([&](bool s, bool c, int r) { events.emplace_back(s, c, r); });
+  settings.Poll(0.0);
+  EXPECT_EQ(settings.GetInt("a", 0), 3);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back(), Event(false, true, 404)) << "no server answered";
+
+  // The server's file is the whole truth: what it leaves out is the built-in default.
+  Write(R"({"b": 1})");
+  settings.Poll(1.0);
+  EXPECT_EQ(settings.GetInt("a", 0), 0);
+  EXPECT_EQ(settings.GetInt("b", 0), 1);
+  fs::remove(m_path);
+  settings.Poll(2.0);
+  EXPECT_EQ(settings.GetInt("a", 0), 3);
+
+  // A broken file of the game's own is said and refused like the server's.
+  std::ofstream(shipped, std::ios::trunc) << "[1, 2]";
+  LogCapture log;
+  RemoteSettings broken(m_path.string(), shipped.string());
+  broken.Load();
+  EXPECT_EQ(broken.GetInt("a", 0), 0);
+  const std::vector<std::string> errors = log.Lines("error");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("shipped.json: its top level is an array"), std::string::npos)
+      << errors[0];
+}
+
 TEST_F(RemoteSettingsTest, SetDeliversOneValueAndRaisesCompleted) {
   Write(R"({"a": 1, "b": "x"})");
   m_settings.Load();

@@ -56,6 +56,32 @@ TEST(BalanceReport, MilestonesAreTheFirstRunsThatReachThem) {
   EXPECT_EQ(summary[0]["coins_per_minute"]["median"], 200.0);
 }
 
+TEST(BalanceReport, TheLongestWaitBetweenUpgradesCountsFromTheFirstPurchaseToTheLastRun) {
+  const auto player = [](std::vector<int> bought) {
+    SeedResult p;
+    for (std::size_t i = 0; i < bought.size(); ++i)
+      p.runs.push_back(MadeRun(static_cast<int>(i) + 1, 100, 1, 100, bought[i], 0.1 * i));
+    return p;
+  };
+  const struct {
+    std::vector<int> bought;  // upgrades bought after each run
+    int through;
+    int wait;
+  } cases[] = {
+      {{1, 2, 3, 4, 5, 6}, 6, 1},  // one every run
+      {{0, 1, 1, 2, 2, 3}, 6, 2},  // every second run
+      {{1, 1, 1, 1, 2, 3}, 6, 4},  // the long wait in the middle
+      {{1, 2, 2, 2, 2, 2}, 6, 4},  // still waiting at the last run
+      {{1, 2, 2, 2, 2, 2}, 3, 1},  // ... but not yet at run 3
+      {{0, 0, 0, 0, 0, 0}, 6, 6},  // nothing bought
+      {{3, 3, 5, 5, 5, 6}, 6, 3},  // several at once count as one purchase
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(BalanceReport::LongestUpgradeWait(player(c.bought), c.through), c.wait)
+        << ::testing::PrintToString(c.bought) << " through " << c.through;
+  }
+}
+
 TEST(BalanceReport, CasualTapsFollowTheirChances) {
   SimulationConfig config;
   config.casualPerfect = 0.25;
@@ -67,6 +93,15 @@ TEST(BalanceReport, CasualTapsFollowTheirChances) {
                {0.7499, 0.75f}, {0.75, 0.5f},   {0.999, 0.5f}};
   for (const auto& c : cases)
     EXPECT_EQ(PlayerSimulation::CasualFactor(config, c.u), c.factor) << c.u;
+
+  config.casualEarlyTaps = 0.1;
+  config.casualMissedZones = 0.05;
+  const struct {
+    double u;
+    RunLoss loss;
+  } losses[] = {{0.0, RunLoss::Early},     {0.0999, RunLoss::Early}, {0.1, RunLoss::Missed},
+                {0.1499, RunLoss::Missed}, {0.1501, RunLoss::None},  {0.999, RunLoss::None}};
+  for (const auto& c : losses) EXPECT_EQ(PlayerSimulation::CasualLoss(config, c.u), c.loss) << c.u;
 }
 
 /// The tool in a directory of its own.
@@ -125,9 +160,13 @@ TEST_F(BalanceTool, ShortPlayersGiveRowsSummaryAndPlots) {
     ASSERT_EQ(player["runs"].size(), 3u);
     for (const nlohmann::json& run : player["runs"]) {
       EXPECT_TRUE(run["ended"].get<bool>());
-      EXPECT_GT(run["distance"].get<float>(), 5.0f);
       EXPECT_GT(run["coins_earned"].get<int>(), 0);
       const float f = run["launch_factor"].get<float>();
+      if (!run["lost"].get<std::string>().empty()) {
+        EXPECT_EQ(f, 0.0f);
+        continue;
+      }
+      EXPECT_GT(run["distance"].get<float>(), 5.0f);
       EXPECT_TRUE(f == 1.0f || f == 0.75f || f == 0.5f) << f;
     }
     // The minutes of play only grow.
@@ -138,6 +177,24 @@ TEST_F(BalanceTool, ShortPlayersGiveRowsSummaryAndPlots) {
        {"balance-distance.png", "balance-progress.png", "balance-milestones.png"}) {
     EXPECT_GT(std::filesystem::file_size(dir / "out" / png), 1000u) << png;
   }
+}
+
+TEST_F(BalanceTool, CasualPlayersLoseRunsTooEarlyOrByMissingTheZone) {
+  for (const char* loss : {"early", "missed"}) {
+    const std::string shares = std::string(loss) == "early" ? "--early-taps 1 --missed-zones 0"
+                                                            : "--early-taps 0 --missed-zones 1";
+    ASSERT_EQ(Tool("--runs 2 --seeds 1 --no-plots --policy casual " + shares), 0) << err;
+    const nlohmann::json doc = Result();
+    for (const nlohmann::json& run : doc["players"][0]["runs"]) {
+      EXPECT_EQ(run["lost"], loss);
+      EXPECT_TRUE(run["ended"].get<bool>()) << "a lost run ends and pays";
+      EXPECT_LT(run["distance"].get<float>(), 10.0f) << loss;
+    }
+    EXPECT_EQ(doc["summary"][0]["lost_runs"][loss], 2);
+    EXPECT_EQ(doc["summary"][0]["lost_runs"]["share"], 1.0);
+  }
+  EXPECT_EQ(Tool("--runs 1 --seeds 1 --early-taps 0.6 --missed-zones 0.6"), 2);
+  EXPECT_NE(err.find("exceed every run"), std::string::npos) << err;
 }
 
 TEST_F(BalanceTool, ComparedSettingsPlayTheSameSeedsSideBySide) {

@@ -169,6 +169,8 @@ TEST_F(MainMenuTest, PricesGrowByTheirStepAndTheRemoteStepsApplyAtTheNextRestart
   app.SetRemote("upgrade_price_jump", 100);
   app.SetRemote("upgrade_price_rocket", 40);
   app.SetRemote("upgrade_price_offline", 1000);
+  app.SetRemote("upgrade_start_price_offline", 120);
+  app.SetRemote("upgrade_start_price_parachute", 900);
   menu().UpdateData(false);
   EXPECT_EQ(PriceField(Up::Jump), 500 + 6 * 250) << "the steps are read at a restart";
   ASSERT_TRUE(app.RestartRun());
@@ -176,8 +178,8 @@ TEST_F(MainMenuTest, PricesGrowByTheirStepAndTheRemoteStepsApplyAtTheNextRestart
   const std::pair<Up, int> remote[] = {
       {Up::Jump, 500 + 6 * 100},
       {Up::Rocket, 500 + 6 * 40},
-      {Up::Offline, 500 + 6 * 1000},
-      {Up::Parachute, 500 + 6 * 250}};  // the parachute has no remote step
+      {Up::Offline, 120 + 6 * 1000},
+      {Up::Parachute, 900 + 6 * 250}};  // the parachute has no remote step
   for (const auto& [up, price] : remote) {
     EXPECT_EQ(PriceField(up), price);
     EXPECT_EQ(Price(up), std::to_string(price));
@@ -311,6 +313,12 @@ TEST_F(MainMenuTest, TheParachuteUnlocksAtTheUnlockDistanceAndExplainsItselfBefo
   stats().coins(0);
   menu().Show(true);
   EXPECT_EQ(Price(Up::Parachute), "LOCKED");
+  // The card says what unlocks it, in place of the coin and the price.
+  const WndMainMenu::UpgradeView& card = View(Up::Parachute);
+  EXPECT_TRUE(card.m_txtUnlock->object().activeSelf());
+  EXPECT_EQ(card.m_txtUnlock->text, "REACH 2000m");
+  EXPECT_FALSE(card.m_txtPrice->object().activeSelf());
+  EXPECT_FALSE(card.m_coinIcon->activeSelf());
   EXPECT_FALSE(AdOn(Up::Parachute)) << "a locked upgrade is never offered for a video";
   EXPECT_FLOAT_EQ(Alpha(Up::Parachute), 0.5f);
   stats().coins(10000);
@@ -327,6 +335,9 @@ TEST_F(MainMenuTest, TheParachuteUnlocksAtTheUnlockDistanceAndExplainsItselfBefo
   stats().MaxFlyDistance(2000.0f);
   menu().Show(true);
   EXPECT_EQ(Price(Up::Parachute), "500");
+  EXPECT_FALSE(card.m_txtUnlock->object().activeSelf());
+  EXPECT_TRUE(card.m_txtPrice->object().activeSelf());
+  EXPECT_TRUE(card.m_coinIcon->activeSelf());
   EXPECT_FLOAT_EQ(Alpha(Up::Parachute), 1.0f);
   ClickUpgrade(parachute);
   EXPECT_FALSE(msg.IsVisible());
@@ -334,11 +345,39 @@ TEST_F(MainMenuTest, TheParachuteUnlocksAtTheUnlockDistanceAndExplainsItselfBefo
   EXPECT_EQ(stats().coins(), 9500);
 }
 
+TEST_F(MainMenuTest, TheFirstMenuOfAFreshSaveShowsEveryCardWithWhatItDoesAndItsPrice) {
+  game.app.reset();
+  std::filesystem::remove_all(game.dir());
+  Application& app = game.Launch();
+  ASSERT_TRUE(gm().m_isTutorial) << "the first run still teaches the controls";
+  const std::pair<Up, const char*> cards[] = {{Up::Jump, "HIGHER LAUNCH"},
+                                              {Up::Rocket, "MORE THRUST AND FUEL"},
+                                              {Up::Offline, "MORE COINS WHILE AWAY"},
+                                              {Up::Parachute, "GLIDE BEFORE LANDING"}};
+  for (const auto& [up, info] : cards) {
+    SCOPED_TRACE(info);
+    EXPECT_TRUE(View(up).m_button->activeSelf());
+    EXPECT_EQ(View(up).m_txtInfo->text, info);
+  }
+  EXPECT_EQ(Price(Up::Jump), "500");
+  EXPECT_EQ(View(Up::Parachute).m_txtUnlock->text, "REACH 2000m");
+
+  // A delivered unlock distance counts at once, before the rider has read it for a run.
+  app.SetRemote("parachute_unlock_distance", 300);
+  menu().UpdateData(false);
+  EXPECT_EQ(View(Up::Parachute).m_txtUnlock->text, "REACH 300m");
+  stats().MaxFlyDistance(300.0f);
+  menu().UpdateData(false);
+  EXPECT_FALSE(View(Up::Parachute).m_txtUnlock->object().activeSelf());
+  EXPECT_EQ(Price(Up::Parachute), "500");
+}
+
 TEST_F(MainMenuTest, TextsForRecordsAndTheParachuteLock) {
   const std::pair<float, const char*> records[] = {
       {1234.56f, "1234m"}, {1234.4f, "1234m"}, {0.0f, "0m"}, {0.5f, "0m"}, {99999.5f, "99999m"}};
   for (const auto& [distance, text] : records) EXPECT_EQ(WndMainMenu::RecordText(distance), text);
   EXPECT_EQ(WndMainMenu::ParachuteLockedText(2500.5f), "FLY OVER 2500.5m TO ENABLE PARACHUTE");
+  EXPECT_EQ(WndMainMenu::UnlockText(300.0f), "REACH 300m");
 
   Boot();
   stats().MaxFlyDistance(1234.56f);

@@ -52,9 +52,35 @@ std::string Quote(const nlohmann::json& value) {
   return text;
 }
 
+/// A settings file's object, or a discarded value with `failure` said: a file too large or
+/// nested too deep is refused whole.
+nlohmann::json ReadSettingsFile(const std::string& path, std::string& failure) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    failure = "it is not a regular file";
+    return nlohmann::json(nlohmann::json::value_t::discarded);
+  }
+  if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxFileBytes) {
+    failure = "it is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+    return nlohmann::json(nlohmann::json::value_t::discarded);
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    failure = "it cannot be opened";
+    return nlohmann::json(nlohmann::json::value_t::discarded);
+  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  nlohmann::json parsed = ParseBoundedJson(text, failure);
+  if (parsed.is_object()) return parsed;
+  if (failure.empty())
+    failure = std::string("its top level is ") + Describe(parsed) + ", not an object";
+  return nlohmann::json(nlohmann::json::value_t::discarded);
+}
+
 }  // namespace
 
-RemoteSettings::RemoteSettings(std::string path) : m_path(std::move(path)) {}
+RemoteSettings::RemoteSettings(std::string path, std::string shippedPath)
+    : m_path(std::move(path)), m_shippedPath(std::move(shippedPath)) {}
 
 const nlohmann::json* RemoteSettings::Find(const std::string& key) const {
   const auto it = m_values.find(key);
@@ -151,31 +177,26 @@ void RemoteSettings::Load() {
   nlohmann::json next = nlohmann::json::object();
   int response = kResponseOk;
   std::string failure;
-  if (!m_fileStamp) {
+  std::string failedPath = m_path;
+  if (m_fileStamp) {
+    if (nlohmann::json read = ReadSettingsFile(m_path, failure); !read.is_discarded()) {
+      next = std::move(read);
+    }
+  } else if (m_shippedPath.empty()) {
     response = kResponseNotFound;
     Log::Info("Remote settings: no file at {}; every setting uses its default", m_path);
-  } else if (!std::filesystem::is_regular_file(m_path)) {
-    failure = "it is not a regular file";
-  } else if (m_fileStamp->size > kMaxFileBytes) {
-    failure = "it is larger than " + std::to_string(kMaxFileBytes) + " bytes";
   } else {
-    std::ifstream in(m_path, std::ios::binary);
-    if (!in) {
-      failure = "it cannot be opened";
-    } else {
-      const std::string text((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-      nlohmann::json parsed = ParseBoundedJson(text, failure);
-      if (parsed.is_object()) {
-        next = std::move(parsed);
-      } else if (failure.empty()) {
-        failure = std::string("its top level is ") + Describe(parsed) + ", not an object";
-      }
+    response = kResponseNotFound;
+    failedPath = m_shippedPath;
+    if (nlohmann::json read = ReadSettingsFile(m_shippedPath, failure); !read.is_discarded()) {
+      next = std::move(read);
+      Log::Info("Remote settings: no file at {}; the game's own settings {} hold", m_path,
+                m_shippedPath);
     }
   }
   if (!failure.empty()) {
     // A broken file changes nothing: the settings last read stay (none at the first read).
-    Log::Error("Remote settings file {}: {}; the settings read before stay", m_path, failure);
+    Log::Error("Remote settings file {}: {}; the settings read before stay", failedPath, failure);
     RaiseCompleted(false, false, kResponseBroken);
     return;
   }

@@ -12,25 +12,28 @@
 
 namespace zv {
 
-/// Remotely delivered tuning values by key. The "server" is a JSON object file; no file means
-/// every read gives its default. A value of the wrong type reads as the default (logged once
+/// Remotely delivered tuning values by key. The "server" is a JSON object file; while there is
+/// no such file the game's own settings file (when it has one) stands in for it, and without
+/// either every read gives its default. A value of the wrong type reads as the default (logged once
 /// per key and load). The file is read again when it changes; each load raises Completed.
 class RemoteSettings {
  public:
   /// wasUpdatedFromServer, settingsChanged, serverResponse (HTTP-like code: 200, 404, 500).
   using CompletedHandler = std::function<void(bool, bool, int)>;
 
-  /// path may be empty: then there is no server and only Set() delivers values. Nothing is read
-  /// until Load() or the first Poll().
-  explicit RemoteSettings(std::string path = {});
+  /// path may be empty: then there is no server and only Set() delivers values. shippedPath,
+  /// when not empty, is the game's own settings file, read while there is no file at path.
+  /// Nothing is read until Load() or the first Poll().
+  explicit RemoteSettings(std::string path = {}, std::string shippedPath = {});
 
   int GetInt(const std::string& key, int def) const;
   float GetFloat(const std::string& key, float def) const;
   std::string GetString(const std::string& key, const std::string& def) const;
   bool GetBool(const std::string& key, bool def) const;
 
-  /// Reads the file now, replacing every value, and raises Completed (200 read, 404 no file,
-  /// 500 unreadable or not a JSON object). Without a path it only raises Completed (404).
+  /// Reads the file now, replacing every value, and raises Completed (200 read, 404 no file:
+  /// the shipped file's values or none, 500 unreadable or not a JSON object). Without a path it
+  /// only raises Completed (404).
   void Load();
   /// Checks the file's modification at most once per second of `realTime`; reloads on change.
   void Poll(double realTime);
@@ -74,6 +77,7 @@ class RemoteSettings {
   void RaiseCompleted(bool fromServer, bool changed, int response);
 
   std::string m_path;
+  std::string m_shippedPath;
   nlohmann::json m_values = nlohmann::json::object();
   bool m_loaded = false;
   std::optional<FileStamp> m_fileStamp;
