@@ -14,6 +14,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PrimitiveMeshes.h"
 
@@ -54,6 +55,12 @@ std::size_t Triangles(Object& tile) {
         break;
       case MeshRenderer::Shape::Cylinder:
         n += PrimitiveMeshes::Cylinder(0.5f, 1.0f).triangleCount();
+        break;
+      case MeshRenderer::Shape::Cone:
+        n += PrimitiveMeshes::Cone(0.5f, 1.0f, MeshLibrary::kConeSides).triangleCount();
+        break;
+      case MeshRenderer::Shape::Pyramid:
+        n += PrimitiveMeshes::Pyramid(glm::vec3(1.0f)).triangleCount();
         break;
     }
   }

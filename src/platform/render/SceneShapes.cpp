@@ -151,6 +151,12 @@ bool SceneShapes::QueueMeshRenderer(Object& object) {
     case MeshRenderer::Shape::Cylinder:
       mesh = &meshes.Primitive(Shape::Cylinder, {radius, s.y, 0.0f});
       break;
+    case MeshRenderer::Shape::Cone:
+      mesh = &meshes.Primitive(Shape::Cone, {radius, s.y, 0.0f});
+      break;
+    case MeshRenderer::Shape::Pyramid:
+      mesh = &meshes.Primitive(Shape::Pyramid, s);
+      break;
   }
   const glm::vec4 color = renderer->color();
   if (color.a < 1.0f) {
