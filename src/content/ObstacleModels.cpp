@@ -84,13 +84,13 @@ void Crate(Object& body, vec3 size) {
 /// A red oil drum with a yellow band, its rings and its lid.
 void Barrel(Object& body, vec3 size) {
   const float d = std::min(size.x, size.z);
-  Piece(body, "Drum", Shape::Cylinder, {0.0f, size.y * 0.5f, 0.0f}, {d - 0.06f, size.y - 0.04f, d - 0.06f},
-        P(kDrum));
+  Piece(body, "Drum", Shape::Cylinder, {0.0f, size.y * 0.5f, 0.0f},
+        {d - 0.06f, size.y - 0.04f, d - 0.06f}, P(kDrum));
   for (const float k : {0.17f, 0.83f}) {
     Piece(body, "DrumRing", Shape::Cylinder, {0.0f, size.y * k, 0.0f}, {d, 0.08f, d}, P(kDrumRing));
   }
-  Piece(body, "DrumBand", Shape::Cylinder, {0.0f, size.y * 0.5f, 0.0f}, {d - 0.03f, 0.3f, d - 0.03f},
-        P(kSignalYellow));
+  Piece(body, "DrumBand", Shape::Cylinder, {0.0f, size.y * 0.5f, 0.0f},
+        {d - 0.03f, 0.3f, d - 0.03f}, P(kSignalYellow));
   Piece(body, "DrumLid", Shape::Cylinder, {0.0f, size.y - 0.02f, 0.0f}, {d * 0.8f, 0.02f, d * 0.8f},
         P(kDarkSteel));
   Piece(body, "DrumBung", Shape::Cylinder, {d * 0.25f, size.y, d * 0.15f}, {0.16f, 0.06f, 0.16f},

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/HashNoise.h"
 #include "platform/core/Object.h"
 #include "platform/render/MeshBuilders.h"
-#include "world/HashNoise.h"
 #include "world/MapController.h"
 
 namespace zv {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/HashNoise.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Image.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/Text.h"
 #include "progress/Stats.h"
 #include "services/SoundsMan.h"
-#include "world/HashNoise.h"
 
 namespace zv {
 

@@ -91,7 +91,8 @@ bool ClearSight::Fade(Faded& faded, bool inTheWay, float dt) {
   faded.opacity = faded.opacity < aim ? std::min(aim, faded.opacity + step)
                                       : std::max(aim, faded.opacity - step);
   if (Object* o = faded.object.get()) {
-    for (MeshRenderer* r : o->GetComponentsInChildren<MeshRenderer>(true)) r->opacity = faded.opacity;
+    for (MeshRenderer* r : o->GetComponentsInChildren<MeshRenderer>(true))
+      r->opacity = faded.opacity;
   }
   return faded.opacity < 1.0f;
 }
@@ -118,7 +119,8 @@ void ClearSight::LateUpdate() {
     if (!known) m_faded.push_back({Ref<Object>(o), 1.0f});
   }
   std::erase_if(m_faded, [&](Faded& f) {
-    const bool blocking = std::find(inTheWay.begin(), inTheWay.end(), f.object.get()) != inTheWay.end();
+    const bool blocking =
+        std::find(inTheWay.begin(), inTheWay.end(), f.object.get()) != inTheWay.end();
     return !Fade(f, blocking, dt);
   });
 }
