@@ -26,7 +26,8 @@ void ThrottleFlame(ParticleEmitter& e) {
 
 void JetpackSmoke(ParticleEmitter& e) {
   e.ratePerSecond = 36.0f;
-  e.lifetime = 1.1f;
+  // Short-lived, so that the plume ends before it reaches the camera behind the rider.
+  e.lifetime = 0.55f;
   e.lifetimeSpread = 0.3f;
   e.startSpeed = 1.8f;
   e.speedSpread = 0.5f;
@@ -36,7 +37,7 @@ void JetpackSmoke(ParticleEmitter& e) {
   e.gravityFactor = -0.04f;  // smoke drifts up a little
   // Puffs swell behind the flame, never past the rider's torso.
   e.startSize = 0.22f;
-  e.endSize = 0.55f;
+  e.endSize = 0.45f;
   e.startColor = {0.78f, 0.77f, 0.75f, 0.5f};
   e.endColor = {0.93f, 0.93f, 0.92f, 0.0f};
   e.maxParticles = 64;
@@ -72,14 +73,9 @@ void RiderTrail(ParticleEmitter& e) {
   // generator, which a seeded run's course depends on: only its look may change.
   e.ratePerSecond = 70.0f;
   e.lifetime = 0.7f;
-  e.startSpeed = 0.4f;
-  e.spreadDegrees = 180.0f;
-  e.gravityFactor = -0.03f;
-  // Soft vapour that swells and thins: together with the jetpack's smoke, one plume.
-  e.startSize = 0.2f;
-  e.endSize = 0.5f;
-  e.startColor = {0.95f, 0.96f, 1.0f, 0.28f};
-  e.endColor = {0.85f, 0.9f, 1.0f, 0.0f};
+  // It draws nothing: the jetpack's flame, smoke and ribbon mark the flight.
+  e.startColor = {1.0f, 1.0f, 1.0f, 0.0f};
+  e.endColor = {1.0f, 1.0f, 1.0f, 0.0f};
   e.maxParticles = 64;
 }
 

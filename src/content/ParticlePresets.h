@@ -23,7 +23,8 @@ void DropSmoke(ParticleEmitter& e);
 void Splash(ParticleEmitter& e);
 /// A colourful burst that rains down for a record.
 void Confetti(ParticleEmitter& e);
-/// A soft vapour stream the rider leaves behind in the air after a perfect launch, fading out.
+/// The stream the rider leaves behind in the air after a perfect launch: kept for its part in a
+/// seeded run (its draws from the engine's generator), but clear.
 void RiderTrail(ParticleEmitter& e);
 
 /// An effect drawn by a particle emitter on its root, set up by `setUp`.
