@@ -86,8 +86,10 @@ void Church(Object& root, vec3 at, float side) {
        p.white);
   Part(root, "ChurchSpire", Shape::Pyramid, tower + vec3(0.0f, 17.7f, 0.0f), {4.2f, 7.0f, 4.2f},
        p.slate);
-  Part(root, "ChurchCross", Shape::Box, tower + vec3(0.0f, 21.9f, 0.0f), {0.2f, 1.6f, 0.2f}, p.gold);
-  Part(root, "ChurchCross", Shape::Box, tower + vec3(0.0f, 22.2f, 0.0f), {0.2f, 0.2f, 0.9f}, p.gold);
+  Part(root, "ChurchCross", Shape::Box, tower + vec3(0.0f, 21.9f, 0.0f), {0.2f, 1.6f, 0.2f},
+       p.gold);
+  Part(root, "ChurchCross", Shape::Box, tower + vec3(0.0f, 22.2f, 0.0f), {0.2f, 0.2f, 0.9f},
+       p.gold);
   const float face = tower.x - side * 2.05f;
   Part(root, "ChurchClock", Shape::Cylinder, {face, 10.5f, tower.z}, {1.6f, 0.1f, 1.6f}, p.white,
        {0.0f, 0.0f, 90.0f});

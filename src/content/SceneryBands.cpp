@@ -35,12 +35,11 @@ constexpr float kLakeInset = 35.0f;
 
 /// The stripes' tint in each band: fresh meadow, trodden village green, lush lake side, dark
 /// hill grass, dusty town verge.
-const std::array<vec4, kBands> kStripeTints{
-    {{0.50f, 0.78f, 0.38f, 1.0f},
-     {0.58f, 0.76f, 0.40f, 1.0f},
-     {0.44f, 0.76f, 0.46f, 1.0f},
-     {0.36f, 0.62f, 0.30f, 1.0f},
-     {0.62f, 0.68f, 0.50f, 1.0f}}};
+const std::array<vec4, kBands> kStripeTints{{{0.50f, 0.78f, 0.38f, 1.0f},
+                                             {0.58f, 0.76f, 0.40f, 1.0f},
+                                             {0.44f, 0.76f, 0.46f, 1.0f},
+                                             {0.36f, 0.62f, 0.30f, 1.0f},
+                                             {0.62f, 0.68f, 0.50f, 1.0f}}};
 
 int Wrap(int band) { return ((band % kBands) + kBands) % kBands; }
 int BandIndex(float z) { return static_cast<int>(std::floor(z / kSceneryBandRun)); }
@@ -88,9 +87,10 @@ void TownHouse(Object& root, vec3 at, float side, Scatter& s) {
   const float w = s.Range(5.0f, 7.0f);
   const float h = s.Range(5.0f, 8.0f);
   const std::size_t look = static_cast<std::size_t>(s.Pick(3));
-  Part(root, "HouseTownWalls", Shape::Box, at + vec3(0.0f, h * 0.5f, 0.0f), {w, h, w}, p.wall[look]);
-  Part(root, "HouseTownRoof", Shape::Box, at + vec3(0.0f, h + 0.2f, 0.0f), {w + 0.3f, 0.4f, w + 0.3f},
-       p.roof[1]);
+  Part(root, "HouseTownWalls", Shape::Box, at + vec3(0.0f, h * 0.5f, 0.0f), {w, h, w},
+       p.wall[look]);
+  Part(root, "HouseTownRoof", Shape::Box, at + vec3(0.0f, h + 0.2f, 0.0f),
+       {w + 0.3f, 0.4f, w + 0.3f}, p.roof[1]);
   const float face = at.x - side * (w * 0.5f + 0.05f);
   Part(root, "HouseTownWindow", Shape::Box, {face, 1.4f, at.z}, {0.12f, 1.6f, w * 0.6f}, p.window);
   Part(root, "HouseTownWindow", Shape::Box, {face, h - 1.6f, at.z}, {0.12f, 1.0f, w * 0.5f},
@@ -100,8 +100,9 @@ void TownHouse(Object& root, vec3 at, float side, Scatter& s) {
 void Reeds(Object& root, vec3 at, Scatter& s) {
   for (int i = 0; i < 3; ++i) {
     const float h = s.Range(1.2f, 2.0f);
-    Part(root, "BushReed", Shape::Box, at + vec3(s.Range(-0.6f, 0.6f), h * 0.5f, s.Range(-0.8f, 0.8f)),
-         {0.16f, h, 0.16f}, Colours().reed, {s.Range(-8.0f, 8.0f), 0.0f, s.Range(-8.0f, 8.0f)});
+    Part(root, "BushReed", Shape::Box,
+         at + vec3(s.Range(-0.6f, 0.6f), h * 0.5f, s.Range(-0.8f, 0.8f)), {0.16f, h, 0.16f},
+         Colours().reed, {s.Range(-8.0f, 8.0f), 0.0f, s.Range(-8.0f, 8.0f)});
   }
 }
 
@@ -119,7 +120,8 @@ void BuildCluster(Object& root, Cluster kind, vec3 centre, float side, Scatter& 
       Bush(root, near(4.0f), s);
       break;
     case Cluster::Pines:
-      for (int i = 0, n = 3 + s.Pick(3); i < n; ++i) Pine(root, near(5.0f), s.Range(6.0f, 11.0f), s);
+      for (int i = 0, n = 3 + s.Pick(3); i < n; ++i)
+        Pine(root, near(5.0f), s.Range(6.0f, 11.0f), s);
       Rock(root, near(4.0f), s);
       break;
     case Cluster::Rocks:
@@ -137,7 +139,8 @@ void BuildCluster(Object& root, Cluster kind, vec3 centre, float side, Scatter& 
       Tree(root, near(3.0f), s.Range(4.0f, 6.0f), s);
       break;
     case Cluster::Haystacks:
-      for (int i = 0; i < 3; ++i) Haystack(root, centre + vec3(0.0f, 0.0f, 3.5f * static_cast<float>(i)), s);
+      for (int i = 0; i < 3; ++i)
+        Haystack(root, centre + vec3(0.0f, 0.0f, 3.5f * static_cast<float>(i)), s);
       Bush(root, near(3.0f), s);
       break;
     case Cluster::Houses:
@@ -176,8 +179,8 @@ void BandLandmark(Object& root, SceneryBand band, int slot, vec3 at, float side)
 
 /// The water of band `band`'s lake over the tile's stretch from `z0` to `z1` (tile z), cut
 /// around the solid buildings that stand on its side; its jetty and boats.
-void Lake(Object& root, int band, float origin, float z0, float z1, const std::vector<vec3>& buildings,
-          Scatter& s) {
+void Lake(Object& root, int band, float origin, float z0, float z1,
+          const std::vector<vec3>& buildings, Scatter& s) {
   const Paints& p = Colours();
   const float side = LakeSide(band);
   const float mid = side * 0.5f * (kShoreX + kWaterFarX);
@@ -200,7 +203,8 @@ void Lake(Object& root, int band, float origin, float z0, float z1, const std::v
          {1.2f, 0.07f, b - a}, p.shore);
   }
   const float bandMid = (static_cast<float>(band) + 0.5f) * kSceneryBandRun - origin;
-  if (bandMid > z0 + 10.0f && bandMid < z1 - 10.0f && !NearBuilding(buildings, side, bandMid, 12.0f))
+  if (bandMid > z0 + 10.0f && bandMid < z1 - 10.0f &&
+      !NearBuilding(buildings, side, bandMid, 12.0f))
     Jetty(root, {side * kShoreX, 0.0f, bandMid}, side);
   for (int i = 0; i < 2; ++i) {
     const float z = s.Range(z0 + 10.0f, z1 - 10.0f);
@@ -223,14 +227,18 @@ void BandFeatures(Object& root, int band, float origin, float z0, float z1,
       break;
     case SceneryBand::Lake:
       if (z1 - z0 > 2.0f * kLakeInset) {
-        const float a = std::max(z0, static_cast<float>(band) * kSceneryBandRun - origin + kLakeInset);
-        const float b = std::min(z1, static_cast<float>(band + 1) * kSceneryBandRun - origin - kLakeInset);
+        const float a =
+            std::max(z0, static_cast<float>(band) * kSceneryBandRun - origin + kLakeInset);
+        const float b =
+            std::min(z1, static_cast<float>(band + 1) * kSceneryBandRun - origin - kLakeInset);
         if (b > a + 20.0f) Lake(root, band, origin, a, b, buildings, s);
       }
       break;
     case SceneryBand::Hills:
-      // Rolling hills beyond the ground's edge on both sides.
+      // Rolling hills beyond the ground's edge on both sides, on a plain of their own.
       for (const float side : {-1.0f, 1.0f}) {
+        Part(root, "HillGround", Shape::Box, {side * 55.0f, -0.05f, 0.5f * (z0 + z1)},
+             {50.0f, 0.1f, z1 - z0}, Colours().hill[2]);
         for (float z = z0 + s.Range(10.0f, 40.0f); z < z1; z += s.Range(70.0f, 110.0f)) {
           Hill(root, {side * s.Range(45.0f, 60.0f), 0.0f, z},
                {s.Range(30.0f, 45.0f), s.Range(9.0f, 18.0f), s.Range(50.0f, 80.0f)}, s.Pick(3));
@@ -262,7 +270,8 @@ void BuildBandedScenery(Object& root, float length, float origin, int style,
       const int index = BandIndex(origin + cz);
       const bool shore = band == SceneryBand::Lake && LakeSide(index) == side;
       const float x = shore ? kShoreX - 1.0f : s.Range(kClusterNear, kClusterFar);
-      BuildCluster(root, shore ? Cluster::Shore : ClusterFor(band, s), {side * x, 0.0f, cz}, side, s);
+      BuildCluster(root, shore ? Cluster::Shore : ClusterFor(band, s), {side * x, 0.0f, cz}, side,
+                   s);
     }
   }
   // Each band over this tile: its features, and its two landmarks on alternate sides.

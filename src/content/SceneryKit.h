@@ -54,8 +54,8 @@ struct Paints {
   std::shared_ptr<Material> shore = Paint({0.86f, 0.80f, 0.60f, 1.0f});
   std::shared_ptr<Material> reed = Paint({0.52f, 0.62f, 0.26f, 1.0f});
   std::array<std::shared_ptr<Material>, 3> hill{Paint({0.30f, 0.58f, 0.28f, 1.0f}),
-                                               Paint({0.36f, 0.64f, 0.30f, 1.0f}),
-                                               Paint({0.26f, 0.52f, 0.30f, 1.0f})};
+                                                Paint({0.36f, 0.64f, 0.30f, 1.0f}),
+                                                Paint({0.26f, 0.52f, 0.30f, 1.0f})};
   std::shared_ptr<Material> stone = Paint({0.84f, 0.82f, 0.76f, 1.0f});
   std::shared_ptr<Material> slate = Paint({0.30f, 0.34f, 0.44f, 1.0f});
   std::shared_ptr<Material> dark = Paint({0.16f, 0.17f, 0.20f, 1.0f});

@@ -21,9 +21,9 @@ namespace {
 constexpr float kHeadAbovePelvis = 0.7f;
 /// The chest's middle above its base.
 constexpr float kChestMiddle = 0.5f;
+}  // namespace
 
-/// The world box around an object's drawn parts; empty (lo > hi) for one with none.
-std::pair<glm::vec3, glm::vec3> DrawnBox(const Object& object) {
+std::pair<glm::vec3, glm::vec3> ClearSight::DrawnBox(const Object& object) {
   glm::vec3 lo(1e30f);
   glm::vec3 hi(-1e30f);
   for (const MeshRenderer* r : object.GetComponentsInChildren<MeshRenderer>()) {
@@ -38,7 +38,6 @@ std::pair<glm::vec3, glm::vec3> DrawnBox(const Object& object) {
   }
   return {lo, hi};
 }
-}  // namespace
 
 bool ClearSight::Crosses(glm::vec3 a, glm::vec3 b, glm::vec3 lo, glm::vec3 hi, float margin) {
   lo -= glm::vec3(margin);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -27,6 +28,9 @@ class ClearSight : public Component {
 
   /// Whether the segment from `a` to `b` passes within `margin` of the box from `lo` to `hi`.
   static bool Crosses(glm::vec3 a, glm::vec3 b, glm::vec3 lo, glm::vec3 hi, float margin);
+  /// The world box around an object's drawn parts, lowest corner first; empty (the first corner
+  /// above the second) for one with none.
+  static std::pair<glm::vec3, glm::vec3> DrawnBox(const Object& object);
   /// The opacity of an obstacle now, 1 for one never faded.
   float OpacityOf(const Object& obstacle) const;
 
