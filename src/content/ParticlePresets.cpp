@@ -25,9 +25,10 @@ void ThrottleFlame(ParticleEmitter& e) {
 }
 
 void JetpackSmoke(ParticleEmitter& e) {
-  e.ratePerSecond = 36.0f;
-  // Short-lived, so that the plume ends before it reaches the camera behind the rider.
-  e.lifetime = 0.55f;
+  // Dense enough to overlap into one plume behind a fast rider, and short-lived, so that the
+  // plume ends before it reaches the camera behind the rider.
+  e.ratePerSecond = 240.0f;
+  e.lifetime = 0.16f;
   e.lifetimeSpread = 0.3f;
   e.startSpeed = 1.8f;
   e.speedSpread = 0.5f;
@@ -36,10 +37,10 @@ void JetpackSmoke(ParticleEmitter& e) {
   e.startRadius = 0.06f;
   e.gravityFactor = -0.04f;  // smoke drifts up a little
   // Puffs swell behind the flame, never past the rider's torso.
-  e.startSize = 0.22f;
-  e.endSize = 0.45f;
-  e.startColor = {0.78f, 0.77f, 0.75f, 0.5f};
-  e.endColor = {0.93f, 0.93f, 0.92f, 0.0f};
+  e.startSize = 0.28f;
+  e.endSize = 0.42f;
+  e.startColor = {0.8f, 0.79f, 0.77f, 0.45f};
+  e.endColor = {0.94f, 0.94f, 0.93f, 0.0f};
   e.maxParticles = 64;
   e.playOnEnable = false;
   // Its own scatter: the smoke changes nothing a run computes.

@@ -12,8 +12,8 @@ class ParticleEmitter;
 
 /// A continuous orange-to-yellow stream below the nozzle while the jetpack thrusts.
 void ThrottleFlame(ParticleEmitter& e);
-/// Grey puffs that swell and thin behind the flame while the jetpack thrusts, staying in the air
-/// where they were born; started and stopped by the jetpack's effect controller.
+/// A plume of grey puffs that swell and thin behind the flame while the jetpack thrusts, left in
+/// the air where they were born; started and stopped by the jetpack's effect controller.
 void JetpackSmoke(ParticleEmitter& e);
 /// The short hot flash of the jetpack's ignition, then a small flame.
 void IgnitionFlame(ParticleEmitter& e);

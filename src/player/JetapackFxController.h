@@ -15,11 +15,12 @@ class Object;
 class ParticleEmitter;
 
 /// The flames of one jetpack model: the throttle flame while it thrusts, the ignition flame from
-/// the launch until the bicycle is left behind. Both start hidden. Smoke puffs out behind the
-/// throttle flame and lingers in the air after it. While the throttle burns, the
-/// jetpack also leaves a trail: a ribbon from the nozzle, widest there and narrowing to nothing
-/// at its tail as it fades, turned to face the camera; where it comes nearer the camera than the
-/// nozzle it narrows further, so that on screen too it is widest at the nozzle.
+/// the launch until the bicycle is left behind. Both start hidden. A plume of smoke puffs out
+/// behind the throttle flame, its last puffs left to thin in the air when the flame goes out.
+/// While the throttle burns, the jetpack also leaves a trail: a ribbon from the nozzle, widest
+/// there and narrowing to nothing at its tail as it fades, turned to face the camera; where it
+/// comes nearer the camera than the nozzle it narrows further, so that on screen too it is widest
+/// at the nozzle.
 class JetapackFxController : public Component {
  public:
   /// Seconds a point of the trail lives, the most segments it has, and the metres the nozzle

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -141,6 +142,28 @@ TEST(ParticleEmitter, ANoiseSaltRepeatsItsOwnScatterAndLeavesTheEnginesSequenceA
   EXPECT_EQ(afterA, untouched);
   EXPECT_EQ(afterB, untouched);
   EXPECT_EQ(afterC, untouched);
+}
+
+TEST(ParticleEmitter, AFastEmitterLeavesAnUnbrokenStreamAlongItsWay) {
+  Engine e;
+  Object& o = e.scene.CreateObject("fx");
+  ParticleEmitter& emitter = o.AddComponentWith<ParticleEmitter>([](ParticleEmitter& p) {
+    p.ratePerSecond = 240.0f;  // four a frame
+    p.lifetime = 1.0f;
+    p.startSpeed = 0.0f;
+  });
+  // A metre a frame along +z.
+  for (int i = 1; i <= 10; ++i) {
+    o.transform().SetPosition({0.0f, 0.0f, static_cast<float>(i)});
+    e.Frames(1);
+  }
+  std::vector<float> zs;
+  for (const auto& p : emitter.particles()) zs.push_back(emitter.WorldPosition(p).z);
+  std::sort(zs.begin(), zs.end());
+  ASSERT_GE(zs.size(), 30u);
+  for (std::size_t i = 1; i < zs.size(); ++i)
+    EXPECT_LT(zs[i] - zs[i - 1], 0.3f) << "a gap behind z " << zs[i - 1];
+  EXPECT_LE(zs.back(), 10.0f + 1e-4f);
 }
 
 TEST(ParticleEmitter, FlightStaysInsideTheCone) {

@@ -54,6 +54,7 @@ void ParticleEmitter::Update() { Simulate(time().deltaTime()); }
 void ParticleEmitter::Play() {
   m_playing = true;
   m_owed = 0.0f;
+  m_hasLast = false;
   Emit(std::max(0, burstCount));
 }
 
@@ -80,11 +81,13 @@ void ParticleEmitter::Simulate(float dt) {
     // A little slack, so that summed frame deltas reach a whole particle exactly.
     const int due = static_cast<int>(std::floor(m_owed + 1e-4f));
     m_owed -= static_cast<float>(due);
-    Emit(due);
+    Emit(due, dt);
   }
+  m_lastPosition = transform().position();
+  m_hasLast = true;
 }
 
-void ParticleEmitter::Emit(int count) {
+void ParticleEmitter::Emit(int count, float span) {
   const std::size_t room =
       maxParticles > m_particles.size() ? maxParticles - m_particles.size() : 0;
   const std::size_t n = std::min(room, static_cast<std::size_t>(std::max(0, count)));
@@ -95,8 +98,14 @@ void ParticleEmitter::Emit(int count) {
     const float speed = startSpeed * (1.0f - Draw(0.0f, std::clamp(speedSpread, 0.0f, 1.0f)));
     const glm::vec3 offset = InBall(startRadius);
     if (worldSpace) {
-      p.position = t.position() + t.rotation() * offset;
+      // Spread along the way the emitter came over the last `span` seconds, each as old as
+      // the time since it passed there: a fast emitter leaves an unbroken stream, not clumps.
+      const float along = static_cast<float>(i + 1) / static_cast<float>(n);
+      const glm::vec3 from = span > 0.0f && m_hasLast ? m_lastPosition : t.position();
+      const float lag = span > 0.0f && m_hasLast ? (1.0f - along) * span : 0.0f;
       p.velocity = t.rotation() * flight * speed;
+      p.position = glm::mix(from, t.position(), along) + t.rotation() * offset + p.velocity * lag;
+      p.age = lag;
     } else {
       p.position = offset;
       p.velocity = flight * speed;

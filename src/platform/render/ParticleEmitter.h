@@ -91,7 +91,9 @@ class ParticleEmitter : public Component {
   glm::vec4 ColorOf(const Particle& p) const;
 
  private:
-  void Emit(int count);
+  /// Emits `count` particles; world-space ones spread along the emitter's way over the last
+  /// `span` seconds.
+  void Emit(int count, float span = 0.0f);
   /// The scatter: the engine's generator, or the hashed numbers of `noiseSalt`.
   float Draw(float a, float b);
   int Draw(int a, int b);
@@ -103,8 +105,10 @@ class ParticleEmitter : public Component {
 
   std::vector<Particle> m_particles;
   bool m_playing = false;
-  float m_owed = 0.0f;        // fractional particles the rate still owes
-  std::uint32_t m_draws = 0;  // hashed numbers drawn so far
+  float m_owed = 0.0f;             // fractional particles the rate still owes
+  std::uint32_t m_draws = 0;       // hashed numbers drawn so far
+  glm::vec3 m_lastPosition{0.0f};  // where the object was at the end of the last step
+  bool m_hasLast = false;
 };
 
 }  // namespace zv
