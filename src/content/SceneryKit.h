@@ -34,7 +34,6 @@ struct Paints {
   std::shared_ptr<Material> bush = Paint({0.34f, 0.62f, 0.24f, 1.0f});
   std::array<std::shared_ptr<Material>, 2> rock{Paint({0.62f, 0.62f, 0.64f, 1.0f}),
                                                 Paint({0.52f, 0.53f, 0.56f, 1.0f})};
-  std::shared_ptr<Material> band = Paint({0.48f, 0.76f, 0.38f, 1.0f});
   std::array<std::shared_ptr<Material>, 3> wall{Paint({0.95f, 0.92f, 0.84f, 1.0f}),
                                                 Paint({0.80f, 0.26f, 0.20f, 1.0f}),
                                                 Paint({0.98f, 0.84f, 0.52f, 1.0f})};

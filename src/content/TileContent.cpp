@@ -1,7 +1,6 @@
 #include "content/TileContent.h"
 
 #include <array>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,7 +8,6 @@
 #include "content/LowPoly.h"
 #include "content/SceneryBands.h"
 #include "content/SceneryKit.h"
-#include "platform/core/HashNoise.h"
 #include "platform/core/Object.h"
 #include "platform/render/MeshBuilders.h"
 #include "world/MapController.h"
