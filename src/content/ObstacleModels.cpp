@@ -169,7 +169,6 @@ void DressBike(Object& bike, glm::vec4 color) {
   for (const vec3& hub : {rear, front}) {
     Piece(bike, "WheelTyre", Shape::Cylinder, hub, {0.72f, 0.08f, 0.72f}, P(kTyre), axis);
     Piece(bike, "WheelRim", Shape::Cylinder, hub, {0.54f, 0.09f, 0.54f}, P(kRim), axis);
-    Piece(bike, "WheelHub", Shape::Cylinder, hub, {0.14f, 0.14f, 0.14f}, P(kDarkSteel), axis);
   }
   const auto& frame = P(color);
   Bar(bike, "FrameSeatTube", crank, seat, 0.07f, frame);
@@ -189,8 +188,9 @@ void DressBikeRider(Object& rider, glm::vec4 color) {
   // Bent forward over the bar, top toward +z.
   Piece(rider, "RiderTorso", Shape::Box, {0.0f, 1.36f, -0.04f}, {0.42f, 0.6f, 0.26f}, jersey,
         {35.0f, 0.0f, 0.0f});
-  Piece(rider, "RiderHead", Shape::Sphere, {0.0f, 1.78f, 0.24f}, vec3(0.3f), P(kSkin));
-  Piece(rider, "RiderHelmet", Shape::Sphere, {0.0f, 1.86f, 0.22f}, {0.36f, 0.26f, 0.40f}, jersey);
+  // A chunky head under a helmet shell: boxes, cheap to draw five times over.
+  Piece(rider, "RiderHead", Shape::Box, {0.0f, 1.76f, 0.24f}, vec3(0.26f), P(kSkin));
+  Piece(rider, "RiderHelmet", Shape::Box, {0.0f, 1.87f, 0.22f}, {0.32f, 0.16f, 0.38f}, jersey);
   Piece(rider, "RiderHelmetStripe", Shape::Box, {0.0f, 1.95f, 0.22f}, {0.08f, 0.08f, 0.36f},
         P(kWhite));
   Piece(rider, "RiderVisor", Shape::Box, {0.0f, 1.84f, 0.42f}, {0.30f, 0.05f, 0.12f},
