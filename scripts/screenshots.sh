@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Takes the README's pictures with SDL's offscreen video driver (no display needed) and writes
 # them to docs/: the ramp with its zones, the launch, a flight, the landing, the record's chest,
-# the main menu (and the first menu of a fresh save), the result screen, the payout's flying coins, the shop, the achievements and the
-# offline earnings window; and in English and in Russian (files ending in -ru) the first
-# launch's consent question, a message, the settings with the language row, the result screen of
-# a record and the achievements; and the results of an early tap (English) and of a missed zone
-# (German), each with its verdict and where to tap.
+# the main menu (and the first menu of a fresh save), the result screen, the payout's flying
+# coins, the shop, the achievements and the offline earnings window; flights of about 200 m,
+# 800 m and 2 km over the bands of country and their landings, at 540x960 and 1242x2688
+# (docs/world-*); and in English and in Russian (files ending in -ru) the first launch's consent
+# question, a message, the settings with the language row, the result screen of a record and the
+# achievements; and the results of an early tap (English) and of a missed zone (German), each
+# with its verdict and where to tap.
 # Needs a release build (scripts/build.sh release).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -108,6 +110,36 @@ wait 4
 screenshot $out/offline.png
 quit
 EOF
+# Flights of about 200 m, 800 m and 2 km (springboard and rocket upgraded, a fixed seed, each on
+# a fresh device): the obstacles and the band of country near the rider in the air, then the
+# rider at rest by its record's chest; at 540x960 and, named with -1242, at 1242x2688.
+world() {  # LEVEL SEED SECONDS-AFTER-THE-LAUNCH NAME
+  for size in 540x960 1242x2688; do
+    tag=""
+    [ "$size" = 540x960 ] || tag="-${size%%x*}"
+    fresh="$(mktemp -d)"
+    "$game" --locale en_US.UTF-8 --consent accept --autoplay --seed "$2" --size "$size" \
+      --data-dir "$fresh" --script - 2>>"$data/log.txt" <<EOF
+set isTutorialPassed 2
+set firstJumpDistanceLevel $1
+set forwardVelocityLevel $1
+wait 1
+tap
+until rider.m_isRocketLaunchUsed true 10
+wait $3
+screenshot $out/$4$tag.png
+until data.s_isGameOver true 60
+wait 0.8
+screenshot $out/$4-landing$tag.png
+quit
+EOF
+    rm -rf "$fresh"
+  done
+}
+world 4 3 7.7 world-200m
+world 12 3 10.7 world-800m
+world 20 1 14.3 world-2km
+
 # The screens whose texts change most between languages, on a fresh device of each language.
 for lang in en ru; do
   suffix=""

@@ -35,6 +35,7 @@
 #include "ui/UIProc.h"
 #include "world/AssetsContainer.h"
 #include "world/CameraController.h"
+#include "world/ClearSight.h"
 #include "world/DownCircle.h"
 #include "world/LevelController.h"
 #include "world/MapController.h"
@@ -116,6 +117,7 @@ Object& BuildCameraRig(Scene& scene) {
     c._cameraDefaultOffset = kCameraRideOffset;
   });
   rig.AddComponent<RunJuice>();
+  rig.AddComponent<ClearSight>();
   return camera;
 }
 

@@ -16,7 +16,8 @@ namespace zv {
 namespace {
 
 /// A jetpack model: its body, and the two flames below its nozzle that its effect controller
-/// switches (the throttle flame while thrusting, the ignition flame from the launch on).
+/// switches (the throttle flame and its smoke while thrusting, the ignition flame from the
+/// launch on).
 std::optional<Template> JetpackModel(const std::string& name) {
   if (name.empty()) return std::nullopt;
   return Template{
@@ -29,9 +30,13 @@ std::optional<Template> JetpackModel(const std::string& name) {
         Object& ignition = AddShape(root, "CylinderIgnitionFx",
                                     nozzle + glm::vec3(0.0f, 0.1f, 0.0f), {0.2f, 0.1f, 0.2f});
         ignition.AddComponentWith<ParticleEmitter>(IgnitionFlame);
+        Object& smoke = root.scene().CreateObject("JetpackSmoke", &root);
+        smoke.transform().SetLocalPosition(nozzle - glm::vec3(0.0f, 0.15f, 0.0f));
+        auto& puffs = smoke.AddComponentWith<ParticleEmitter>(JetpackSmoke);
         root.AddComponentWith<JetapackFxController>([&](JetapackFxController& fx) {
           fx.m_throttleFx = Ref<Object>(&throttle);
           fx.m_ignitionFx = Ref<Object>(&ignition);
+          fx.m_smokeFx = Ref<ParticleEmitter>(&puffs);
         });
       }};
 }

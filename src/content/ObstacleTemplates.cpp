@@ -4,6 +4,8 @@
 #include <memory>
 #include <utility>
 
+#include "content/LowPoly.h"
+#include "content/ObstacleModels.h"
 #include "platform/core/AnimationClip.h"
 #include "platform/core/Animator.h"
 #include "platform/core/AnimatorController.h"
@@ -71,17 +73,17 @@ void AddObstacleZone(Object& root, float depth) {
 
 /// A static obstacle among the jumpers: one solid box on the root (what the rider touches) and the
 /// model under a pivot on its far bottom edge, about which the crash tips it forward, away from
-/// the rider.
+/// the rider. The model fills the solid box.
 Template Model(const std::string& name, const std::string& tag, glm::vec3 size) {
   auto crash = CrashAnimation(name, {{"Model", {90.0f, 0.0f, 0.0f}}});
   return Template{
-      name, [tag, size, crash](Object& root) {
+      name, [name, tag, size, crash](Object& root) {
         root.SetTag(tag);
         auto& solid = root.AddComponent<BoxCollider>();
         solid.SetSize(size);
         solid.SetCenter({0.0f, size.y * 0.5f, 0.0f});
         Object& pivot = AddShape(root, "Model", {0.0f, 0.0f, size.z * 0.5f}, glm::vec3(1.0f));
-        AddShape(pivot, "Box", {0.0f, size.y * 0.5f, -size.z * 0.5f}, size);
+        DressObstacle(name, Group(pivot, "Body", {0.0f, 0.0f, -size.z * 0.5f}), size);
         AddObstacleZone(root, size.z);
         auto& animator = root.AddComponent<Animator>(crash);
         root.AddComponentWith<StaticObjectContoller>([&](StaticObjectContoller& c) {
@@ -94,11 +96,11 @@ Template Model(const std::string& name, const std::string& tag, glm::vec3 size) 
 /// A bike driver: a bicycle and the rider sitting on it, each under its own pivot at the ground so
 /// that the crash throws them over to the side; one solid box on the root covers both. The body
 /// is kinematic: the driver moves itself, and the body lets it feel the obstacle zones.
-Template BikeDriver(const std::string& name, bool swerveToPlusX) {
+Template BikeDriver(const std::string& name, bool swerveToPlusX, glm::vec4 color) {
   const std::pair riderThrown{glm::vec3(0.0f), glm::vec3(-0.6f, 0.0f, 0.8f)};
   auto crash = CrashAnimation(
       name, {{"Bike", {0.0f, 0.0f, 80.0f}}, {"Rider", {0.0f, 0.0f, 100.0f}, riderThrown}});
-  return Template{name, [swerveToPlusX, crash](Object& root) {
+  return Template{name, [swerveToPlusX, crash, color](Object& root) {
                     root.SetTag("Bike");
                     auto& body = root.AddComponent<Rigidbody>();
                     body.SetKinematic(true);
@@ -107,9 +109,9 @@ Template BikeDriver(const std::string& name, bool swerveToPlusX) {
                     solid.SetSize({0.6f, 2.1f, 1.8f});
                     solid.SetCenter({0.0f, 1.05f, 0.0f});
                     Object& bike = AddShape(root, "Bike", glm::vec3(0.0f), glm::vec3(1.0f));
-                    AddShape(bike, "BoxBike", {0.0f, 0.6f, 0.0f}, {0.3f, 1.0f, 1.8f});
+                    DressBike(bike, color);
                     Object& rider = AddShape(root, "Rider", glm::vec3(0.0f), glm::vec3(1.0f));
-                    AddShape(rider, "CylinderRider", {0.0f, 1.6f, -0.2f}, {0.5f, 1.0f, 0.5f});
+                    DressBikeRider(rider, color);
                     auto& animator = root.AddComponent<Animator>(crash);
                     root.AddComponentWith<DynamicTargetController>([&](DynamicTargetController& c) {
                       c.m_isFrontDetour = swerveToPlusX;
@@ -131,8 +133,11 @@ const CatalogueTargets& ObstacleNames() {
 std::optional<Template> ObstacleTemplate(const std::string& name) {
   const CatalogueTargets& n = ObstacleNames();
   if (std::find(n.dynamic.begin(), n.dynamic.end(), name) != n.dynamic.end()) {
-    // Blue drivers swerve toward +x, the others toward -x.
-    return BikeDriver(name, name == "BikeDriverBlue");
+    // Blue drivers swerve toward +x, the others toward -x; each wears and rides its colour.
+    const glm::vec4 color = name == "BikeDriverBlue"    ? glm::vec4(0.20f, 0.45f, 0.95f, 1.0f)
+                            : name == "BikeDriverGreen" ? glm::vec4(0.22f, 0.72f, 0.30f, 1.0f)
+                                                        : glm::vec4(0.92f, 0.22f, 0.20f, 1.0f);
+    return BikeDriver(name, name == "BikeDriverBlue", color);
   }
   if (name == "HayBale") return Model(name, "Jumper", {2.0f, 1.5f, 1.5f});
   if (name == "Crate") return Model(name, "Jumper", {1.5f, 1.5f, 1.5f});
@@ -148,6 +153,7 @@ Template SpringboardTemplate() {
         root.SetTag("Jumper");
         Object& ramp = AddSolid(root, "BoxRamp", {0.0f, 0.6f, 0.0f}, {3.0f, 0.3f, 4.0f});
         ramp.transform().SetLocalEulerAngles({-15.0f, 0.0f, 0.0f});
+        DressSpringboard(root, ramp);
         // The board is what the rider touches: it carries the jumper's tag and its
         // controller. It keeps its collider when touched, so the rider bounces off it.
         ramp.SetTag("Jumper");

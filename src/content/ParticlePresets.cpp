@@ -10,15 +10,41 @@ void ThrottleFlame(ParticleEmitter& e) {
   e.ratePerSecond = 90.0f;
   e.lifetime = 0.3f;
   e.lifetimeSpread = 0.3f;
-  e.startSpeed = 3.5f;
+  e.startSpeed = 2.4f;
   e.speedSpread = 0.3f;
   e.direction = {0.0f, -1.0f, 0.0f};
   e.spreadDegrees = 10.0f;
-  e.startSize = 0.16f;
-  e.endSize = 0.04f;
-  e.startColor = {1.0f, 0.92f, 0.35f, 1.0f};
-  e.endColor = {1.0f, 0.35f, 0.05f, 0.0f};
+  // A tongue of flame that rides with the nozzle (the ribbon and the smoke mark the path).
+  e.worldSpace = false;
+  // A white-hot core that reddens and shrinks as it leaves the nozzle.
+  e.startSize = 0.3f;
+  e.endSize = 0.08f;
+  e.startColor = {1.0f, 0.9f, 0.55f, 1.0f};
+  e.endColor = {1.0f, 0.3f, 0.04f, 0.0f};
   e.additive = true;
+}
+
+void JetpackSmoke(ParticleEmitter& e) {
+  // Dense enough to overlap into one plume behind a fast rider, and short-lived, so that the
+  // plume ends before it reaches the camera behind the rider.
+  e.ratePerSecond = 240.0f;
+  e.lifetime = 0.16f;
+  e.lifetimeSpread = 0.3f;
+  e.startSpeed = 1.8f;
+  e.speedSpread = 0.5f;
+  e.direction = {0.0f, -1.0f, 0.0f};
+  e.spreadDegrees = 25.0f;
+  e.startRadius = 0.06f;
+  e.gravityFactor = -0.04f;  // smoke drifts up a little
+  // Puffs swell behind the flame, never past the rider's torso.
+  e.startSize = 0.28f;
+  e.endSize = 0.42f;
+  e.startColor = {0.8f, 0.79f, 0.77f, 0.45f};
+  e.endColor = {0.94f, 0.94f, 0.93f, 0.0f};
+  e.maxParticles = 64;
+  e.playOnEnable = false;
+  // Its own scatter: the smoke changes nothing a run computes.
+  e.noiseSalt = 0x5A0Eu;
 }
 
 void IgnitionFlame(ParticleEmitter& e) {
@@ -30,6 +56,7 @@ void IgnitionFlame(ParticleEmitter& e) {
   e.speedSpread = 0.5f;
   e.direction = {0.0f, -1.0f, 0.0f};
   e.spreadDegrees = 40.0f;
+  e.worldSpace = false;
   e.startSize = 0.22f;
   e.endSize = 0.05f;
   e.startColor = {1.0f, 0.85f, 0.4f, 1.0f};
@@ -43,13 +70,13 @@ Template BoxEffect(const std::string& name) {
 }
 
 void RiderTrail(ParticleEmitter& e) {
+  // The rate, the lifetime and the cap set how many numbers it draws from the engine's
+  // generator, which a seeded run's course depends on: only its look may change.
   e.ratePerSecond = 70.0f;
   e.lifetime = 0.7f;
-  e.startSpeed = 0.0f;
-  e.startSize = 0.14f;
-  e.endSize = 0.03f;
-  e.startColor = {1.0f, 1.0f, 1.0f, 0.8f};
-  e.endColor = {0.7f, 0.9f, 1.0f, 0.0f};
+  // It draws nothing: the jetpack's flame, smoke and ribbon mark the flight.
+  e.startColor = {1.0f, 1.0f, 1.0f, 0.0f};
+  e.endColor = {1.0f, 1.0f, 1.0f, 0.0f};
   e.maxParticles = 64;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
 
 namespace zv {
 
@@ -18,9 +19,9 @@ void Show(const Ref<Object>& fx, bool on) {
   if (fx && fx->activeSelf() != on) fx->SetActive(on);
 }
 
-/// The trail's colour from the nozzle (hot, pale) to the tail (the flame's orange).
-constexpr glm::vec3 kTrailHead{1.0f, 0.96f, 0.78f};
-constexpr glm::vec3 kTrailTail{1.0f, 0.58f, 0.22f};
+/// The trail's colour from the nozzle (hot, pale yellow) to the tail (the flame's deep orange).
+constexpr glm::vec3 kTrailHead{1.0f, 0.9f, 0.5f};
+constexpr glm::vec3 kTrailTail{1.0f, 0.4f, 0.08f};
 /// A segment is this thin across its face: a flat strip.
 constexpr float kTrailThickness = 0.01f;
 }  // namespace
@@ -30,7 +31,16 @@ void JetapackFxController::Awake() {
   Show(m_ignitionFx, false);
 }
 
-void JetapackFxController::SetThrottleFx(bool isEnable) { Show(m_throttleFx, isEnable); }
+void JetapackFxController::SetThrottleFx(bool isEnable) {
+  Show(m_throttleFx, isEnable);
+  ParticleEmitter* smoke = m_smokeFx.get();
+  if (!smoke || smoke->isPlaying() == isEnable) return;
+  if (isEnable) {
+    smoke->Play();
+  } else {
+    smoke->Stop();
+  }
+}
 
 void JetapackFxController::SetIgnitionFx(bool isEnable) { Show(m_ignitionFx, isEnable); }
 

@@ -12,12 +12,15 @@ namespace zv {
 
 class Material;
 class Object;
+class ParticleEmitter;
 
 /// The flames of one jetpack model: the throttle flame while it thrusts, the ignition flame from
-/// the launch until the bicycle is left behind. Both start hidden. While the throttle burns, the
-/// jetpack also leaves a trail: a ribbon from the nozzle, widest there and narrowing to nothing
-/// at its tail as it fades, turned to face the camera; where it comes nearer the camera than the
-/// nozzle it narrows further, so that on screen too it is widest at the nozzle.
+/// the launch until the bicycle is left behind. Both start hidden. A plume of smoke puffs out
+/// behind the throttle flame, its last puffs left to thin in the air when the flame goes out.
+/// While the throttle burns, the jetpack also leaves a trail: a ribbon from the nozzle, widest
+/// there and narrowing to nothing at its tail as it fades, turned to face the camera; where it
+/// comes nearer the camera than the nozzle it narrows further, so that on screen too it is widest
+/// at the nozzle.
 class JetapackFxController : public Component {
  public:
   /// Seconds a point of the trail lives, the most segments it has, and the metres the nozzle
@@ -29,11 +32,13 @@ class JetapackFxController : public Component {
   /// run past the camera.
   static constexpr float kTrailLength = 5.0f;
   /// The trail's width at the nozzle and its opacity there.
-  static constexpr float kTrailWidth = 0.14f;
-  static constexpr float kTrailOpacity = 0.55f;
+  static constexpr float kTrailWidth = 0.24f;
+  static constexpr float kTrailOpacity = 0.7f;
 
   Ref<Object> m_throttleFx;
   Ref<Object> m_ignitionFx;
+  /// Emits while the throttle flame burns; optional.
+  Ref<ParticleEmitter> m_smokeFx;
 
   void Awake() override;
   void LateUpdate() override;

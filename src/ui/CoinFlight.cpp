@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/HashNoise.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Image.h"
@@ -12,7 +13,6 @@
 #include "progress/Stats.h"
 #include "services/MusicPlayer.h"
 #include "services/SoundsMan.h"
-#include "world/HashNoise.h"
 
 namespace zv {
 

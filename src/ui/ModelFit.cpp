@@ -10,23 +10,6 @@
 namespace zv {
 
 namespace {
-/// The box a renderer's shape fills in its object's own space.
-glm::vec3 ShapeBox(const MeshRenderer& renderer) {
-  const glm::vec3 s = renderer.size;
-  switch (renderer.shape) {
-    case MeshRenderer::Shape::Box:
-      return s;
-    case MeshRenderer::Shape::Sphere:
-      return glm::vec3(std::max({s.x, s.y, s.z}));
-    case MeshRenderer::Shape::Capsule:
-    case MeshRenderer::Shape::Cylinder: {
-      const float d = std::max(s.x, s.z);
-      return {d, s.y, d};
-    }
-  }
-  return s;
-}
-
 bool IsNamedShape(const Object& o) {
   return o.name().rfind("Box", 0) == 0 || o.name().rfind("Cylinder", 0) == 0;
 }
@@ -43,7 +26,7 @@ ModelFit::Bounds ModelFit::Measure(const Object& model) const {
     for (const Object* child : o->children()) stack.push_back(child);
     glm::vec3 box{0.0f};
     if (const auto* renderer = o->GetComponent<MeshRenderer>(); renderer && renderer->enabled()) {
-      box = ShapeBox(*renderer);
+      box = renderer->extent();
     } else if (IsNamedShape(*o)) {
       box = glm::vec3(1.0f);
     } else {

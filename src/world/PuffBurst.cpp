@@ -5,13 +5,13 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/HashNoise.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "player/PlayerController.h"
-#include "world/HashNoise.h"
 
 namespace zv {
 

@@ -1,6 +1,9 @@
 // The ground tiles' scenery: the same for every tile of one index, grouped in clusters off the
-// track, a landmark every so often, no piece that the physics sees, and a bounded drawing cost.
+// track, a landmark every so often, a band of country after another, no piece that the physics
+// sees, and a bounded drawing cost.
 #include "content/TileContent.h"
+
+#include "content/SceneryBands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +17,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PrimitiveMeshes.h"
 
@@ -55,6 +59,12 @@ std::size_t Triangles(Object& tile) {
       case MeshRenderer::Shape::Cylinder:
         n += PrimitiveMeshes::Cylinder(0.5f, 1.0f).triangleCount();
         break;
+      case MeshRenderer::Shape::Cone:
+        n += PrimitiveMeshes::Cone(0.5f, 1.0f, MeshLibrary::kConeSides).triangleCount();
+        break;
+      case MeshRenderer::Shape::Pyramid:
+        n += PrimitiveMeshes::Pyramid(glm::vec3(1.0f)).triangleCount();
+        break;
     }
   }
   return n;
@@ -64,7 +74,7 @@ bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 
 /// Which landmark a piece belongs to, or empty.
 std::string LandmarkOf(const std::string& name) {
-  for (const char* kind : {"Windmill", "Billboard", "Tower", "Barn"}) {
+  for (const char* kind : {"Windmill", "Billboard", "Tower", "Barn", "Church", "Jetty", "Mast"}) {
     if (StartsWith(name, kind)) return kind;
   }
   return "";
@@ -122,7 +132,8 @@ TEST_P(TileContentTest, SceneryStandsInClustersOffTheTrackWithALandmarkEverySoOf
       EXPECT_TRUE(any) << "side " << side << " from z " << z;
     }
   }
-  EXPECT_EQ(landmarks.size(), 4u) << "windmill, billboard, water tower and barn";
+  // Each band's own: a tile spans four or five bands.
+  EXPECT_GE(landmarks.size(), 6u) << "windmill, barn, church, jetty, billboard, mast, water tower";
   std::vector<float> zs;
   for (const auto& [kind, at] : landmarks) zs.insert(zs.end(), at.begin(), at.end());
   std::sort(zs.begin(), zs.end());
@@ -142,6 +153,48 @@ TEST_P(TileContentTest, ThePhysicsSeesOnlyTheGroundAndTheBuildingsAndTheCostIsBo
   // triangles, in a few hundred objects.
   EXPECT_LT(Triangles(tile), 9000u);
   EXPECT_LT(tile.GetComponentsInChildren<MeshRenderer>(true).size(), 600u);
+}
+
+TEST_P(TileContentTest, EachBandOfCountryHasItsOwnFeaturesAndLandmarksAndNoneElsewhere) {
+  const float origin = static_cast<float>(GetParam()) * kLength;
+  const std::vector<Piece> pieces = Pieces(Tile(scene));
+  const std::vector<std::pair<const char*, SceneryBand>> owned{
+      {"Fence", SceneryBand::Meadow},   {"Church", SceneryBand::Village},
+      {"LakeWater", SceneryBand::Lake}, {"Jetty", SceneryBand::Lake},
+      {"Hill", SceneryBand::Hills},     {"Mast", SceneryBand::Hills},
+      {"TowerTank", SceneryBand::Town}};
+  std::map<std::string, int> seen;
+  for (const Piece& p : pieces) {
+    for (const auto& [prefix, band] : owned) {
+      if (!StartsWith(p.name, prefix)) continue;
+      ++seen[prefix];
+      EXPECT_EQ(SceneryBandAt(origin + p.at.z), band) << p.name << " at z " << p.at.z;
+    }
+    if (StartsWith(p.name, "LakeWater")) {
+      EXPECT_GE(std::abs(p.at.x) - p.size.x * 0.5f, 9.0f) << "the track stays dry";
+    }
+  }
+  // Every band wholly inside the tile shows its features (a jetty only clear of the buildings).
+  for (const auto& [prefix, band] : owned) {
+    const bool whole = [&, b = band] {
+      for (float z = std::ceil(origin / kSceneryBandRun) * kSceneryBandRun;
+           z + kSceneryBandRun <= origin + kLength; z += kSceneryBandRun) {
+        if (SceneryBandAt(z) == b) return true;
+      }
+      return false;
+    }();
+    if (whole && std::string(prefix) != "Jetty") {
+      EXPECT_GT(seen[prefix], 0) << prefix;
+    }
+  }
+  // A few hundred metres a band: the ground's tinted stripes change with them.
+  std::set<std::string> tints;
+  for (MeshRenderer* r : Tile(scene).GetComponentsInChildren<MeshRenderer>(true)) {
+    if (r->object().name() != "GroundBand") continue;
+    const glm::vec4 c = r->color();
+    tints.insert(std::to_string(c.r) + "," + std::to_string(c.g));
+  }
+  EXPECT_GE(tints.size(), 4u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tiles, TileContentTest, ::testing::Values(0, 1, 2));

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -100,6 +101,69 @@ TEST(ParticleEmitter, SameSeedGivesTheSamePositions) {
   ASSERT_FALSE(a.empty());
   EXPECT_EQ(a, b);
   EXPECT_NE(a, c);
+}
+
+TEST(ParticleEmitter, ANoiseSaltRepeatsItsOwnScatterAndLeavesTheEnginesSequenceAlone) {
+  const auto run = [](std::uint32_t salt, std::vector<float>& next) {
+    Random::Seed(11);
+    Engine e;
+    Object& o = e.scene.CreateObject("fx");
+    ParticleEmitter& emitter = o.AddComponentWith<ParticleEmitter>([&](ParticleEmitter& p) {
+      p.burstCount = 10;
+      p.ratePerSecond = 30.0f;
+      p.lifetime = 2.0f;
+      p.lifetimeSpread = 0.5f;
+      p.startSpeed = 2.0f;
+      p.speedSpread = 0.5f;
+      p.spreadDegrees = 45.0f;
+      p.startRadius = 0.5f;
+      p.noiseSalt = salt;
+    });
+    e.Frames(30);
+    for (int i = 0; i < 4; ++i) next.push_back(Random::Value());
+    std::vector<glm::vec3> out;
+    for (const auto& p : emitter.particles()) out.push_back(emitter.WorldPosition(p));
+    return out;
+  };
+  std::vector<float> untouched;
+  Random::Seed(11);
+  for (int i = 0; i < 4; ++i) untouched.push_back(Random::Value());
+  std::vector<float> afterA;
+  std::vector<float> afterB;
+  std::vector<float> afterC;
+  const std::vector<glm::vec3> a = run(0x5A0Eu, afterA);
+  const std::vector<glm::vec3> b = run(0x5A0Eu, afterB);
+  const std::vector<glm::vec3> c = run(0x1234u, afterC);
+  ASSERT_GT(a.size(), 10u);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+  EXPECT_NE(a.front(), a.back()) << "scattered all the same";
+  // Not one number was drawn from the engine's generator.
+  EXPECT_EQ(afterA, untouched);
+  EXPECT_EQ(afterB, untouched);
+  EXPECT_EQ(afterC, untouched);
+}
+
+TEST(ParticleEmitter, AFastEmitterLeavesAnUnbrokenStreamAlongItsWay) {
+  Engine e;
+  Object& o = e.scene.CreateObject("fx");
+  ParticleEmitter& emitter = o.AddComponentWith<ParticleEmitter>([](ParticleEmitter& p) {
+    p.ratePerSecond = 240.0f;  // four a frame
+    p.lifetime = 1.0f;
+    p.startSpeed = 0.0f;
+  });
+  // A metre a frame along +z.
+  for (int i = 1; i <= 10; ++i) {
+    o.transform().SetPosition({0.0f, 0.0f, static_cast<float>(i)});
+    e.Frames(1);
+  }
+  std::vector<float> zs;
+  for (const auto& p : emitter.particles()) zs.push_back(emitter.WorldPosition(p).z);
+  std::sort(zs.begin(), zs.end());
+  ASSERT_GE(zs.size(), 30u);
+  for (std::size_t i = 1; i < zs.size(); ++i)
+    EXPECT_LT(zs[i] - zs[i - 1], 0.3f) << "a gap behind z " << zs[i - 1];
+  EXPECT_LE(zs.back(), 10.0f + 1e-4f);
 }
 
 TEST(ParticleEmitter, FlightStaysInsideTheCone) {

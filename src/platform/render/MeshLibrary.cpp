@@ -59,6 +59,12 @@ const MeshBuffer& MeshLibrary::Primitive(Shape shape, glm::vec3 p) {
     case Shape::Cylinder:
       mesh = PrimitiveMeshes::Cylinder(p.x, p.y);
       break;
+    case Shape::Cone:
+      mesh = PrimitiveMeshes::Cone(p.x, p.y, kConeSides);
+      break;
+    case Shape::Pyramid:
+      mesh = PrimitiveMeshes::Pyramid(p);
+      break;
   }
   Entry& entry = m_primitives[key];
   // The primitives are closed and wound outwards.

@@ -23,7 +23,9 @@ class MeshBuffer;
 /// context for its whole life.
 class MeshLibrary {
  public:
-  enum class Shape { Box, Sphere, Capsule, Cylinder };
+  enum class Shape { Box, Sphere, Capsule, Cylinder, Cone, Pyramid };
+  /// The sides of a cone.
+  static constexpr int kConeSides = 6;
 
   /// Frames a mesh is kept without being asked for.
   static constexpr std::uint64_t kKeepFrames = 120;
@@ -39,8 +41,8 @@ class MeshLibrary {
   MeshLibrary(const MeshLibrary&) = delete;
   MeshLibrary& operator=(const MeshLibrary&) = delete;
 
-  /// A primitive shape (box: the edge lengths; sphere: the radius in x; capsule and cylinder:
-  /// the radius and the height).
+  /// A primitive shape (box and pyramid: the edge lengths; sphere: the radius in x; capsule,
+  /// cylinder and cone: the radius and the height).
   const MeshBuffer& Primitive(Shape shape, glm::vec3 parameters);
   /// These triangles, uploaded once however often they are asked for.
   const MeshBuffer& Triangles(const TriangleMesh& mesh);

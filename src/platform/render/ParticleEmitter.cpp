@@ -3,21 +3,30 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/HashNoise.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 
 namespace zv {
 
-namespace {
+float ParticleEmitter::Draw(float a, float b) {
+  if (noiseSalt == 0) return Random::Range(a, b);
+  return HashNoise::Range(a, b, m_draws++, noiseSalt);
+}
 
-/// A unit vector within `degrees` of `axis`, spread evenly over the cone's cap.
-glm::vec3 InCone(glm::vec3 axis, float degrees, bool edge = false) {
+int ParticleEmitter::Draw(int a, int b) {
+  if (noiseSalt == 0) return Random::Range(a, b);
+  if (b <= a) return a;
+  return std::min(b - 1, a + static_cast<int>(Draw(0.0f, 1.0f) * static_cast<float>(b - a)));
+}
+
+glm::vec3 ParticleEmitter::InCone(glm::vec3 axis, float degrees, bool edge) {
   const float length = glm::length(axis);
   axis = length > 1e-6f ? axis / length : glm::vec3(0.0f, 1.0f, 0.0f);
   const float cosMax = std::cos(glm::radians(std::clamp(degrees, 0.0f, 180.0f)));
-  const float z = edge ? cosMax : Random::Range(cosMax, 1.0f);
-  const float angle = Random::Range(0.0f, 6.2831853f);
+  const float z = edge ? cosMax : Draw(cosMax, 1.0f);
+  const float angle = Draw(0.0f, 6.2831853f);
   const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
   const glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
   const glm::vec3 u = glm::normalize(glm::cross(helper, axis));
@@ -25,14 +34,11 @@ glm::vec3 InCone(glm::vec3 axis, float degrees, bool edge = false) {
   return axis * z + (u * std::cos(angle) + v * std::sin(angle)) * r;
 }
 
-/// A point within `radius` of the origin.
-glm::vec3 InBall(float radius) {
+glm::vec3 ParticleEmitter::InBall(float radius) {
   if (radius <= 0.0f) return glm::vec3(0.0f);
   const glm::vec3 d = InCone({0.0f, 1.0f, 0.0f}, 180.0f);
-  return d * radius * std::cbrt(Random::Value());
+  return d * radius * std::cbrt(noiseSalt == 0 ? Random::Value() : Draw(0.0f, 1.0f));
 }
-
-}  // namespace
 
 void ParticleEmitter::OnEnable() {
   if (playOnEnable) Play();
@@ -48,6 +54,7 @@ void ParticleEmitter::Update() { Simulate(time().deltaTime()); }
 void ParticleEmitter::Play() {
   m_playing = true;
   m_owed = 0.0f;
+  m_hasLast = false;
   Emit(std::max(0, burstCount));
 }
 
@@ -74,11 +81,13 @@ void ParticleEmitter::Simulate(float dt) {
     // A little slack, so that summed frame deltas reach a whole particle exactly.
     const int due = static_cast<int>(std::floor(m_owed + 1e-4f));
     m_owed -= static_cast<float>(due);
-    Emit(due);
+    Emit(due, dt);
   }
+  m_lastPosition = transform().position();
+  m_hasLast = true;
 }
 
-void ParticleEmitter::Emit(int count) {
+void ParticleEmitter::Emit(int count, float span) {
   const std::size_t room =
       maxParticles > m_particles.size() ? maxParticles - m_particles.size() : 0;
   const std::size_t n = std::min(room, static_cast<std::size_t>(std::max(0, count)));
@@ -86,22 +95,26 @@ void ParticleEmitter::Emit(int count) {
   for (std::size_t i = 0; i < n; ++i) {
     Particle p;
     const glm::vec3 flight = InCone(direction, spreadDegrees, ring);
-    const float speed =
-        startSpeed * (1.0f - Random::Range(0.0f, std::clamp(speedSpread, 0.0f, 1.0f)));
+    const float speed = startSpeed * (1.0f - Draw(0.0f, std::clamp(speedSpread, 0.0f, 1.0f)));
     const glm::vec3 offset = InBall(startRadius);
     if (worldSpace) {
-      p.position = t.position() + t.rotation() * offset;
+      // Spread along the way the emitter came over the last `span` seconds, each as old as
+      // the time since it passed there: a fast emitter leaves an unbroken stream, not clumps.
+      const float along = static_cast<float>(i + 1) / static_cast<float>(n);
+      const glm::vec3 from = span > 0.0f && m_hasLast ? m_lastPosition : t.position();
+      const float lag = span > 0.0f && m_hasLast ? (1.0f - along) * span : 0.0f;
       p.velocity = t.rotation() * flight * speed;
+      p.position = glm::mix(from, t.position(), along) + t.rotation() * offset + p.velocity * lag;
+      p.age = lag;
     } else {
       p.position = offset;
       p.velocity = flight * speed;
     }
-    p.lifetime = std::max(
-        1e-3f, lifetime * (1.0f - Random::Range(0.0f, std::clamp(lifetimeSpread, 0.0f, 1.0f))));
-    p.color =
-        palette.empty()
-            ? startColor
-            : palette[static_cast<std::size_t>(Random::Range(0, static_cast<int>(palette.size())))];
+    p.lifetime =
+        std::max(1e-3f, lifetime * (1.0f - Draw(0.0f, std::clamp(lifetimeSpread, 0.0f, 1.0f))));
+    p.color = palette.empty()
+                  ? startColor
+                  : palette[static_cast<std::size_t>(Draw(0, static_cast<int>(palette.size())))];
     m_particles.push_back(p);
   }
 }

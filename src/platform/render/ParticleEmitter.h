@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -13,7 +14,9 @@ namespace zv {
 /// plays and `ratePerSecond` more while it plays; each flies from the object along `direction`
 /// (object-local) within a cone, falls by `gravityFactor` times the world's gravity, and grows,
 /// fades and dies over its lifetime. Simulated on scaled time with the engine's random numbers,
-/// so a seed repeats it exactly. The 3D pass draws its live particles as camera-facing quads.
+/// so a seed repeats it exactly, or, with a noise salt, with numbers of its own that leave the
+/// engine's sequence (and so the course of a run) untouched. The 3D pass draws its live particles
+/// as camera-facing quads.
 class ParticleEmitter : public Component {
  public:
   struct Particle {
@@ -60,6 +63,9 @@ class ParticleEmitter : public Component {
   bool playOnEnable = true;
   /// No more live particles than this; emission waits for room.
   std::size_t maxParticles = 256;
+  /// When not zero, the scatter comes from a hash of this salt and a running count instead of
+  /// the engine's generator: an effect added to a run sets one, so that it moves nothing else.
+  std::uint32_t noiseSalt = 0;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -85,11 +91,24 @@ class ParticleEmitter : public Component {
   glm::vec4 ColorOf(const Particle& p) const;
 
  private:
-  void Emit(int count);
+  /// Emits `count` particles; world-space ones spread along the emitter's way over the last
+  /// `span` seconds.
+  void Emit(int count, float span = 0.0f);
+  /// The scatter: the engine's generator, or the hashed numbers of `noiseSalt`.
+  float Draw(float a, float b);
+  int Draw(int a, int b);
+  /// A unit vector within `degrees` of `axis`, spread evenly over the cone's cap (on its edge
+  /// with `edge`).
+  glm::vec3 InCone(glm::vec3 axis, float degrees, bool edge = false);
+  /// A point within `radius` of the origin.
+  glm::vec3 InBall(float radius);
 
   std::vector<Particle> m_particles;
   bool m_playing = false;
-  float m_owed = 0.0f;  // fractional particles the rate still owes
+  float m_owed = 0.0f;             // fractional particles the rate still owes
+  std::uint32_t m_draws = 0;       // hashed numbers drawn so far
+  glm::vec3 m_lastPosition{0.0f};  // where the object was at the end of the last step
+  bool m_hasLast = false;
 };
 
 }  // namespace zv

@@ -106,6 +106,32 @@ TriangleMesh PrimitiveMeshes::Cylinder(float radius, float height) {
   return mesh;
 }
 
+TriangleMesh PrimitiveMeshes::Cone(float radius, float height, int sides, float turn) {
+  TriangleMesh mesh;
+  sides = std::max(sides, 3);
+  const float h = height * 0.5f;
+  const glm::vec3 apex(0.0f, h, 0.0f);
+  const glm::vec3 bottom(0.0f, -h, 0.0f);
+  for (int s = 0; s < sides; ++s) {
+    const float a0 =
+        turn + glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(sides);
+    const float a1 =
+        turn + glm::two_pi<float>() * static_cast<float>(s + 1) / static_cast<float>(sides);
+    AddTriangle(mesh, apex, Around(a0, radius, -h), Around(a1, radius, -h));
+    AddTriangle(mesh, bottom, Around(a1, radius, -h), Around(a0, radius, -h));
+  }
+  return mesh;
+}
+
+TriangleMesh PrimitiveMeshes::Pyramid(glm::vec3 size) {
+  // A four-sided cone turned an eighth, its corners on the base's corners, then stretched to
+  // the base's sides.
+  TriangleMesh mesh = Cone(std::sqrt(0.5f), 1.0f, 4, glm::quarter_pi<float>());
+  for (glm::vec3& p : mesh.positions) p *= size;
+  for (glm::vec3& n : mesh.normals) n = glm::normalize(n / size);
+  return mesh;
+}
+
 TriangleMesh PrimitiveMeshes::FromIndexed(const std::vector<glm::vec3>& vertices,
                                           const std::vector<std::uint32_t>& indices) {
   TriangleMesh mesh;

@@ -27,6 +27,11 @@ class PrimitiveMeshes {
   static TriangleMesh Capsule(float radius, float height);
   /// A closed cylinder along y.
   static TriangleMesh Cylinder(float radius, float height);
+  /// A closed cone along y, `height` tall with its apex at the top, of `sides` flat sides, the
+  /// first corner `turn` radians round from +z.
+  static TriangleMesh Cone(float radius, float height, int sides, float turn = 0.0f);
+  /// A square pyramid: its base `size.x` by `size.z`, `size.y` tall, apex at the top.
+  static TriangleMesh Pyramid(glm::vec3 size);
   /// Arbitrary indexed triangles with a face normal each; out-of-range indices are skipped.
   static TriangleMesh FromIndexed(const std::vector<glm::vec3>& vertices,
                                   const std::vector<std::uint32_t>& indices);

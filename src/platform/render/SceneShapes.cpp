@@ -119,10 +119,13 @@ bool SceneShapes::QueueEmitters(Object& object) {
     if (!emitter || !emitter->enabled()) continue;
     emits = true;
     for (const ParticleEmitter::Particle& p : emitter->particles()) {
+      const glm::vec4 color = emitter->ColorOf(p);
+      // A clear particle adds nothing to the picture.
+      if (color.a <= 0.0f) continue;
       const glm::vec3 streak =
           emitter->stretch > 0.0f ? emitter->WorldVelocity(p) * emitter->stretch : glm::vec3(0.0f);
-      m_renderer.QueueParticle(emitter->WorldPosition(p), emitter->SizeOf(p), emitter->ColorOf(p),
-                               streak, emitter->additive);
+      m_renderer.QueueParticle(emitter->WorldPosition(p), emitter->SizeOf(p), color, streak,
+                               emitter->additive);
     }
   }
   return emits;
@@ -150,6 +153,12 @@ bool SceneShapes::QueueMeshRenderer(Object& object) {
       break;
     case MeshRenderer::Shape::Cylinder:
       mesh = &meshes.Primitive(Shape::Cylinder, {radius, s.y, 0.0f});
+      break;
+    case MeshRenderer::Shape::Cone:
+      mesh = &meshes.Primitive(Shape::Cone, {radius, s.y, 0.0f});
+      break;
+    case MeshRenderer::Shape::Pyramid:
+      mesh = &meshes.Primitive(Shape::Pyramid, s);
       break;
   }
   const glm::vec4 color = renderer->color();

@@ -1,4 +1,4 @@
-#include "world/HashNoise.h"
+#include "platform/core/HashNoise.h"
 
 namespace zv::HashNoise {
 
