@@ -22,6 +22,7 @@
 #include "app/FrameScript.h"
 #include "platform/core/MainLoop.h"
 #include "platform/store/WebStorage.h"
+#include "platform/ui/WebFonts.h"
 #include "world/CameraController.h"
 
 // What the page hears from the game (web/zorvane-page.js listens).
@@ -291,6 +292,9 @@ EMSCRIPTEN_KEEPALIVE void zorvane_page_hidden() {
 EMSCRIPTEN_KEEPALIVE void zorvane_page_shown() {
   if (zv::ThePage().app) zv::ThePage().app->Resume();
 }
+
+/// The page has written the whole font (CJK glyphs) into the file system.
+EMSCRIPTEN_KEEPALIVE void zorvane_font_arrived() { zv::WebFonts::FullFontArrived(); }
 
 }  // extern "C"
 #endif

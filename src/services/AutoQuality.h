@@ -17,6 +17,8 @@ class AutoQuality : public Component {
   /// The lowest average frame rate that keeps the costly features on.
   static constexpr int kFeaturesFps = 30;
   static constexpr float kDefaultTestTime = 12.0f;
+  /// Measurements in a row that must find the rate too low before it is stored.
+  static constexpr int kLowRounds = 2;
 
   /// The scene's AutoQuality, or null.
   static AutoQuality* Instance;
@@ -41,8 +43,10 @@ class AutoQuality : public Component {
   bool measuring() const { return m_measuring; }
 
  private:
-  /// Counts frames and their real lengths after the warm-up until they add up to the test time,
-  /// then stores and applies the average.
+  /// After the warm-up and once the drawing scale has settled, counts frames and their real
+  /// lengths until they add up to the test time, and applies the features of the average rate;
+  /// stores the rate when it keeps the features, or when kLowRounds measurements in a row found
+  /// it too low.
   Routine Measure();
 
   bool m_measuring = false;
