@@ -19,7 +19,8 @@ class ResolutionTunerTest : public ::testing::Test {
   void Run(double seconds, double length) {
     for (double t = 0.0; t < seconds - 1e-9; t += length) m_tuner.OnFrame(length);
   }
-  /// Frames of `length` seconds until the scale changes (at most `limit` seconds): how long it took.
+  /// Frames of `length` seconds until the scale changes (at most `limit` seconds): how long it
+  /// took.
   double UntilChange(double limit, double length) {
     const std::uint64_t before = RenderScale::Current().changeCount();
     double t = 0.0;
@@ -62,7 +63,8 @@ TEST_F(ResolutionTunerTest, FastFramesRaiseTheScaleAStepAtATimeAndARaiseThatFail
   Run(1.05, 0.024);  // too much: back down, to what fits
   EXPECT_EQ(Scale(), 1.25f);
   waited = UntilChange(60.0, 0.016);
-  EXPECT_GE(waited, 2.0 * ResolutionTuner::kRaiseBackoff - 0.1) << "the next raise waits twice as long";
+  EXPECT_GE(waited, 2.0 * ResolutionTuner::kRaiseBackoff - 0.1)
+      << "the next raise waits twice as long";
   EXPECT_EQ(Scale(), 1.5f);
 }
 

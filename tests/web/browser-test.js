@@ -92,9 +92,11 @@ async function openPage(context, viewport) {
   const page = await context.newPage();
   page.setDefaultTimeout(kTimeoutMs);
   await page.setViewport(viewport);
-  const watch = { page, problems: [], console: {}, fetched: [], offline: false };
+  const watch = { page, problems: [], console: {}, fetched: [], offline: false, scales: [], fonts: [] };
   page.on('console', (m) => {
     const text = m.text();
+    if (/drawing at /.test(text)) watch.scales.push(text.replace(/^\[[^\]]*\] \[[a-z]+\] /, ''));
+    if (/texts are drawn with /.test(text)) watch.fonts.push(text);
     watch.console[m.type()] = (watch.console[m.type()] || 0) + 1;
     if (m.type() === 'error') watch.problems.push('console error: ' + text);
     if (m.type() === 'error' || m.type() === 'warn') console.error('  page: ' + text);
@@ -106,6 +108,7 @@ async function openPage(context, viewport) {
     watch.problems.push(`request failed: ${r.url()} (${r.failure()?.errorText})`);
   });
   page.on('response', (r) => {
+    if (/zorvane-cjk\.ttc$/.test(r.url()) && r.ok()) watch.fullFont = true;
     if (r.status() >= 400) watch.problems.push(`HTTP ${r.status()} for ${r.url()}`);
     else if (r.status() === 200 && !r.fromServiceWorker()) watch.fetched.push(new URL(r.url()).pathname.slice(1) || 'index.html');
   });
@@ -219,13 +222,10 @@ async function main() {
   });
   const mb = (n) => (n / 1048576).toFixed(2) + ' MB';
   try {
-    // The same flight on a 1x phone first, in a context of its own (its own save and worker).
+    // A 1x phone beside the 3x one, in a context of its own (its own save and worker).
     const plain = await browser.createBrowserContext();
     const one = await openPage(plain, kPhone1x);
     await firstVisit(one, '?autoplay&consent=accept&seed=7');
-    const flight1x = await flight(one);
-    await plain.close();
-
     const phone = await openPage(browser.defaultBrowserContext(), kPhone);
     const { page } = phone;
     const load = await firstVisit(phone, '?autoplay&consent=accept&seed=7');
@@ -233,7 +233,9 @@ async function main() {
       throw new Error(`the first load is ${mb(load.gzip)} gzipped (${load.files.join(', ')}), over ${mb(kFirstLoadLimit)}`);
     }
     if (load.files.includes('zorvane-cjk.ttc')) throw new Error('an English first load fetched the CJK font');
-    const flight3x = await flight(phone);
+    // The same flight on both at once, so that both meet the same load of the machine.
+    const [flight1x, flight3x] = await Promise.all([flight(one), flight(phone)]);
+
     const audio = await page.evaluate(() => {
       const context = window.Module.SDL2 && window.Module.SDL2.audioContext;
       return context ? context.state : 'no audio context';
@@ -262,6 +264,18 @@ async function main() {
     if (!(coins > flight3x.before.stats.coins)) throw new Error(`no payout: coins ${flight3x.before.stats.coins} -> ${coins}`);
     await page.evaluate(() => window.zorvane.saveWritten());
 
+    // Chinese chosen in the settings: the whole font is fetched then, and texts switch to it.
+    await one.page.evaluate(() => window.zorvane.run('restart\nuntil windows.WndMainMenu.visible true 10\nshow wndSettings\nframes 2\n' +
+      'click UIProc/wndSettings/RowLanguage/BtnLanguage\n'.repeat(6) + 'frames 2'));
+    const chosen = await one.page.evaluate(() => window.zorvane.run('state'));
+    const language = chosen[0].windows.wndSettings.texts;
+    for (let waited = 0; !one.fonts.length && waited < 60000; waited += 200) await new Promise((r) => setTimeout(r, 200));
+    one.check();
+    if (!one.fullFont || !one.fonts.length) {
+      throw new Error('Chinese chosen in the settings did not bring the whole font: ' + JSON.stringify(language).slice(0, 300));
+    }
+    await plain.close();
+
     // Second visit: the save comes back from the browser's storage; commands from the address.
     const again = await visitWithState(phone, '?consent=accept', 'frames 2\nstate');
     if (again.stats.coins !== coins) throw new Error(`the save did not survive the reload: ${coins} coins before, ${again.stats.coins} after`);
@@ -288,7 +302,8 @@ async function main() {
 
     // Sideways: the game keeps its portrait column under the hint to turn the phone.
     await page.setViewport(kSideways);
-    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    // The picture's phone turns upright, then stays so: the screenshot shows it at rest.
+    await page.evaluate(() => Promise.all(document.getAnimations().map((a) => a.finished)));
     const turn = await page.$eval('#turn', (e) => getComputedStyle(e).display);
     const sideways = await canvasSize(page);
     await screenshot(page, 'landscape.png');
@@ -310,6 +325,9 @@ async function main() {
                 `${median(flight3x.work).toFixed(1)} ms, 95th percentile ${percentile(flight3x.work, 0.95).toFixed(1)} ms over ${flight3x.work.length} frames)`);
     console.log(`  flight at 1x: ${flight1x.frameMs.toFixed(1)} ms a frame (${flight1x.canvas.width}x${flight1x.canvas.height}; ` +
                 `work median ${median(flight1x.work).toFixed(1)} ms); 3x/1x = ${ratio.toFixed(2)}`);
+    console.log(`  drawing scale on the 3x phone: starts at ${kPhone.deviceScaleFactor > 2 ? 2 : kPhone.deviceScaleFactor}x; ` +
+                (phone.scales.length ? phone.scales.join('; ') : 'never changed'));
+    console.log(`  Chinese chosen in the settings: the whole font fetched and in use (${one.fonts[0].replace(/^\[[^\]]*\] \[[a-z]+\] /, '')})`);
     console.log(`  offline reload: the game started from the service worker's cache (${kept.files} files in ${kept.caches.join(', ')}) ` +
                 `in ${Math.round(offlineMs)} ms, ${offline.stats.coins} coins`);
     console.log(`  sideways: the hint over a ${sideways.cssWidth}x${sideways.cssHeight} portrait column`);

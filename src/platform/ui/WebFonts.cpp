@@ -39,8 +39,9 @@ void WebFonts::OnLanguage(const std::string& language) {
 #ifdef __EMSCRIPTEN__
   zorvane_page_language(language.c_str(), missing ? 1 : 0);
 #else
-  if (missing) Log::Info("the font for {} is not here; texts keep {}", language,
-                         g_fonts ? g_fonts->fontPath() : std::string("no font"));
+  if (missing)
+    Log::Info("the font for {} is not here; texts keep {}", language,
+              g_fonts ? g_fonts->fontPath() : std::string("no font"));
 #endif
 }
 
