@@ -28,6 +28,7 @@ const shotDir = argv[1] || '';
 const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const kPhone1x = { ...kPhone, deviceScaleFactor: 1 };
 const kSideways = { ...kPhone, width: 844, height: 390, isLandscape: true };
+const kDesktop = { width: 1280, height: 800, deviceScaleFactor: 1, hasTouch: false, isMobile: false };
 const kFirstLoadLimit = 2.5 * 1048576;
 const kFlightRatioLimit = 1.5;
 const kTimeoutMs = 10 * 60 * 1000;
@@ -206,7 +207,10 @@ async function main() {
   for (const name of ['index.html', 'zorvane.js', 'zorvane.wasm', 'zorvane.data', 'zorvane-sw.js', 'zorvane-files.js']) {
     if (!fs.existsSync(path.join(site, name))) throw new Error(`${site}/${name} is missing: build the web target`);
   }
-  const server = await serve(site);
+  // Served from a copy, which the test turns into the next build later on.
+  const served = fs.mkdtempSync(path.join(os.tmpdir(), 'zorvane-site-'));
+  fs.cpSync(site, served, { recursive: true });
+  const server = await serve(served);
   base = `http://127.0.0.1:${server.address().port}/index.html`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zorvane-chromium-'));
   const args = [
@@ -312,6 +316,14 @@ async function main() {
     await page.setViewport(kPhone);
     const upright = await page.$eval('#turn', (e) => getComputedStyle(e).display);
     if (upright !== 'none') throw new Error('the hint to turn the phone stays upright');
+    // A desktop's wide window is no phone on its side: the column, without the hint.
+    await page.setViewport(kDesktop);
+    const desk = await canvasSize(page);
+    if ((await page.$eval('#turn', (e) => getComputedStyle(e).display)) !== 'none' || !(desk.cssHeight > desk.cssWidth)) {
+      throw new Error(`a desktop window shows the hint or no portrait column (${desk.cssWidth}x${desk.cssHeight})`);
+    }
+    await page.setViewport(kPhone);
+    const replaced = await nextBuild(phone, served);
     phone.check();
 
     console.log('web figures (390x844 phone, touch, headless Chromium with SwiftShader):');
@@ -330,6 +342,8 @@ async function main() {
     console.log(`  Chinese chosen in the settings: the whole font fetched and in use (${one.fonts[0].replace(/^\[[^\]]*\] \[[a-z]+\] /, '')})`);
     console.log(`  offline reload: the game started from the service worker's cache (${kept.files} files in ${kept.caches.join(', ')}) ` +
                 `in ${Math.round(offlineMs)} ms, ${offline.stats.coins} coins`);
+    console.log(`  the next build: its worker replaced ${replaced.from} by ${replaced.to} (${replaced.files} files), no other cache left`);
+    console.log(`  desktop 1280x800: a ${desk.cssWidth}x${desk.cssHeight} column, no hint`);
     console.log(`  sideways: the hint over a ${sideways.cssWidth}x${sideways.cssHeight} portrait column`);
     console.log(`  console on the phone: ${Object.entries(phone.console).map(([k, v]) => `${v} ${k}`).join(', ')}`);
     if (desktopBinary) {
@@ -342,7 +356,35 @@ async function main() {
     await browser.close();
     server.close();
     fs.rmSync(profile, { recursive: true, force: true });
+    fs.rmSync(served, { recursive: true, force: true });
   }
+}
+
+// The next build on the server (its worker names another version): the page's worker updates,
+// and only the new build's cache is left, holding every file of the build.
+async function nextBuild(watch, servedDir) {
+  const worker = path.join(servedDir, 'zorvane-sw.js');
+  const text = fs.readFileSync(worker, 'utf8');
+  const version = text.match(/"version": "([0-9a-f]+)"/)[1];
+  fs.writeFileSync(worker, text.replace(`"version": "${version}"`, `"version": "${version}0"`));
+  const wanted = 'zorvane-' + version + '0';
+  const caches = await watch.page.evaluate(async (name) => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update();
+    for (let waited = 0; waited < 60000; waited += 100) {
+      const names = await caches.keys();
+      if (names.length === 1 && names[0] === name) break;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    const names = await caches.keys();
+    const files = names.includes(name) ? (await (await caches.open(name)).keys()).length : 0;
+    return { names, files };
+  }, wanted);
+  watch.check();
+  if (caches.names.length !== 1 || caches.names[0] !== wanted) {
+    throw new Error(`after the next build the caches are ${caches.names.join(', ')}, not ${wanted} alone`);
+  }
+  return { from: 'zorvane-' + version, to: wanted, files: caches.files };
 }
 
 main().catch((e) => {
