@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/core/Platform.h"
 #include "platform/render/RenderScale.h"
+#include "platform/store/PrefStore.h"
 
 namespace zv {
 
@@ -14,7 +16,25 @@ ResolutionTuner::~ResolutionTuner() {
   if (Instance == this) Instance = nullptr;
 }
 
-void ResolutionTuner::Awake() { Instance = this; }
+void ResolutionTuner::Awake() {
+  Instance = this;
+  RenderScale& scale = RenderScale::Current();
+  const PrefStore* prefs = Platform::Services().prefs;
+  if (!scale.adjustable() || !prefs) return;
+  m_kept = prefs->GetInt(kStoreKey, 0);
+  if (m_kept <= 0) return;
+  scale.SetScale(static_cast<float>(m_kept) / 100.0f);
+  Log::Info("drawing at {:.2f}x the page's pixels, as settled last time", scale.scale());
+}
+
+void ResolutionTuner::Keep() {
+  PrefStore* prefs = Platform::Services().prefs;
+  const int hundredths = static_cast<int>(std::lround(RenderScale::Current().scale() * 100.0f));
+  if (!prefs || hundredths == m_kept) return;
+  m_kept = hundredths;
+  prefs->SetInt(kStoreKey, hundredths);
+  prefs->Save();
+}
 
 void ResolutionTuner::OnDestroy() {
   if (Instance == this) Instance = nullptr;
@@ -39,6 +59,7 @@ void ResolutionTuner::OnFrame(double seconds) {
   if (!(seconds > 0.0) || seconds > kLongFrame) return;
   m_clock += seconds;
   if (m_clock < kStartUp) return;
+  if (settled()) Keep();
   m_windowTime += seconds;
   ++m_windowFrames;
   if (m_windowTime < kWindow) return;

@@ -11,8 +11,9 @@ namespace zv {
 /// AutoQuality gives up any render feature: past the start-up it averages the real length of the
 /// frames over windows of kWindow seconds; a slow window lowers the scale at once to what should
 /// fit a display frame, and kFastWindows fast windows in a row raise it a step again, first after
-/// kRaiseBackoff seconds and, each time a raise proves too much, after twice as long. Does nothing
-/// where the scale cannot be chosen.
+/// kRaiseBackoff seconds and, each time a raise proves too much, after twice as long. A scale that
+/// has settled is kept in the store ("render_scale", in hundredths) and the next start begins at
+/// it (never above the ceiling). Does nothing where the scale cannot be chosen.
 class ResolutionTuner : public Component {
  public:
   /// Seconds of frames left out at the start (loading, shaders, the first layouts).
@@ -37,6 +38,8 @@ class ResolutionTuner : public Component {
   /// Seconds without a change after which the scale counts as settled.
   static constexpr double kSettledAfter = 3.0;
 
+  static constexpr const char* kStoreKey = "render_scale";
+
   /// The scene's tuner, or null.
   static ResolutionTuner* Instance;
   /// Whether AutoQuality may measure: no tuner, no scale to choose, the scale at its floor, or no
@@ -57,6 +60,8 @@ class ResolutionTuner : public Component {
   void Lower(double averageFrame);
   void Raise();
   void Changed();
+  /// Keeps a settled scale for the next start.
+  void Keep();
 
   std::optional<std::chrono::steady_clock::time_point> m_lastFrame;
   double m_clock = 0.0;  ///< seconds of counted frames
@@ -66,6 +71,7 @@ class ResolutionTuner : public Component {
   double m_lastChange = 0.0;
   double m_backoff = kRaiseBackoff;
   bool m_raised = false;  ///< the last change was a raise, not yet proven
+  int m_kept = 0;         ///< the scale last kept in the store, in hundredths
 };
 
 }  // namespace zv

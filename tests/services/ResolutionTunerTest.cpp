@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
+#include "platform/core/Platform.h"
 #include "platform/core/Scene.h"
 #include "platform/render/RenderScale.h"
+#include "platform/store/MemoryPrefStore.h"
 
 namespace zv {
 namespace {
@@ -66,6 +68,37 @@ TEST_F(ResolutionTunerTest, FastFramesRaiseTheScaleAStepAtATimeAndARaiseThatFail
   EXPECT_GE(waited, 2.0 * ResolutionTuner::kRaiseBackoff - 0.1)
       << "the next raise waits twice as long";
   EXPECT_EQ(Scale(), 1.5f);
+}
+
+TEST(ResolutionTunerStore, ASettledScaleIsWhereTheNextStartBeginsNeverAboveTheCeiling) {
+  MemoryPrefStore prefs;
+  Platform::Install({.prefs = &prefs});
+  RenderScale::Current().SetDeviceRatio(3.0f);
+  {
+    Scene scene;
+    auto& tuner = scene.CreateObject("tuner").AddComponent<ResolutionTuner>();
+    for (double t = 0.0; t < ResolutionTuner::kStartUp + 1.05; t += 0.035) tuner.OnFrame(0.035);
+    ASSERT_EQ(RenderScale::Current().scale(), 1.25f);
+    EXPECT_EQ(prefs.GetInt(ResolutionTuner::kStoreKey, 0), 0) << "not kept before it settles";
+    for (double t = 0.0; t < ResolutionTuner::kSettledAfter + 1.1; t += 0.016) tuner.OnFrame(0.016);
+    EXPECT_EQ(prefs.GetInt(ResolutionTuner::kStoreKey, 0), 125);
+    EXPECT_FALSE(prefs.HasUnsavedChanges());
+  }
+  RenderScale::Current().SetDeviceRatio(3.0f);
+  {
+    Scene scene;
+    scene.CreateObject("tuner").AddComponent<ResolutionTuner>();
+    EXPECT_EQ(RenderScale::Current().scale(), 1.25f) << "the next start begins where it settled";
+  }
+  prefs.SetInt(ResolutionTuner::kStoreKey, 300);
+  RenderScale::Current().SetDeviceRatio(3.0f);
+  {
+    Scene scene;
+    scene.CreateObject("tuner").AddComponent<ResolutionTuner>();
+    EXPECT_EQ(RenderScale::Current().scale(), 2.0f) << "never above twice the page's pixels";
+  }
+  RenderScale::Current().Reset();
+  Platform::Uninstall();
 }
 
 TEST_F(ResolutionTunerTest, StallsAndAScreenWithNothingToChooseLeaveTheScaleAlone) {
