@@ -21,7 +21,9 @@
 
 #include "app/FrameScript.h"
 #include "platform/core/MainLoop.h"
+#include "platform/core/Platform.h"
 #include "platform/store/WebStorage.h"
+#include "platform/ui/Localizer.h"
 #include "platform/ui/WebFonts.h"
 #include "world/CameraController.h"
 
@@ -106,6 +108,9 @@ bool PageFrame(double delta) {
   if (!page.started) {
     page.started = true;
     zorvane_page_event("started");
+    // The page keeps the language the game started in, for the font of the next start.
+    if (const Localizer* localizer = Platform::Services().localizer)
+      WebFonts::OnLanguage(localizer->language());
   }
   if (!page.script->busy() && !page.idleSaid) {
     page.idleSaid = true;
