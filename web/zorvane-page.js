@@ -262,4 +262,15 @@
     else if (Module.calledRun) Module._zorvane_page_shown();
   });
   window.addEventListener('pagehide', hidden);
+
+  // A phone held sideways shows the hint to turn it (the stylesheet's rule): the game pauses
+  // under it, as when the page is hidden, and goes on when the phone is upright again.
+  const sideways = window.matchMedia('(orientation: landscape) and (hover: none) and (pointer: coarse)');
+  const followTurn = () => {
+    if (!Module.calledRun) return;
+    if (sideways.matches) hidden();
+    else if (document.visibilityState === 'visible') Module._zorvane_page_shown();
+  };
+  sideways.addEventListener('change', followTurn);
+  started.then(() => { if (sideways.matches) followTurn(); });
 })();

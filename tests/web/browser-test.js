@@ -313,7 +313,13 @@ async function main() {
     await screenshot(page, 'landscape.png');
     if (turn === 'none') throw new Error('a phone held sideways shows no hint to turn it');
     if (!(sideways.cssHeight > sideways.cssWidth)) throw new Error(`sideways, the game is not portrait: ${sideways.cssWidth}x${sideways.cssHeight}`);
+    const pausedSideways = (await page.evaluate(() => window.zorvane.run('state')))[0].paused;
     await page.setViewport(kPhone);
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    const pausedUpright = (await page.evaluate(() => window.zorvane.run('state')))[0].paused;
+    if (!pausedSideways || pausedUpright) {
+      throw new Error(`the game should pause sideways and go on upright (paused: ${pausedSideways}, then ${pausedUpright})`);
+    }
     const upright = await page.$eval('#turn', (e) => getComputedStyle(e).display);
     if (upright !== 'none') throw new Error('the hint to turn the phone stays upright');
     // A desktop's wide window is no phone on its side: the column, without the hint.
@@ -344,7 +350,7 @@ async function main() {
                 `in ${Math.round(offlineMs)} ms, ${offline.stats.coins} coins`);
     console.log(`  the next build: its worker replaced ${replaced.from} by ${replaced.to} (${replaced.files} files), no other cache left`);
     console.log(`  desktop 1280x800: a ${desk.cssWidth}x${desk.cssHeight} column, no hint`);
-    console.log(`  sideways: the hint over a ${sideways.cssWidth}x${sideways.cssHeight} portrait column`);
+    console.log(`  sideways: the hint over a ${sideways.cssWidth}x${sideways.cssHeight} portrait column, the game paused until upright`);
     console.log(`  console on the phone: ${Object.entries(phone.console).map(([k, v]) => `${v} ${k}`).join(', ')}`);
     if (desktopBinary) {
       const desktopMs = await desktopFlight(desktopBinary);
