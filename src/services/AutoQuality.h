@@ -8,8 +8,10 @@ namespace zv {
 class PrefStore;
 
 /// Fits the costly render features (anisotropic filtering, shadows, fog) to the device: on the
-/// first launch it measures the average frame rate and stores it as "FPS"; on every launch with a
-/// stored rate it applies the features for that rate at once.
+/// first launch it measures the average frame rate, once the drawing scale has settled
+/// (ResolutionTuner), and stores it as "FPS" (a rate too low for the features only when a second
+/// measurement agrees); on every launch with a stored rate it applies the features for that rate
+/// at once.
 class AutoQuality : public Component {
  public:
   /// Seconds of game time before counting starts, so start-up work does not weigh on the result.
