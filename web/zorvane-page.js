@@ -218,8 +218,15 @@
   const downloads = {
     wasm: download('zorvane.wasm'),
     data: download('zorvane.data').then((bytes) => { downloaded.data = bytes; }),
-    font: needsFullFont ? download(kFullFont).then((bytes) => { downloaded.font = bytes; fullFont = Promise.resolve(); })
-                        : Promise.resolve(),
+    // Without it (offline before it was ever kept) the game still starts, with the cut font,
+    // and asks again when it shows that language.
+    font: needsFullFont
+      ? download(kFullFont).then((bytes) => { downloaded.font = bytes; fullFont = Promise.resolve(); },
+                                 (e) => {
+                                   delete got[kFullFont];
+                                   console.warn('zorvane: the font for this language could not be fetched (' + e.message + ')');
+                                 })
+      : Promise.resolve(),
   };
   got['zorvane.js'] = 0;
   Promise.all([downloads.data, downloads.font]).then(() => {
