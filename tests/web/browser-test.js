@@ -130,11 +130,12 @@ async function firstVisit(watch, query) {
   await watch.page.goto(base + query, { waitUntil: 'load' });
   await watch.page.evaluate(() => window.zorvane.started);
   const firstFrameMs = await watch.page.evaluate(() => window.zorvane.firstFrameMs);
+  const startCanvas = await canvasSize(watch.page);
   const files = [...new Set(watch.fetched)];
   const gzip = files.reduce((sum, name) => sum + fileSize(name).gzip, 0);
   const raw = files.reduce((sum, name) => sum + fileSize(name).raw, 0);
   watch.check();
-  return { firstFrameMs, files, gzip, raw };
+  return { firstFrameMs, files, gzip, raw, startCanvas };
 }
 
 // The menu for a while (the drawing scale settles), then a touch starts the run and the driver
@@ -249,8 +250,10 @@ async function main() {
     const seen = await colours(page, shot);
     if (seen < 64) throw new Error(`the screenshot looks blank (${seen} colours)`);
     const { canvas } = flight3x;
-    if (canvas.width > Math.round(canvas.cssWidth * 2) || canvas.height > Math.round(canvas.cssHeight * 2)) {
-      throw new Error(`the drawing buffer is ${canvas.width}x${canvas.height} for a ${canvas.cssWidth}x${canvas.cssHeight} canvas: over 2x`);
+    for (const c of [load.startCanvas, canvas]) {
+      if (c.width > Math.round(c.cssWidth * 2) || c.height > Math.round(c.cssHeight * 2)) {
+        throw new Error(`the drawing buffer is ${c.width}x${c.height} for a ${c.cssWidth}x${c.cssHeight} canvas: over 2x`);
+      }
     }
     const ratio = flight3x.frameMs / flight1x.frameMs;
     if (ratio > kFlightRatioLimit) {
@@ -337,7 +340,8 @@ async function main() {
                 load.files.map((n) => `${n} ${(fileSize(n).gzip / 1024).toFixed(0)} KB`).join(', '));
     console.log(`  whole font for zh/ja/ko, fetched only for them: ${mb(fileSize('zorvane-cjk.ttc').gzip)} gzipped`);
     console.log(`  first frame: ${Math.round(load.firstFrameMs)} ms after the page started loading`);
-    console.log(`  drawing buffer at 3x: ${canvas.width}x${canvas.height} for a ${canvas.cssWidth}x${canvas.cssHeight} canvas ` +
+    console.log(`  drawing buffer at 3x: ${load.startCanvas.width}x${load.startCanvas.height} at the first frame, ` +
+                `${canvas.width}x${canvas.height} in flight, for a ${canvas.cssWidth}x${canvas.cssHeight} canvas ` +
                 `(${(canvas.width / canvas.cssWidth).toFixed(2)}x; the device's pixels would be ${canvas.cssWidth * 3}x${canvas.cssHeight * 3})`);
     console.log(`  flight at 3x: ${flight3x.frameMs.toFixed(1)} ms a frame (wall clock; the game's own work median ` +
                 `${median(flight3x.work).toFixed(1)} ms, 95th percentile ${percentile(flight3x.work, 0.95).toFixed(1)} ms over ${flight3x.work.length} frames)`);
