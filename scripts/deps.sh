@@ -14,8 +14,9 @@ ZORVANE_PACKAGES=(
   python3-matplotlib ccache ninja-build
 )
 # The web build and its browser test: the compiler, the tools that fetch and prepare the
-# libraries' Debian sources (dpkg-dev, tcl for SQLite's amalgamation) and the browser.
-ZORVANE_WEB_PACKAGES=(emscripten dpkg-dev tcl chromium)
+# libraries' Debian sources (dpkg-dev, tcl for SQLite's amalgamation), the browser, and fontTools,
+# which cuts the font of the first download.
+ZORVANE_WEB_PACKAGES=(emscripten dpkg-dev tcl chromium python3-fonttools)
 
 zorvane_missing_packages() {
   local missing=()

@@ -1,5 +1,7 @@
-// The page around the game: start-up options from the address, the loading bar, sound unlocked
-// by the first touch, the page's life (hidden, shown) and the automation driver's JavaScript side.
+// The page around the game: start-up options from the address, the download of the game's files
+// with one loading bar for all of them, the whole font for the languages that need it, sound
+// unlocked by the first touch, the page's life (hidden, shown), the service worker that keeps the
+// game for offline play, and the automation driver's JavaScript side.
 //
 // Address parameters: ?script=COMMANDS (driver commands, one a line: %0A between them), and the
 // game's options by name: seed, consent, ads, locale, clock-offset, remote-config, and the flags
@@ -18,6 +20,11 @@
   const loading = document.getElementById('loading');
   const bar = document.getElementById('bar');
   const status = document.getElementById('status');
+  // The build's files and their sizes (zorvane-files.js, written by the build).
+  const build = self.zorvaneBuild || { version: '', core: [], optional: [], sizes: {} };
+  const kFullFont = 'zorvane-cjk.ttc';
+  const kFullFontPath = '/usr/share/fonts/truetype/wqy/wqy-microhei.ttc';
+  const kLanguageKey = 'zorvane-language';
 
   const args = [];
   for (const [name, value] of params) {
@@ -86,18 +93,26 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     setStatus(text) {
-      if (!text) return;
-      const m = text.match(/\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/);
-      if (m) {
-        const total = Number(m[2]);
-        setProgress(total > 0 ? Number(m[1]) / total : 0,
-                    'Loading… ' + (total / 1048576).toFixed(1) + ' MB');
-      } else if (/^Running/.test(text)) {
-        setProgress(1, 'Starting…');
-      }
+      if (/^Running/.test(text || '')) setProgress(1, 'Starting…');
     },
-    monitorRunDependencies(left) {
-      if (left === 0) setProgress(1, 'Starting…');
+    // The code comes from the download the page started (counted by the bar).
+    instantiateWasm(imports, receive) {
+      downloads.wasm
+        .then((bytes) => WebAssembly.instantiate(bytes, imports))
+        .then((made) => receive(made.instance, made.module))
+        .catch((e) => fail('The game cannot start: ' + e.message));
+      return {};
+    },
+    // So does the data file: zorvane.js is added only once it is in.
+    getPreloadedPackage(name) {
+      return name.endsWith('zorvane.data') ? downloaded.data : null;
+    },
+    preRun: [() => { if (downloaded.font) writeFullFont(downloaded.font); }],
+    // The game shows another language: kept for the next start, and the whole font brought when
+    // that language needs it.
+    onLanguage(code, needsFullFont) {
+      try { localStorage.setItem(kLanguageKey, code); } catch (e) { /* private mode */ }
+      if (needsFullFont) bringFullFont();
     },
     onDriverOutput(line) {
       const value = parseLine(line);
@@ -132,6 +147,106 @@
     onAbort(what) { fail('The game stopped: ' + what); },
   };
 
+  // Every file the start waits for, counted in one bar: the code, the data and, for a language
+  // with CJK, the whole font; zorvane.js when it has run.
+  const got = {};
+  const total = () => Object.keys(got).reduce((sum, name) => sum + (build.sizes[name] || 0), 0);
+  function showDownload() {
+    const all = total();
+    const have = Object.values(got).reduce((sum, n) => sum + n, 0);
+    if (all > 0) setProgress(Math.min(have, all) / all,
+                             (have / 1048576).toFixed(1) + ' / ' + (all / 1048576).toFixed(1) + ' MB');
+  }
+  async function download(name) {
+    got[name] = 0;
+    const response = await fetch(name);
+    if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
+    if (!response.body) {
+      const bytes = await response.arrayBuffer();
+      got[name] = bytes.byteLength;
+      showDownload();
+      return bytes;
+    }
+    const reader = response.body.getReader();
+    const parts = [];
+    let length = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      length += value.length;
+      got[name] = length;
+      showDownload();
+    }
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const part of parts) { bytes.set(part, at); at += part.length; }
+    return bytes.buffer;
+  }
+
+  function writeFullFont(bytes) {
+    const FS = Module.FS;
+    FS.mkdirTree(kFullFontPath.slice(0, kFullFontPath.lastIndexOf('/')));
+    FS.writeFile(kFullFontPath, new Uint8Array(bytes));
+  }
+  let fullFont = null;
+  function bringFullFont() {
+    if (!fullFont) {
+      fullFont = download(kFullFont).then((bytes) => {
+        writeFullFont(bytes);
+        Module._zorvane_font_arrived();
+      }).catch((e) => {
+        fullFont = null;  // asked again at the next change of language
+        console.warn('zorvane: the font for this language could not be fetched (' + e.message + ')');
+      });
+    }
+  }
+
+  // The language the game will show: the address's, else the one shown last, else the device's.
+  function startLanguage() {
+    const asked = params.get('locale');
+    if (asked) return asked.slice(0, 2).toUpperCase();
+    try {
+      const kept = localStorage.getItem(kLanguageKey);
+      if (kept) return kept;
+    } catch (e) { /* private mode */ }
+    return ((navigator.languages && navigator.languages[0]) || navigator.language || 'en').slice(0, 2).toUpperCase();
+  }
+  const needsFullFont = ['ZH', 'JA', 'KO'].includes(startLanguage());
+
+  const downloaded = {};
+  const downloads = {
+    wasm: download('zorvane.wasm'),
+    data: download('zorvane.data').then((bytes) => { downloaded.data = bytes; }),
+    // Without it (offline before it was ever kept) the game still starts, with the cut font,
+    // and asks again when it shows that language.
+    font: needsFullFont
+      ? download(kFullFont).then((bytes) => { downloaded.font = bytes; fullFont = Promise.resolve(); },
+                                 (e) => {
+                                   delete got[kFullFont];
+                                   console.warn('zorvane: the font for this language could not be fetched (' + e.message + ')');
+                                 })
+      : Promise.resolve(),
+  };
+  got['zorvane.js'] = 0;
+  Promise.all([downloads.data, downloads.font]).then(() => {
+    const code = document.createElement('script');
+    code.src = 'zorvane.js';
+    code.onload = () => { got['zorvane.js'] = build.sizes['zorvane.js'] || 0; showDownload(); };
+    code.onerror = () => fail('The game cannot start: zorvane.js did not load');
+    document.body.appendChild(code);
+  }, (e) => fail('The game cannot start: ' + e.message));
+
+  // Once the game runs, the service worker keeps its files for offline play (checked for a new
+  // build at every start).
+  started.then(() => {
+    if ('serviceWorker' in navigator) {
+      navigator.serviceWorker.register('zorvane-sw.js').catch((e) => {
+        console.warn('zorvane: no offline play (' + e.message + ')');
+      });
+    }
+  });
+
   const script = params.get('script');
   if (script) zorvane.run(script).catch(() => {});
 
@@ -154,4 +269,15 @@
     else if (Module.calledRun) Module._zorvane_page_shown();
   });
   window.addEventListener('pagehide', hidden);
+
+  // A phone held sideways shows the hint to turn it (the stylesheet's rule): the game pauses
+  // under it, as when the page is hidden, and goes on when the phone is upright again.
+  const sideways = window.matchMedia('(orientation: landscape) and (hover: none) and (pointer: coarse)');
+  const followTurn = () => {
+    if (!Module.calledRun) return;
+    if (sideways.matches) hidden();
+    else if (document.visibilityState === 'visible') Module._zorvane_page_shown();
+  };
+  sideways.addEventListener('change', followTurn);
+  started.then(() => { if (sideways.matches) followTurn(); });
 })();

@@ -9,7 +9,8 @@ const path = require('path');
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.svg': 'image/svg+xml',
-  '.png': 'image/png', '.json': 'application/json',
+  '.png': 'image/png', '.json': 'application/json', '.webmanifest': 'application/manifest+json',
+  '.ttc': 'font/collection',
 };
 
 function serve(dir, port = 0) {
@@ -37,8 +38,17 @@ function serve(dir, port = 0) {
         res.end();
         return;
       }
-      res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-                           'Content-Length': stat.size, 'Cache-Control': 'no-cache' });
+      // Revalidated on every use: a file that has not changed costs a 304, as on a plain host
+      // (the service worker asks again for what the page has just loaded).
+      const etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
+      const headers = { 'Cache-Control': 'no-cache', ETag: etag, 'Last-Modified': stat.mtime.toUTCString() };
+      if (req.headers['if-none-match'] === etag) {
+        res.writeHead(304, headers);
+        res.end();
+        return;
+      }
+      res.writeHead(200, { ...headers, 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+                           'Content-Length': stat.size });
       fs.createReadStream(file).pipe(res);
     });
   });

@@ -29,7 +29,7 @@ if [ ! -d node_modules/puppeteer-core ] || [ package-lock.json -nt node_modules/
   [ "$ok" = 1 ] || { echo "web test: cannot install puppeteer-core from the npm registry" >&2; exit 3; }
 fi
 
-args=("$dir" "$root/build/web-test/flight.png")
+args=("$dir" "$root/build/web-test")
 [ -n "$desktop" ] && args+=(--desktop "$desktop")
 node browser-test.js "${args[@]}" || exit 1
 echo "web test: whole step $((SECONDS - start)) s" >&2

@@ -21,7 +21,10 @@
 
 #include "app/FrameScript.h"
 #include "platform/core/MainLoop.h"
+#include "platform/core/Platform.h"
 #include "platform/store/WebStorage.h"
+#include "platform/ui/Localizer.h"
+#include "platform/ui/WebFonts.h"
 #include "world/CameraController.h"
 
 // What the page hears from the game (web/zorvane-page.js listens).
@@ -105,6 +108,9 @@ bool PageFrame(double delta) {
   if (!page.started) {
     page.started = true;
     zorvane_page_event("started");
+    // The page keeps the language the game started in, for the font of the next start.
+    if (const Localizer* localizer = Platform::Services().localizer)
+      WebFonts::OnLanguage(localizer->language());
   }
   if (!page.script->busy() && !page.idleSaid) {
     page.idleSaid = true;
@@ -293,6 +299,9 @@ EMSCRIPTEN_KEEPALIVE void zorvane_page_hidden() {
 EMSCRIPTEN_KEEPALIVE void zorvane_page_shown() {
   if (zv::ThePage().app) zv::ThePage().app->Resume();
 }
+
+/// The page has written the whole font (CJK glyphs) into the file system.
+EMSCRIPTEN_KEEPALIVE void zorvane_font_arrived() { zv::WebFonts::FullFontArrived(); }
 
 }  // extern "C"
 #endif

@@ -41,6 +41,7 @@
 #include "platform/ui/Localizer.h"
 #include "platform/ui/TextRasterizer.h"
 #include "platform/ui/UiRenderer.h"
+#include "platform/ui/WebFonts.h"
 #include "player/PlayerController.h"
 #include "progress/Stats.h"
 #include "progress/StatsDump.h"
@@ -437,6 +438,7 @@ void Application::Shutdown() {
   m_scene.reset();
   Stats::ResetInstance();
   Platform::Uninstall();
+  WebFonts::Detach();
   // The mixer closes after every sound source has gone with the scene.
   m_mixer.reset();
   m_rumble.reset();

@@ -27,7 +27,6 @@ class Haptics;
 class NullAudioBackend;
 class NullHaptics;
 class MixerAudioBackend;
-class SdlHaptics;
 class ConsentFlow;
 class RewardedVideoSdk;
 class AttributionSdk;
@@ -199,7 +198,7 @@ class Application {
   std::unique_ptr<NullAudioBackend> m_audio;
   std::unique_ptr<NullHaptics> m_haptics;
   std::unique_ptr<MixerAudioBackend> m_mixer;
-  std::unique_ptr<SdlHaptics> m_rumble;
+  std::unique_ptr<Haptics> m_rumble;  ///< the window's haptics: SDL rumble, or the browser's
   std::unique_ptr<ConsentFlow> m_consent;
   std::unique_ptr<RewardedVideoSdk> m_ads;
   std::unique_ptr<AttributionSdk> m_attribution;

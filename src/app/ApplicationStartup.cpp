@@ -31,12 +31,14 @@
 #include "platform/services/SdlHaptics.h"
 #include "platform/services/SocialSdk.h"
 #include "platform/services/TrustedClock.h"
+#include "platform/services/WebHaptics.h"
 #include "platform/store/MemoryPrefStore.h"
 #include "platform/store/SqlitePrefStore.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Localizer.h"
 #include "platform/ui/TextRasterizer.h"
 #include "platform/ui/UiRenderer.h"
+#include "platform/ui/WebFonts.h"
 #include "progress/Stats.h"
 #include "services/AutoQuality.h"
 #include "ui/UIProc.h"
@@ -145,6 +147,10 @@ void Application::OpenDeviceAndWindow() {
   m_localizer = std::make_unique<Localizer>();
   // Headless runs measure texts with the same font, so they lay out as the window does.
   m_fonts = std::make_unique<TextRasterizer>();
+#ifdef __EMSCRIPTEN__
+  WebFonts::Attach(m_fonts.get());
+  m_localizer->SetListener(&WebFonts::OnLanguage);
+#endif
   if (m_options.headless) return;
   // The window opens with the render features a returning player's device was given.
   AutoQuality::ApplyStoredRate(*m_prefs);
@@ -192,7 +198,11 @@ std::pair<AudioBackend*, Haptics*> Application::OpenSoundAndRumble() {
     audio = m_mixer.get();
   }
   if (!m_options.headless) {
+#ifdef __EMSCRIPTEN__
+    m_rumble = std::make_unique<WebHaptics>();
+#else
     m_rumble = std::make_unique<SdlHaptics>();
+#endif
     haptics = m_rumble.get();
   }
   return {audio, haptics};

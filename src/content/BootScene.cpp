@@ -27,6 +27,7 @@
 #include "services/MusicPlayer.h"
 #include "services/NativeRateInApp.h"
 #include "services/QualitySwitcher.h"
+#include "services/ResolutionTuner.h"
 #include "services/SoundsMan.h"
 #include "services/TimerCall.h"
 #include "services/VibroProc.h"
@@ -64,6 +65,7 @@ void BuildServices(Scene& scene) {
   services.AddComponent<NativeRateInApp>();
   services.AddComponent<VibroProc>();
   services.AddComponent<DeviceAnalyticsActivation>();
+  services.AddComponent<ResolutionTuner>();
   services.AddComponent<AutoQuality>();
   services.AddComponent<QualitySwitcher>();
 

@@ -8,8 +8,10 @@ namespace zv {
 class PrefStore;
 
 /// Fits the costly render features (anisotropic filtering, shadows, fog) to the device: on the
-/// first launch it measures the average frame rate and stores it as "FPS"; on every launch with a
-/// stored rate it applies the features for that rate at once.
+/// first launch it measures the average frame rate, once the drawing scale has settled
+/// (ResolutionTuner), and stores it as "FPS" (a rate too low for the features only when a second
+/// measurement agrees); on every launch with a stored rate it applies the features for that rate
+/// at once.
 class AutoQuality : public Component {
  public:
   /// Seconds of game time before counting starts, so start-up work does not weigh on the result.
@@ -17,6 +19,8 @@ class AutoQuality : public Component {
   /// The lowest average frame rate that keeps the costly features on.
   static constexpr int kFeaturesFps = 30;
   static constexpr float kDefaultTestTime = 12.0f;
+  /// Measurements in a row that must find the rate too low before it is stored.
+  static constexpr int kLowRounds = 2;
 
   /// The scene's AutoQuality, or null.
   static AutoQuality* Instance;
@@ -41,8 +45,10 @@ class AutoQuality : public Component {
   bool measuring() const { return m_measuring; }
 
  private:
-  /// Counts frames and their real lengths after the warm-up until they add up to the test time,
-  /// then stores and applies the average.
+  /// After the warm-up and once the drawing scale has settled, counts frames and their real
+  /// lengths until they add up to the test time, and applies the features of the average rate;
+  /// stores the rate when it keeps the features, or when kLowRounds measurements in a row found
+  /// it too low.
   Routine Measure();
 
   bool m_measuring = false;

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/core/Scene.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/TextRasterizer.h"
 
 namespace zv {
@@ -26,6 +30,23 @@ class GridFont : public TextMeasure {
     return halves * px / 2;
   }
   int LineSkip(int px) override { return px + px / 4; }
+};
+
+/// GridFont that can be made twice as wide, as another font would measure.
+class SwitchableFont : public GridFont {
+ public:
+  int LineWidth(const std::string& line, int px, bool bold) override {
+    return GridFont::LineWidth(line, px, bold) * m_widthFactor;
+  }
+  std::uint64_t revision() const override { return m_revision; }
+  void Widen() {
+    m_widthFactor = 2;
+    ++m_revision;
+  }
+
+ private:
+  int m_widthFactor = 1;
+  std::uint64_t m_revision = 0;
 };
 
 struct LayoutCase {
@@ -135,6 +156,32 @@ TEST(TextLayoutBreaks, OpportunitiesFollowSpacesAndIdeographs) {
   EXPECT_EQ(BreakOpportunities(""), (std::vector<std::size_t>{}));
   EXPECT_EQ(BreakOpportunities("\xff\xfe a"), (std::vector<std::size_t>{3}))
       << "malformed bytes are single characters";
+}
+
+TEST(TextLayoutCache, ALabelIsLaidOutAgainWhenItsFontChanges) {
+  Scene scene;
+  Object& object = scene.CreateObject("label");
+  object.AddComponent<RectTransform>().sizeDelta = {400.0f, 100.0f};
+  Text& label = object.AddComponent<Text>();
+  label.text = "SETTINGS";
+  label.fontSize = 40.0f;
+  SwitchableFont font;
+  const float narrow = LayoutOf(label, font).size.x;
+  font.Widen();
+  EXPECT_GT(LayoutOf(label, font).size.x, narrow) << "the same text, measured by the new font";
+}
+
+TEST(TextLayoutFont, AnotherFontReplacesTheOldAndOneThatCannotOpenKeepsIt) {
+  TextRasterizer font;
+  if (!font.available()) GTEST_SKIP() << "no TrueType font on this machine";
+  const std::string first = font.fontPath();
+  EXPECT_FALSE(font.SwitchFont("/nonexistent/font.ttf"));
+  EXPECT_EQ(font.fontPath(), first);
+  EXPECT_EQ(font.revision(), 0u);
+  EXPECT_GT(font.LineWidth("Settings", 30, false), 0);
+  ASSERT_TRUE(font.SwitchFont(first)) << "the same file opens again";
+  EXPECT_EQ(font.revision(), 1u);
+  EXPECT_EQ(font.LineWidth("Settings", 30, true), font.Render("Settings", 30, true).width);
 }
 
 TEST(TextLayoutFont, TheRealFontMeasuresWhatItDraws) {

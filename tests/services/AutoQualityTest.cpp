@@ -64,6 +64,14 @@ TEST_P(AutoQualityMeasure, StoresTheAverageAfterTheWarmUpAndSetsTheFeatures) {
       << "nothing is switched before the measurement ends";
 
   RunFor(0.5, c.frame);
+  if (!c.rich) {
+    // Too low for the features: they go at once, but the rate is stored only when a second
+    // measurement agrees.
+    EXPECT_TRUE(quality.measuring());
+    EXPECT_EQ(Stored("FPS"), 0);
+    ExpectFeatures(false);
+    RunFor(c.effectiveTime, c.frame);
+  }
   EXPECT_FALSE(quality.measuring());
   EXPECT_EQ(Stored("FPS"), c.fps);
   EXPECT_FALSE(m_prefs.HasUnsavedChanges());
@@ -107,7 +115,7 @@ TEST_F(QualityFixture, AZeroResultLeavesTheRateUnmeasuredAndTheNextLaunchMeasure
 TEST_F(QualityFixture, TheStoredRateIsAppliedOnLaterLaunchesWithoutMeasuring) {
   scene().CreateObject("quality").AddComponent<AutoQuality>();
   Frames(kWarmUpFrames, kWarmUpFrame);
-  RunFor(12.25, 1.0 / 29.0);
+  RunFor(24.5, 1.0 / 29.0);
   ASSERT_EQ(Stored("FPS"), 29);
 
   Launch();
@@ -121,6 +129,21 @@ TEST_F(QualityFixture, TheStoredRateIsAppliedOnLaterLaunchesWithoutMeasuring) {
   EXPECT_EQ(Stored("FPS"), 29) << "a faster later launch does not measure again";
   ExpectFeatures(false);
   EXPECT_FALSE(HasLineStartingWith(Console(), "fps "));
+}
+
+TEST_F(QualityFixture,
+       OneSlowStretchCostsTheFeaturesOnlyUntilASecondMeasurementFindsThemAffordable) {
+  auto& quality = scene().CreateObject("quality").AddComponent<AutoQuality>();
+  Frames(kWarmUpFrames, kWarmUpFrame);
+  RunFor(12.0, 1.0 / 20.0);
+  ExpectFeatures(false);
+  EXPECT_EQ(Stored("FPS"), 0) << "one slow measurement is not kept";
+  RunFor(12.25, 1.0 / 50.0);
+  EXPECT_FALSE(quality.measuring());
+  EXPECT_EQ(Stored("FPS"), 50);
+  ExpectFeatures(true);
+  EXPECT_EQ(Console(),
+            std::vector<std::string>{"fps 50 / dev_model Handset X2 / dev_name night-owl"});
 }
 
 TEST_F(QualityFixture, AStoredRateIsReadStraightFromTheStoreSoThatTheWindowOpensWithIt) {

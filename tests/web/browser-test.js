@@ -1,10 +1,14 @@
-// Plays the web build in headless Chromium: a touch starts a self-played run, the driver plays it
-// to the result screen and back to the menu (the payout taken), the page is reloaded and the
-// coins must still be there. Any page error, failed request or driver error fails the test.
+// Plays the web build in headless Chromium as a phone, 390x844 at 3x with touch: the first load
+// (its files and their gzipped bytes, ≤ 2.5 MB for English), a touch that starts a self-played
+// run, the drawing buffer's size in flight, the result screen and the payout, a reload that keeps
+// the coins, an offline reload that starts the game from the service worker's cache, and the
+// phone held sideways (the hint to turn it must show). The same flight is flown on a 1x phone in
+// its own browser context; the 3x flight may cost at most 1.5 times as much a frame. Any page
+// error, failed request or driver error fails the test.
 //
-// Usage: node browser-test.js SITE-DIR [SCREENSHOT.png] [--desktop ZORVANE-BINARY]
-// With --desktop, the same flight is flown by the desktop build (SDL's offscreen driver) for the
-// frame-time figure beside the browser's.
+// Usage: node browser-test.js SITE-DIR [SCREENSHOT-DIR] [--desktop ZORVANE-BINARY]
+// SCREENSHOT-DIR receives flight.png and landscape.png. With --desktop, the same flight is flown
+// by the desktop build (SDL's offscreen driver) for the frame-time figure beside the browser's.
 // Chromium is found as $CHROMIUM, else `chromium` or `chromium-browser` on PATH.
 'use strict';
 
@@ -20,8 +24,13 @@ const argv = process.argv.slice(2);
 const desktopAt = argv.indexOf('--desktop');
 const desktopBinary = desktopAt >= 0 ? path.resolve(argv.splice(desktopAt, 2)[1]) : '';
 const site = path.resolve(argv[0] || 'build/web');
-const screenshotPath = argv[1] || '';
-const kViewport = { width: 405, height: 720, deviceScaleFactor: 1, hasTouch: true, isMobile: false };
+const shotDir = argv[1] || '';
+const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const kPhone1x = { ...kPhone, deviceScaleFactor: 1 };
+const kSideways = { ...kPhone, width: 844, height: 390, isLandscape: true };
+const kDesktop = { width: 1280, height: 800, deviceScaleFactor: 1, hasTouch: false, isMobile: false };
+const kFirstLoadLimit = 2.5 * 1048576;
+const kFlightRatioLimit = 1.5;
 const kTimeoutMs = 10 * 60 * 1000;
 
 function findChromium() {
@@ -43,13 +52,10 @@ function percentile(values, p) {
   return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))] : NaN;
 }
 
-function downloadSizes() {
-  const sizes = {};
-  for (const name of ['zorvane.wasm', 'zorvane.data', 'zorvane.js']) {
-    const bytes = fs.readFileSync(path.join(site, name));
-    sizes[name] = { raw: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
-  }
-  return sizes;
+// A site file's size, raw and gzipped.
+function fileSize(name) {
+  const bytes = fs.readFileSync(path.join(site, name));
+  return { raw: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
 }
 
 // The desktop build flies the same start of a run; the wall time between the two `state` lines
@@ -58,7 +64,7 @@ function desktopFlight(binary) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'zorvane-desktop-'));
   return new Promise((resolve, reject) => {
     const child = spawn(binary, ['--autoplay', '--consent', 'accept', '--seed', '7', '--size',
-                                 `${kViewport.width}x${kViewport.height}`, '--data-dir', data, '--script', '-'],
+                                 `${kPhone.width}x${kPhone.height}`, '--data-dir', data, '--script', '-'],
                         { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' },
                           stdio: ['pipe', 'pipe', 'ignore'] });
     const marks = [];
@@ -81,17 +87,137 @@ function desktopFlight(binary) {
   });
 }
 
+// A page with its problems collected: errors, failed requests, HTTP errors; and the console's
+// lines counted by kind, and the site's files it fetched.
+async function openPage(context, viewport) {
+  const page = await context.newPage();
+  page.setDefaultTimeout(kTimeoutMs);
+  await page.setViewport(viewport);
+  const watch = { page, problems: [], console: {}, fetched: [], offline: false, scales: [], fonts: [] };
+  page.on('console', (m) => {
+    const text = m.text();
+    if (/drawing at /.test(text)) watch.scales.push(text.replace(/^\[[^\]]*\] \[[a-z]+\] /, ''));
+    if (/texts are drawn with /.test(text)) watch.fonts.push(text);
+    watch.console[m.type()] = (watch.console[m.type()] || 0) + 1;
+    if (m.type() === 'error') watch.problems.push('console error: ' + text);
+    if (m.type() === 'error' || m.type() === 'warn') console.error('  page: ' + text);
+  });
+  page.on('pageerror', (e) => watch.problems.push('page error: ' + e.message));
+  page.on('requestfailed', (r) => {
+    // Offline, the browser's own check for a new service worker fails: that is expected.
+    if (watch.offline && /zorvane-sw\.js$/.test(r.url())) return;
+    watch.problems.push(`request failed: ${r.url()} (${r.failure()?.errorText})`);
+  });
+  page.on('response', (r) => {
+    if (/zorvane-cjk\.ttc$/.test(r.url()) && r.ok()) watch.fullFont = true;
+    if (r.status() >= 400) watch.problems.push(`HTTP ${r.status()} for ${r.url()}`);
+    else if (r.status() === 200 && !r.fromServiceWorker()) watch.fetched.push(new URL(r.url()).pathname.slice(1) || 'index.html');
+  });
+  watch.check = () => { if (watch.problems.length) throw new Error(watch.problems.join('\n')); };
+  return watch;
+}
+
+async function canvasSize(page) {
+  return page.$eval('#canvas', (c) => {
+    const r = c.getBoundingClientRect();
+    return { width: c.width, height: c.height, cssWidth: r.width, cssHeight: r.height, x: r.x, y: r.y };
+  });
+}
+
+// A first visit: the page starts loading, the game draws its first frame.
+async function firstVisit(watch, query) {
+  watch.fetched.length = 0;
+  await watch.page.goto(base + query, { waitUntil: 'load' });
+  await watch.page.evaluate(() => window.zorvane.started);
+  const firstFrameMs = await watch.page.evaluate(() => window.zorvane.firstFrameMs);
+  const startCanvas = await canvasSize(watch.page);
+  const files = [...new Set(watch.fetched)];
+  const gzip = files.reduce((sum, name) => sum + fileSize(name).gzip, 0);
+  const raw = files.reduce((sum, name) => sum + fileSize(name).raw, 0);
+  watch.check();
+  return { firstFrameMs, files, gzip, raw, startCanvas };
+}
+
+// The menu for a while (the drawing scale settles), then a touch starts the run and the driver
+// flies 4 s of it: the wall clock a frame, the game's own work and the canvas in flight.
+async function flight(watch) {
+  const { page } = watch;
+  const menu = await page.evaluate(() => window.zorvane.run('wait 3\nstate'));
+  watch.check();
+  const before = menu[menu.length - 1];
+  if (!before.windows.WndMainMenu.visible) throw new Error('the menu is not on screen after start-up');
+  const box = await canvasSize(page);
+  await page.touchscreen.tap(box.x + box.cssWidth / 2, box.y + box.cssHeight * 0.6);
+  const from = await page.evaluate(() => window.zorvane.frameMs.length);
+  const clock = performance.now();
+  const inFlight = await page.evaluate(() => window.zorvane.run('wait 4\nstate'));
+  const wallMs = performance.now() - clock;
+  watch.check();
+  const flying = inFlight[inFlight.length - 1];
+  if (flying.windows.WndMainMenu.visible || flying.rider.m_isWaiting) {
+    throw new Error('the touch did not start a run: ' + JSON.stringify(flying.rider));
+  }
+  const frames = await page.evaluate((start) => window.zorvane.frameMs.slice(start), from);
+  return { before, frameMs: wallMs / frames.length, work: frames, canvas: await canvasSize(page) };
+}
+
+// A screenshot must show a scene, not one flat colour: counted in the page's own decoder.
+async function colours(page, shot) {
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width; c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const seen = new Set();
+    for (let i = 0; i < d.length; i += 4 * 7) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+    return seen.size;
+  }, Buffer.from(shot).toString('base64'));
+}
+
+async function screenshot(page, name) {
+  const options = { type: 'png' };
+  if (shotDir) {
+    fs.mkdirSync(shotDir, { recursive: true });
+    options.path = path.join(shotDir, name);
+  }
+  return page.screenshot(options);
+}
+
+// A visit whose address plays `commands`: resolves with the first `state` the page prints.
+async function visitWithState(watch, query, commands) {
+  const { page } = watch;
+  const printed = new Promise((resolve) => {
+    const onConsole = (m) => {
+      if (m.text().startsWith('{')) { page.off('console', onConsole); resolve(JSON.parse(m.text())); }
+    };
+    page.on('console', onConsole);
+  });
+  await page.goto(base + query + '&script=' + encodeURIComponent(commands), { waitUntil: 'load' });
+  const state = await printed;
+  watch.check();
+  return state;
+}
+
+let base = '';
+
 async function main() {
-  for (const name of ['index.html', 'zorvane.js', 'zorvane.wasm', 'zorvane.data']) {
+  for (const name of ['index.html', 'zorvane.js', 'zorvane.wasm', 'zorvane.data', 'zorvane-sw.js', 'zorvane-files.js']) {
     if (!fs.existsSync(path.join(site, name))) throw new Error(`${site}/${name} is missing: build the web target`);
   }
-  const server = await serve(site);
-  const base = `http://127.0.0.1:${server.address().port}/index.html`;
+  // Served from a copy, which the test turns into the next build later on.
+  const served = fs.mkdtempSync(path.join(os.tmpdir(), 'zorvane-site-'));
+  fs.cpSync(site, served, { recursive: true });
+  const server = await serve(served);
+  base = `http://127.0.0.1:${server.address().port}/index.html`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zorvane-chromium-'));
   const args = [
     '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--disable-quic', '--no-first-run', '--no-default-browser-check', '--mute-audio',
+    '--disable-quic', '--no-first-run', '--no-default-browser-check', '--mute-audio', '--lang=en-US',
   ];
   // Chromium will not start as root with its sandbox; users are not root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -99,121 +225,176 @@ async function main() {
     executablePath: findChromium(), headless: true, userDataDir: profile, args,
     protocolTimeout: kTimeoutMs,
   });
-  const problems = [];
+  const mb = (n) => (n / 1048576).toFixed(2) + ' MB';
   try {
-    const page = await browser.newPage();
-    page.setDefaultTimeout(kTimeoutMs);
-    await page.setViewport(kViewport);
-    page.on('console', (m) => {
-      const text = m.text();
-      if (m.type() === 'error') problems.push('console error: ' + text);
-      if (m.type() === 'error' || m.type() === 'warn' || /^\[/.test(text)) console.error('  page: ' + text);
-    });
-    page.on('pageerror', (e) => problems.push('page error: ' + e.message));
-    page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} (${r.failure()?.errorText})`));
-    page.on('response', (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()} for ${r.url()}`); });
-    const check = () => { if (problems.length) throw new Error(problems.join('\n')); };
+    // A 1x phone beside the 3x one, in a context of its own (its own save and worker).
+    const plain = await browser.createBrowserContext();
+    const one = await openPage(plain, kPhone1x);
+    await firstVisit(one, '?autoplay&consent=accept&seed=7');
+    const phone = await openPage(browser.defaultBrowserContext(), kPhone);
+    const { page } = phone;
+    const load = await firstVisit(phone, '?autoplay&consent=accept&seed=7');
+    if (load.gzip > kFirstLoadLimit) {
+      throw new Error(`the first load is ${mb(load.gzip)} gzipped (${load.files.join(', ')}), over ${mb(kFirstLoadLimit)}`);
+    }
+    if (load.files.includes('zorvane-cjk.ttc')) throw new Error('an English first load fetched the CJK font');
+    // The same flight on both at once, so that both meet the same load of the machine.
+    const [flight1x, flight3x] = await Promise.all([flight(one), flight(phone)]);
 
-    // First visit: the loading bar, the first frame, then the menu.
-    await page.goto(base + '?autoplay&consent=accept&seed=7', { waitUntil: 'load' });
-    await page.evaluate(() => window.zorvane.started);
-    const firstFrame = await page.evaluate(() => ({ sincePageStart: window.zorvane.firstFrameMs }));
-    const menu = await page.evaluate(() => window.zorvane.run('frames 30\nstate'));
-    check();
-    const before = menu[menu.length - 1];
-    if (!before.windows.WndMainMenu.visible) throw new Error('the menu is not on screen after start-up');
-
-    // A finger on the play area starts the run; self-play flies it.
-    const box = await page.$eval('#canvas', (c) => { const r = c.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; });
-    await page.touchscreen.tap(box.x + box.w / 2, box.y + box.h * 0.6);
-    const flightStart = await page.evaluate(() => window.zorvane.frameMs.length);
-    const flightClock = performance.now();
-    const inFlight = await page.evaluate(() => window.zorvane.run('wait 4\nstate'));
-    const flightWallMs = performance.now() - flightClock;
-    check();
-    // The touch also let the sound start, as browsers allow only after one.
     const audio = await page.evaluate(() => {
       const context = window.Module.SDL2 && window.Module.SDL2.audioContext;
       return context ? context.state : 'no audio context';
     });
     if (audio !== 'running') throw new Error(`the sound did not start with the touch (${audio})`);
-    const flying = inFlight[inFlight.length - 1];
-    if (flying.windows.WndMainMenu.visible || flying.rider.m_isWaiting) {
-      throw new Error('the touch did not start a run: ' + JSON.stringify(flying.rider));
+    const shot = await screenshot(page, 'flight.png');
+    const seen = await colours(page, shot);
+    if (seen < 64) throw new Error(`the screenshot looks blank (${seen} colours)`);
+    const { canvas } = flight3x;
+    for (const c of [load.startCanvas, canvas]) {
+      if (c.width > Math.round(c.cssWidth * 2) || c.height > Math.round(c.cssHeight * 2)) {
+        throw new Error(`the drawing buffer is ${c.width}x${c.height} for a ${c.cssWidth}x${c.cssHeight} canvas: over 2x`);
+      }
     }
-    const flightFrames = await page.evaluate((from) => window.zorvane.frameMs.slice(from), flightStart);
-    let shot = null;
-    if (screenshotPath) {
-      fs.mkdirSync(path.dirname(path.resolve(screenshotPath)), { recursive: true });
-      shot = await page.screenshot({ path: screenshotPath, type: 'png' });
-    } else {
-      shot = await page.screenshot({ type: 'png' });
+    const ratio = flight3x.frameMs / flight1x.frameMs;
+    if (ratio > kFlightRatioLimit) {
+      throw new Error(`a 3x phone's flight costs ${ratio.toFixed(2)}x the 1x phone's (${flight3x.frameMs.toFixed(1)} against ${flight1x.frameMs.toFixed(1)} ms a frame)`);
     }
-    // The picture must show a scene, not one flat colour: counted in the page's own decoder.
-    const colours = await page.evaluate(async (b64) => {
-      const img = new Image();
-      img.src = 'data:image/png;base64,' + b64;
-      await img.decode();
-      const c = document.createElement('canvas');
-      c.width = img.width; c.height = img.height;
-      const g = c.getContext('2d');
-      g.drawImage(img, 0, 0);
-      const d = g.getImageData(0, 0, c.width, c.height).data;
-      const seen = new Set();
-      for (let i = 0; i < d.length; i += 4 * 7) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
-      return seen.size;
-    }, Buffer.from(shot).toString('base64'));
-    if (colours < 64) throw new Error(`the screenshot looks blank (${colours} colours)`);
 
     const result = await page.evaluate(() => window.zorvane.run(
       'until data.s_isGameOver true 120\nuntil windows.WndGameOver.visible true 30\nstate\n' +
       'until windows.WndMainMenu.visible true 30\nstate'));
-    check();
+    phone.check();
     const over = result[result.length - 2];
     const after = result[result.length - 1];
     if (!over.windows.WndGameOver.visible) throw new Error('the result screen did not open');
     const coins = after.stats.coins;
-    if (!(coins > before.stats.coins)) throw new Error(`no payout: coins ${before.stats.coins} -> ${coins}`);
+    if (!(coins > flight3x.before.stats.coins)) throw new Error(`no payout: coins ${flight3x.before.stats.coins} -> ${coins}`);
     await page.evaluate(() => window.zorvane.saveWritten());
 
+    // Chinese chosen in the settings: the whole font is fetched then, and texts switch to it.
+    await one.page.evaluate(() => window.zorvane.run('restart\nuntil windows.WndMainMenu.visible true 10\nshow wndSettings\nframes 2\n' +
+      'click UIProc/wndSettings/RowLanguage/BtnLanguage\n'.repeat(6) + 'frames 2'));
+    const chosen = await one.page.evaluate(() => window.zorvane.run('state'));
+    const language = chosen[0].windows.wndSettings.texts;
+    for (let waited = 0; !one.fonts.length && waited < 60000; waited += 200) await new Promise((r) => setTimeout(r, 200));
+    one.check();
+    if (!one.fullFont || !one.fonts.length) {
+      throw new Error('Chinese chosen in the settings did not bring the whole font: ' + JSON.stringify(language).slice(0, 300));
+    }
+    await plain.close();
+
     // Second visit: the save comes back from the browser's storage; commands from the address.
-    const reloaded = new Promise((resolve) => {
-      const onConsole = (m) => {
-        if (m.text().startsWith('{')) { page.off('console', onConsole); resolve(JSON.parse(m.text())); }
-      };
-      page.on('console', onConsole);
-    });
-    await page.goto(base + '?consent=accept&script=' + encodeURIComponent('frames 2\nstate'), { waitUntil: 'load' });
-    const again = await reloaded;
-    check();
+    const again = await visitWithState(phone, '?consent=accept', 'frames 2\nstate');
     if (again.stats.coins !== coins) throw new Error(`the save did not survive the reload: ${coins} coins before, ${again.stats.coins} after`);
     // Commands that take no time answer too.
     const asked = await page.evaluate(() => window.zorvane.run('state'));
-    check();
+    phone.check();
     if (asked.length !== 1 || asked[0].stats.coins !== coins) throw new Error('zorvane.run(\'state\') answered ' + JSON.stringify(asked).slice(0, 200));
 
-    const sizes = downloadSizes();
-    const total = sizes['zorvane.wasm'].gzip + sizes['zorvane.data'].gzip + sizes['zorvane.js'].gzip;
-    const mb = (n) => (n / 1048576).toFixed(2) + ' MB';
-    console.log('web figures:');
-    console.log(`  download (gzip): wasm ${mb(sizes['zorvane.wasm'].gzip)}, data ${mb(sizes['zorvane.data'].gzip)}, ` +
-                `js ${mb(sizes['zorvane.js'].gzip)}, total ${mb(total)} ` +
-                `(raw ${mb(sizes['zorvane.wasm'].raw + sizes['zorvane.data'].raw + sizes['zorvane.js'].raw)})`);
-    console.log(`  first frame: ${Math.round(firstFrame.sincePageStart)} ms after the page started loading`);
-    console.log(`  flight in headless Chromium (SwiftShader): ${(flightWallMs / flightFrames.length).toFixed(1)} ms a frame ` +
-                `(wall clock), of which the game's own work: median ${median(flightFrames).toFixed(1)} ms, ` +
-                `95th percentile ${percentile(flightFrames, 0.95).toFixed(1)} ms over ${flightFrames.length} frames`);
+    // Offline: the service worker, which took over after the first start, has the whole game.
+    const kept = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.ready;
+      const names = await caches.keys();
+      const cache = names.length ? await caches.open(names[0]) : null;
+      return { active: !!registration.active, caches: names, files: cache ? (await cache.keys()).length : 0 };
+    });
+    phone.offline = true;
+    await page.setOfflineMode(true);
+    const offlineClock = performance.now();
+    const offline = await visitWithState(phone, '?consent=accept', 'frames 2\nstate');
+    const offlineMs = performance.now() - offlineClock;
+    await page.setOfflineMode(false);
+    phone.offline = false;
+    if (offline.stats.coins !== coins) throw new Error(`offline, the game started with ${offline.stats.coins} coins, not ${coins}`);
+
+    // Sideways: the game keeps its portrait column under the hint to turn the phone.
+    await page.setViewport(kSideways);
+    // The picture's phone turns upright, then stays so: the screenshot shows it at rest.
+    await page.evaluate(() => Promise.all(document.getAnimations().map((a) => a.finished)));
+    const turn = await page.$eval('#turn', (e) => getComputedStyle(e).display);
+    const sideways = await canvasSize(page);
+    await screenshot(page, 'landscape.png');
+    if (turn === 'none') throw new Error('a phone held sideways shows no hint to turn it');
+    if (!(sideways.cssHeight > sideways.cssWidth)) throw new Error(`sideways, the game is not portrait: ${sideways.cssWidth}x${sideways.cssHeight}`);
+    const pausedSideways = (await page.evaluate(() => window.zorvane.run('state')))[0].paused;
+    await page.setViewport(kPhone);
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    const pausedUpright = (await page.evaluate(() => window.zorvane.run('state')))[0].paused;
+    if (!pausedSideways || pausedUpright) {
+      throw new Error(`the game should pause sideways and go on upright (paused: ${pausedSideways}, then ${pausedUpright})`);
+    }
+    const upright = await page.$eval('#turn', (e) => getComputedStyle(e).display);
+    if (upright !== 'none') throw new Error('the hint to turn the phone stays upright');
+    // A desktop's wide window is no phone on its side: the column, without the hint.
+    await page.setViewport(kDesktop);
+    const desk = await canvasSize(page);
+    if ((await page.$eval('#turn', (e) => getComputedStyle(e).display)) !== 'none' || !(desk.cssHeight > desk.cssWidth)) {
+      throw new Error(`a desktop window shows the hint or no portrait column (${desk.cssWidth}x${desk.cssHeight})`);
+    }
+    await page.setViewport(kPhone);
+    const replaced = await nextBuild(phone, served);
+    phone.check();
+
+    console.log('web figures (390x844 phone, touch, headless Chromium with SwiftShader):');
+    console.log(`  first load: ${mb(load.gzip)} gzipped (raw ${mb(load.raw)}) in ${load.files.length} files: ` +
+                load.files.map((n) => `${n} ${(fileSize(n).gzip / 1024).toFixed(0)} KB`).join(', '));
+    console.log(`  whole font for zh/ja/ko, fetched only for them: ${mb(fileSize('zorvane-cjk.ttc').gzip)} gzipped`);
+    console.log(`  first frame: ${Math.round(load.firstFrameMs)} ms after the page started loading`);
+    console.log(`  drawing buffer at 3x: ${load.startCanvas.width}x${load.startCanvas.height} at the first frame, ` +
+                `${canvas.width}x${canvas.height} in flight, for a ${canvas.cssWidth}x${canvas.cssHeight} canvas ` +
+                `(${(canvas.width / canvas.cssWidth).toFixed(2)}x; the device's pixels would be ${canvas.cssWidth * 3}x${canvas.cssHeight * 3})`);
+    console.log(`  flight at 3x: ${flight3x.frameMs.toFixed(1)} ms a frame (wall clock; the game's own work median ` +
+                `${median(flight3x.work).toFixed(1)} ms, 95th percentile ${percentile(flight3x.work, 0.95).toFixed(1)} ms over ${flight3x.work.length} frames)`);
+    console.log(`  flight at 1x: ${flight1x.frameMs.toFixed(1)} ms a frame (${flight1x.canvas.width}x${flight1x.canvas.height}; ` +
+                `work median ${median(flight1x.work).toFixed(1)} ms); 3x/1x = ${ratio.toFixed(2)}`);
+    console.log(`  drawing scale on the 3x phone: starts at ${kPhone.deviceScaleFactor > 2 ? 2 : kPhone.deviceScaleFactor}x; ` +
+                (phone.scales.length ? phone.scales.join('; ') : 'never changed'));
+    console.log(`  Chinese chosen in the settings: the whole font fetched and in use (${one.fonts[0].replace(/^\[[^\]]*\] \[[a-z]+\] /, '')})`);
+    console.log(`  offline reload: the game started from the service worker's cache (${kept.files} files in ${kept.caches.join(', ')}) ` +
+                `in ${Math.round(offlineMs)} ms, ${offline.stats.coins} coins`);
+    console.log(`  the next build: its worker replaced ${replaced.from} by ${replaced.to} (${replaced.files} files), no other cache left`);
+    console.log(`  desktop 1280x800: a ${desk.cssWidth}x${desk.cssHeight} column, no hint`);
+    console.log(`  sideways: the hint over a ${sideways.cssWidth}x${sideways.cssHeight} portrait column, the game paused until upright`);
+    console.log(`  console on the phone: ${Object.entries(phone.console).map(([k, v]) => `${v} ${k}`).join(', ')}`);
     if (desktopBinary) {
       const desktopMs = await desktopFlight(desktopBinary);
-      console.log(`  the same flight on the desktop build (offscreen, llvmpipe): ${desktopMs.toFixed(1)} ms a frame`);
+      console.log(`  the same flight on the desktop build (offscreen, llvmpipe, ${kPhone.width}x${kPhone.height}): ${desktopMs.toFixed(1)} ms a frame`);
     }
-    console.log(`  run: ${after.stats.coins - before.stats.coins} coins paid, ${coins} after the reload`);
+    console.log(`  run: ${coins - flight3x.before.stats.coins} coins paid, ${coins} after the reload`);
     console.log('1 passed, 0 failed');
   } finally {
     await browser.close();
     server.close();
     fs.rmSync(profile, { recursive: true, force: true });
+    fs.rmSync(served, { recursive: true, force: true });
   }
+}
+
+// The next build on the server (its worker names another version): the page's worker updates,
+// and only the new build's cache is left, holding every file of the build.
+async function nextBuild(watch, servedDir) {
+  const worker = path.join(servedDir, 'zorvane-sw.js');
+  const text = fs.readFileSync(worker, 'utf8');
+  const version = text.match(/"version": "([0-9a-f]+)"/)[1];
+  fs.writeFileSync(worker, text.replace(`"version": "${version}"`, `"version": "${version}0"`));
+  const wanted = 'zorvane-' + version + '0';
+  const caches = await watch.page.evaluate(async (name) => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update();
+    for (let waited = 0; waited < 60000; waited += 100) {
+      const names = await caches.keys();
+      if (names.length === 1 && names[0] === name) break;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    const names = await caches.keys();
+    const files = names.includes(name) ? (await (await caches.open(name)).keys()).length : 0;
+    return { names, files };
+  }, wanted);
+  watch.check();
+  if (caches.names.length !== 1 || caches.names[0] !== wanted) {
+    throw new Error(`after the next build the caches are ${caches.names.join(', ')}, not ${wanted} alone`);
+  }
+  return { from: 'zorvane-' + version, to: wanted, files: caches.files };
 }
 
 main().catch((e) => {

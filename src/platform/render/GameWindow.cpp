@@ -3,13 +3,20 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/Log.h"
 #include "platform/render/Gl.h"
 #include "platform/render/MultisampleTarget.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/RenderScale.h"
 #include "platform/render/VsyncProbe.h"
 
 namespace zv {
@@ -67,6 +74,13 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, int width
   self->m_window = window;
   self->m_context = context;
   self->m_target = std::make_unique<MultisampleTarget>();
+#ifdef __EMSCRIPTEN__
+  // The canvas is drawn at a scale of the page's pixels that the automatic quality picks,
+  // starting at the device's ratio (at most twice the page's pixels).
+  RenderScale::Current().SetDeviceRatio(static_cast<float>(emscripten_get_device_pixel_ratio()));
+  self->FitCanvas();
+  self->m_reportedSize = self->drawableSize();
+#endif
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   self->m_software = IsSoftwareRasterizer(renderer ? renderer : "");
   QualitySettings& quality = QualitySettings::Current();
@@ -162,6 +176,7 @@ std::vector<WindowEvent> GameWindow::Pump() {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             out.kind = WindowEvent::Kind::Resized;
             out.size = drawableSize();
+            m_reportedSize = out.size;
             break;
           default:
             continue;
@@ -172,10 +187,32 @@ std::vector<WindowEvent> GameWindow::Pump() {
     }
     events.push_back(std::move(out));
   }
+#ifdef __EMSCRIPTEN__
+  // A new drawing scale resizes the canvas with no event of the browser's: said here.
+  FitCanvas();
+  if (drawableSize() != m_reportedSize) {
+    WindowEvent out;
+    out.kind = WindowEvent::Kind::Resized;
+    out.size = m_reportedSize = drawableSize();
+    events.push_back(std::move(out));
+  }
+#endif
   return events;
 }
 
+void GameWindow::FitCanvas() {
+#ifdef __EMSCRIPTEN__
+  const glm::ivec2 wanted = drawableSize();
+  int w = 0;
+  int h = 0;
+  emscripten_get_canvas_element_size("#canvas", &w, &h);
+  if (w != wanted.x || h != wanted.y)
+    emscripten_set_canvas_element_size("#canvas", wanted.x, wanted.y);
+#endif
+}
+
 void GameWindow::BeginFrame() {
+  FitCanvas();
   m_antiAliasing = m_target->Ensure(drawableSize(), QualitySettings::Current().antiAliasing());
   if (m_antiAliasing > 0) {
     m_target->Bind();
@@ -268,10 +305,20 @@ bool GameWindow::LoadPng(const std::string& path, std::vector<std::uint8_t>& rgb
 }
 
 glm::ivec2 GameWindow::drawableSize() const {
+#ifdef __EMSCRIPTEN__
+  // The page's size of the canvas at the chosen scale (SDL's own figure is the device's ratio).
+  double cssW = 0.0;
+  double cssH = 0.0;
+  emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+  const double scale = RenderScale::Current().scale();
+  return {std::max(1, static_cast<int>(std::lround(cssW * scale))),
+          std::max(1, static_cast<int>(std::lround(cssH * scale)))};
+#else
   int w = 0;
   int h = 0;
   SDL_GL_GetDrawableSize(AsWindow(m_window), &w, &h);
   return {w, h};
+#endif
 }
 
 }  // namespace zv

@@ -65,7 +65,8 @@ class GameWindow {
   /// whose swaps do not wait (VsyncProbe) is found out: vsync() turns false, so that the caller
   /// paces its frames itself instead of running them back to back.
   bool vsync() const { return m_vsync; }
-  /// The size of the drawing surface in pixels.
+  /// The size of the drawing surface in pixels. On the web: the canvas's size in the page at
+  /// RenderScale's scale, which the canvas is kept at.
   glm::ivec2 drawableSize() const;
   bool offscreen() const { return m_offscreen; }
   /// Samples per pixel of the frame being drawn (0: none), as the last BeginFrame made it.
@@ -84,6 +85,8 @@ class GameWindow {
 
  private:
   GameWindow() = default;
+  /// On the web, sizes the canvas's drawing buffer to drawableSize(); elsewhere nothing.
+  void FitCanvas();
 
   void* m_window = nullptr;   // SDL_Window
   void* m_context = nullptr;  // SDL_GLContext
@@ -97,6 +100,7 @@ class GameWindow {
   bool m_offscreen = false;
   bool m_software = false;
   int m_antiAliasing = 0;
+  glm::ivec2 m_reportedSize{0};  ///< the size the last Resized event gave (web)
 };
 
 }  // namespace zv

@@ -250,8 +250,16 @@ SqlitePrefStore::OpenResult SqlitePrefStore::TryOpen(std::string& failure) {
       return IsDamage(walRc) ? OpenResult::kDamaged : OpenResult::kUnusable;
     }
     if (const std::string mode = ColumnText(wal.Get(), 0); mode != "wal") {
-      Log::Warn("Preference store {}: the write-ahead log is not available here (journal mode {})",
-                m_path.string(), mode);
+#ifdef __EMSCRIPTEN__
+      // The page's file system cannot hold the log: expected there, not a fault.
+      constexpr auto kLevel = spdlog::level::info;
+#else
+      constexpr auto kLevel = spdlog::level::warn;
+#endif
+      spdlog::log(
+          kLevel,
+          "Preference store {}: the write-ahead log is not available here (journal mode {})",
+          m_path.string(), mode);
     }
   }
   for (const char* sql : {"PRAGMA synchronous=FULL", PrefsTable::kCreate}) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/core/Platform.h"
@@ -47,6 +48,11 @@ void Localizer::SetLanguage(std::string_view code) {
   if (chosen == m_language) return;
   m_language = chosen;
   ++m_revision;
+  if (m_listener) m_listener(m_language);
+}
+
+void Localizer::SetListener(std::function<void(const std::string&)> listener) {
+  m_listener = std::move(listener);
 }
 
 std::string Localizer::Get(const std::string& key) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <set>
@@ -36,6 +37,9 @@ class Localizer {
 
   /// Shows the interface in `code` (English for a code the game has no table for).
   void SetLanguage(std::string_view code);
+  /// Hears every change of the shown language, with its code (the web build fetches the font a
+  /// language needs).
+  void SetListener(std::function<void(const std::string&)> listener);
   const std::string& language() const { return m_language; }
   /// Counts the language changes, so that labels know to translate themselves again.
   std::uint64_t revision() const { return m_revision; }
@@ -56,6 +60,7 @@ class Localizer {
   std::map<std::string, std::vector<std::string>> m_table;
   std::string m_language{kEnglish};
   std::uint64_t m_revision = 0;
+  std::function<void(const std::string&)> m_listener;
   mutable std::set<std::pair<std::string, std::string>> m_reportedMissing;
 };
 

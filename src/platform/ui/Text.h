@@ -53,6 +53,7 @@ class Text : public Graphic {
     glm::vec2 box{0.0f};
     float scale = 0.0f;
     const TextMeasure* measure = nullptr;
+    std::uint64_t measureRevision = 0;
     TextLayout layout;
   };
   mutable LayoutCache m_layoutCache;

@@ -201,14 +201,16 @@ const TextLayout& LayoutOf(const Text& label, TextMeasure& measure) {
   const float scale = CanvasScaleOf(label.object());
   const TextStyle style = label.style();
   Text::LayoutCache& cache = label.m_layoutCache;
-  if (!cache.valid || cache.measure != &measure || cache.text != label.text ||
-      !(cache.style == style) || cache.box != box || cache.scale != scale) {
+  if (!cache.valid || cache.measure != &measure || cache.measureRevision != measure.revision() ||
+      cache.text != label.text || !(cache.style == style) || cache.box != box ||
+      cache.scale != scale) {
     cache.layout = LayOutText(label.text, style, box, scale, measure);
     cache.text = label.text;
     cache.style = style;
     cache.box = box;
     cache.scale = scale;
     cache.measure = &measure;
+    cache.measureRevision = measure.revision();
     cache.valid = true;
   }
   return cache.layout;

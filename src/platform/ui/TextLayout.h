@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,8 @@ class TextMeasure {
   virtual int LineWidth(const std::string& line, int pixelSize, bool bold) = 0;
   /// The distance between two baselines in pixels.
   virtual int LineSkip(int pixelSize) = 0;
+  /// Raised whenever the measures change (another font): layouts made before are made again.
+  virtual std::uint64_t revision() const { return 0; }
 };
 
 /// How a text is set into its rectangle.

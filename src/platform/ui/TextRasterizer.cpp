@@ -58,10 +58,30 @@ void TextRasterizer::Open(std::string path) {
 }
 
 TextRasterizer::~TextRasterizer() {
+  CloseAll();
+  if (m_ttfStarted) TTF_Quit();
+}
+
+void TextRasterizer::CloseAll() {
   for (auto& [key, open] : m_fonts) {
     if (open.font) TTF_CloseFont(static_cast<TTF_Font*>(open.font));
   }
-  if (m_ttfStarted) TTF_Quit();
+  m_fonts.clear();
+}
+
+bool TextRasterizer::SwitchFont(const std::string& path) {
+  if (!m_ttfStarted || path.empty()) return false;
+  TTF_Font* probe = TTF_OpenFont(path.c_str(), 32);
+  if (!probe) {
+    Log::Warn("cannot open the font {} ({}); texts stay in {}", path, TTF_GetError(), m_fontPath);
+    return false;
+  }
+  TTF_CloseFont(probe);
+  CloseAll();
+  m_fontPath = path;
+  ++m_revision;
+  Log::Info("texts are drawn with {}", m_fontPath);
+  return true;
 }
 
 void* TextRasterizer::FontFor(int pixelSize, bool bold) {

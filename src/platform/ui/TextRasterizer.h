@@ -39,11 +39,17 @@ class TextRasterizer : public TextMeasure {
   int LineSkip(int pixelSize) override;
   /// The width of one line at a pixel size, as Render would draw it.
   int LineWidth(const std::string& line, int pixelSize, bool bold) override;
+  /// Raised by every SwitchFont that took.
+  std::uint64_t revision() const override { return m_revision; }
+  /// Measures and draws with another font file from now on (the web build's whole font, once
+  /// the page has fetched it); keeps the current one, logged, when `path` cannot be opened.
+  bool SwitchFont(const std::string& path);
 
   static constexpr const char* kPreferredFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
  private:
   void* FontFor(int pixelSize, bool bold);  // TTF_Font
+  void CloseAll();
   void Open(std::string path);
 
   std::string m_fontPath;
@@ -55,6 +61,7 @@ class TextRasterizer : public TextMeasure {
   /// Fonts by (pixel size, bold); the least recently used is closed beyond kMaxOpenFonts.
   std::map<std::pair<int, bool>, OpenFont> m_fonts;
   std::uint64_t m_uses = 0;
+  std::uint64_t m_revision = 0;
   static constexpr std::size_t kMaxOpenFonts = 24;
 };
 

@@ -186,9 +186,11 @@ void UiRenderer::Prepare(Scene& scene, glm::ivec2 size) {
   m_prepared = m_shader->valid() && size.x > 0 && size.y > 0;
   if (!m_prepared) return;
   // Texture filtering is fixed when a line's texture is made: new settings make them anew.
+  // So is another font's.
   if (const std::uint64_t change = QualitySettings::Current().changeCount();
-      change != m_settingsChange) {
+      change != m_settingsChange || m_text.revision() != m_fontRevision) {
     m_settingsChange = change;
+    m_fontRevision = m_text.revision();
     m_lines.Clear();
   }
   // Canvases lay out for the device screen; the viewport shows that screen whole.

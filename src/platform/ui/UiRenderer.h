@@ -111,6 +111,7 @@ class UiRenderer {
   std::vector<float> m_batch;       // kFloatsPerVertex floats a vertex
   std::vector<Command> m_commands;
   std::uint64_t m_settingsChange = 0;
+  std::uint64_t m_fontRevision = 0;
   bool m_prepared = false;  // the queued frame waits for DrawPrepared
   LineTextures m_lines;
 };
