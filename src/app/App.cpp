@@ -208,6 +208,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options,
 
 /// The game in this process's window or headless, played or driven by a script.
 int RunDesktop(const AppOptions& options, std::ifstream& scriptFile) {
+  Application::CatchStopSignals();
   Application app(options);
   if (!app.Boot()) {
     std::cerr << "zorvane: the game could not start: " << app.bootError() << "\n";

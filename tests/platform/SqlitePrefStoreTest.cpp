@@ -458,7 +458,9 @@ TEST_F(SqlitePrefStoreTest, AFullDiskLeavesTheFileUntouched) {
   ASSERT_EQ(InChildOnAFullDisk([this] {
               SqlitePrefStore store(m_path);
               store.SetInt("num_coins", 78);
-              return store.Save() ? 1 : 0;
+              if (store.Save()) return 1;
+              // The player is told that space is what is missing.
+              return store.saveProblem() == SaveProblem::kDiskFull ? 0 : 2;
             }),
             0);
   EXPECT_EQ(ReadBytes(m_path), before);
