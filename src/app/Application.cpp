@@ -344,7 +344,9 @@ void Application::Quit() {
 
 void Application::AdvanceClock(double seconds) {
   Record("clock", {{"s", seconds}});
+  MarkDebugSave();
   m_clock->AddOffset(seconds);
+  m_prefs->Save();
 }
 
 void Application::Pointer(PointerEvent::Type type, std::optional<glm::vec2> position,
@@ -395,6 +397,8 @@ bool Application::SetPreference(const std::string& key, const nlohmann::json& va
   } else {
     return false;
   }
+  // Written by hand, not by play: the save says so, in the same commit.
+  MarkDebugSave();
   m_prefs->Save();
   return true;
 }

@@ -176,6 +176,9 @@ class Application {
   bool FailBoot(std::string reason);
 
   void Shutdown();
+  /// Marks the save as touched by developer tools ("debug_save" = 1, for good); saved with the
+  /// next save.
+  void MarkDebugSave();
   /// Shows the player once that a save which could not be read was kept aside and progress starts
   /// again, and once that progress cannot be saved, while the store cannot write, and why.
   void WarnIfUnsaved();
