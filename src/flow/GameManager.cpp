@@ -16,6 +16,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/WorldBend.h"
+#include "platform/services/TrustedClock.h"
 #include "platform/ui/Localizer.h"
 #include "player/PlayerController.h"
 #include "progress/Saturating.h"
@@ -428,6 +429,10 @@ bool GameManager::CheckOfflineMoney() {
           "time is written anew",
           kLastSessionKey, text.substr(0, 40));
     } else {
+      // Measured from the latest time seen: a device clock set back does not move the base back
+      // with it, so moving it forward again pays nothing twice.
+      const DateTime latest = Platform::Clock().LatestBeforeLaunch();
+      if (left < latest) left = latest;
       const float seconds = static_cast<float>(stats.TimeNow().SecondsSince(left));
       money = OfflineMoney(seconds, stats.cashLevel());
       if (money >= kMinOfflinePayout) Log::Info("sec offline = {} / Money = {}", seconds, money);

@@ -16,6 +16,7 @@
 
 #include "app/UiAutomation.h"
 #include "flow/GameManager.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Platform.h"
 #include "platform/services/AttributionSdk.h"
 #include "platform/services/ConsentFlow.h"
@@ -203,6 +204,32 @@ TEST(ProgressSafety, AStopSignalQuitsInOrderAndTheReplayIsPrivate) {
               fs::perms::owner_read | fs::perms::owner_write);
     fs::remove_all(dir);
   }
+}
+
+TEST(ProgressSafety, ADeviceClockMovedForwardAndBackFourTimesPaysOneAbsenceAtMost) {
+  test::GameApp game;
+  const std::int64_t now = DateTime::SystemNowLocal().ticks;
+  constexpr std::int64_t kMonth = 30LL * 86400 * DateTime::kTicksPerSecond;
+  game.options.startTicks = now;
+  game.Launch().Quit();
+  int paid = 0;
+  for (int cycle = 0; cycle < 4; ++cycle) {
+    for (const std::int64_t device : {now + kMonth, now}) {
+      SCOPED_TRACE(testing::Message() << "cycle " << cycle << (device == now ? ", back" : ""));
+      game.options.startTicks = device;
+      Application& app = game.Launch();
+      app.RunFor(1.0);
+      WndOfflineMoney& window = *UIProc::Instance()->m_offlineMoney;
+      if (window.IsVisible()) {
+        const int coins = Stats::Instance().coins();
+        ClickOrFail(app, "UIProc/WndOfflineMoney/BtnGet");
+        app.RunFrames(1);
+        paid += Stats::Instance().coins() - coins;
+      }
+      app.Quit();
+    }
+  }
+  EXPECT_EQ(paid, 200) << "one honest month away, capped, and nothing for the cycles after it";
 }
 
 std::size_t AnalyticsLines(const test::GameApp& game) {
