@@ -607,6 +607,7 @@ const BadRowCase kBadRowCases[] = {
     {"MismatchedRowInTheLog", "INSERT INTO prefs VALUES('num_coins', 'int', 2.5)", "num_coins",
      true},
     {"FloatKindHoldingInteger", "INSERT INTO prefs VALUES('maxFly', 'float', 3)", "maxFly"},
+    {"FloatKindBeyondFloatRange", "INSERT INTO prefs VALUES('maxFly', 'float', 1e308)", "maxFly"},
     {"StringKindHoldingNull", "INSERT INTO prefs VALUES('char_shop', 'string', NULL)", "char_shop"},
     {"BlobKey", "INSERT INTO prefs VALUES(x'00ff', 'int', 1)", nullptr},
 };

@@ -340,10 +340,14 @@ SqlitePrefStore::OpenResult SqlitePrefStore::LoadRows(std::string& failure) {
         m_cache[std::move(key)] = static_cast<int>(value);
       }
     } else if (kind == PrefsTable::kKindFloat) {
+      const double value = sqlite3_column_double(row, 2);
       if (type != SQLITE_FLOAT) {
         drop(StorageName(type));
+      } else if (std::isfinite(value) && !std::isfinite(static_cast<float>(value))) {
+        // A float would read it as infinity, above every value the game can reach.
+        drop("a real value out of float range");
       } else {
-        m_cache[std::move(key)] = static_cast<float>(sqlite3_column_double(row, 2));
+        m_cache[std::move(key)] = static_cast<float>(value);
       }
     } else if (kind == PrefsTable::kKindString) {
       if (type != SQLITE_TEXT) {
@@ -453,7 +457,8 @@ bool SqlitePrefStore::Restore(const nlohmann::json& snapshot) {
     if (kind == "int" && v.is_number_integer() && v.get<std::int64_t>() >= INT_MIN &&
         v.get<std::int64_t>() <= INT_MAX) {
       rows.emplace(key, static_cast<int>(v.get<std::int64_t>()));
-    } else if (kind == "float" && v.is_number()) {
+    } else if (kind == "float" && v.is_number() &&
+               std::isfinite(static_cast<float>(v.get<double>()))) {
       rows.emplace(key, static_cast<float>(v.get<double>()));
     } else if (kind == "string" && v.is_string()) {
       rows.emplace(key, v.get<std::string>());
