@@ -21,6 +21,8 @@
 
 #include "app/FrameScript.h"
 #include "platform/core/MainLoop.h"
+#include "platform/core/Platform.h"
+#include "platform/services/TrustedClock.h"
 #include "platform/store/WebStorage.h"
 #include "world/CameraController.h"
 
@@ -98,6 +100,9 @@ bool PageFrame(double delta) {
     const CameraController* rig = CameraController::Instance;
     page.app->RunFrame(rig ? rig->PlayDelta(delta) : delta);
   }
+  // Asked every frame, the clock notes the latest time it has seen to the page's synchronous
+  // storage every few seconds: a closed page then loses seconds of play, not an absence.
+  Platform::Clock().Now();
   // What a frame costs, without the wait for the display: the page's figures.
   zorvane_page_frame_time(emscripten_get_now() - begin);
   SendOutput(page);

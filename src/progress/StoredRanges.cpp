@@ -130,9 +130,10 @@ void StoredRanges::Enforce(PrefStore& prefs) {
   for (const Range& r : kRanges) {
     const std::string problem = Problem(prefs, r.key);
     if (problem.empty()) continue;
-    Log::Warn("Stats: \"{}\" holds {}, which play cannot store; it reads as its default and is "
-              "removed",
-              r.key, problem);
+    Log::Warn(
+        "Stats: \"{}\" holds {}, which play cannot store; it reads as its default and is "
+        "removed",
+        r.key, problem);
     prefs.DeleteKey(r.key);
     removed = true;
   }

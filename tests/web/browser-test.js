@@ -1,6 +1,7 @@
 // Plays the web build in headless Chromium: a touch starts a self-played run, the driver plays it
 // to the result screen and back to the menu (the payout taken), the page is reloaded and the
-// coins must still be there. Any page error, failed request or driver error fails the test.
+// coins must still be there; played on for 25 s and reloaded again, no offline coins are offered
+// for the time played. Any page error, failed request or driver error fails the test.
 //
 // Usage: node browser-test.js SITE-DIR [SCREENSHOT.png] [--desktop ZORVANE-BINARY]
 // With --desktop, the same flight is flown by the desktop build (SDL's offscreen driver) for the
@@ -176,21 +177,37 @@ async function main() {
     if (!(coins > before.stats.coins)) throw new Error(`no payout: coins ${before.stats.coins} -> ${coins}`);
     await page.evaluate(() => window.zorvane.saveWritten());
 
+    // Loads the page again with driver commands in its address; the first state they print.
+    const reload = async (commands) => {
+      const printed = new Promise((resolve) => {
+        const onConsole = (m) => {
+          if (m.text().startsWith('{')) { page.off('console', onConsole); resolve(JSON.parse(m.text())); }
+        };
+        page.on('console', onConsole);
+      });
+      await page.goto(base + '?consent=accept&script=' + encodeURIComponent(commands), { waitUntil: 'load' });
+      return printed;
+    };
+
     // Second visit: the save comes back from the browser's storage; commands from the address.
-    const reloaded = new Promise((resolve) => {
-      const onConsole = (m) => {
-        if (m.text().startsWith('{')) { page.off('console', onConsole); resolve(JSON.parse(m.text())); }
-      };
-      page.on('console', onConsole);
-    });
-    await page.goto(base + '?consent=accept&script=' + encodeURIComponent('frames 2\nstate'), { waitUntil: 'load' });
-    const again = await reloaded;
+    const again = await reload('frames 2\nstate');
     check();
     if (again.stats.coins !== coins) throw new Error(`the save did not survive the reload: ${coins} coins before, ${again.stats.coins} after`);
     // Commands that take no time answer too.
     const asked = await page.evaluate(() => window.zorvane.run('state'));
     check();
     if (asked.length !== 1 || asked[0].stats.coins !== coins) throw new Error('zorvane.run(\'state\') answered ' + JSON.stringify(asked).slice(0, 200));
+
+    // Played on for 25 s, then reloaded at once: whatever the page's last write of the save, the
+    // time played is no absence, so nothing is offered for it, and the coins are all there.
+    await new Promise((resolve) => setTimeout(resolve, 25000));
+    const back = await reload('wait 3\nstate');
+    check();
+    if (back.stats.coins !== coins) throw new Error(`the coins did not survive a reload 25 s after the payout: ${coins} before, ${back.stats.coins} after`);
+    if (back.windows.WndOfflineMoney.visible) {
+      throw new Error('a reload 25 s after the payout offers offline coins for the time played: ' +
+                      JSON.stringify(back.windows.WndOfflineMoney.texts));
+    }
 
     const sizes = downloadSizes();
     const total = sizes['zorvane.wasm'].gzip + sizes['zorvane.data'].gzip + sizes['zorvane.js'].gzip;

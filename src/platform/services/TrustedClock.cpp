@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/PrefStore.h"
+#include "platform/store/WebStorage.h"
 
 namespace zv {
 namespace {
@@ -46,6 +47,8 @@ TrustedClock::TrustedClock(PrefStore* store, MonotonicSource monotonic,
   const DateTime latest = ReadMark(m_store, kLatestKey);
   m_latestBefore = latest < mark ? mark : latest;
   m_latestSaved = latest;
+  // In the browser the last visit's latest time is also kept where a closed page cannot lose it.
+  if (const DateTime seen{WebStorage::LastSeen()}; m_latestBefore < seen) m_latestBefore = seen;
   const DateTime ceiling = system.AddSeconds(kMaxLeadSeconds);
   if (ceiling < mark) {
     // Only a device clock set back (or a mark from before marks were bounded) gets here: the
@@ -64,7 +67,12 @@ TrustedClock::TrustedClock(PrefStore* store, MonotonicSource monotonic,
 DateTime TrustedClock::Now() const {
   const DateTime now = m_base.AddSeconds(m_monotonic() - m_baseMonotonic + m_offsetSeconds);
   if (m_maxReported < now) m_maxReported = now;
-  if (m_maxReported.SecondsSince(m_savedAt) >= kMarkStepSeconds) SaveMarkAt(m_maxReported);
+  if (m_maxReported.SecondsSince(m_savedAt) >= kMarkStepSeconds) {
+    SaveMarkAt(m_maxReported);
+  } else if (m_maxReported.SecondsSince(m_notedAt) >= kNoteStepSeconds) {
+    m_notedAt = m_maxReported;
+    WebStorage::NoteLastSeen(MarkOf(m_maxReported).ticks);
+  }
   return m_maxReported;
 }
 
@@ -77,13 +85,19 @@ void TrustedClock::AddOffset(double seconds) {
 
 void TrustedClock::SaveMark() { SaveMarkAt(Now()); }
 
-void TrustedClock::SaveMarkAt(DateTime reported) const {
-  m_savedAt = reported;
-  if (m_store == nullptr) return;
+DateTime TrustedClock::MarkOf(DateTime reported) const {
   // The offset belongs to this launch: the next one starts from the time without it.
   const DateTime unshifted = reported.AddSeconds(-m_offsetSeconds);
   const DateTime ceiling = m_systemNow().AddSeconds(kMaxLeadSeconds);
-  const DateTime mark = ceiling < unshifted ? ceiling : unshifted;
+  return ceiling < unshifted ? ceiling : unshifted;
+}
+
+void TrustedClock::SaveMarkAt(DateTime reported) const {
+  m_savedAt = reported;
+  m_notedAt = reported;
+  const DateTime mark = MarkOf(reported);
+  WebStorage::NoteLastSeen(mark.ticks);
+  if (m_store == nullptr) return;
   const std::string text = std::to_string(mark.ticks);
   const bool higher = m_latestSaved < mark;
   if (!higher && m_store->HasKey(kMarkKey) && m_store->GetString(kMarkKey) == text) return;

@@ -43,9 +43,15 @@ class TrustedClock {
   static constexpr double kMaxLeadSeconds = 3600.0;
   /// How far the time moves on between two saves of the mark.
   static constexpr double kMarkStepSeconds = 60.0;
+  /// How far it moves on between two notes of the latest time to the browser's synchronous
+  /// storage (WebStorage::NoteLastSeen); the mark's saves note it too.
+  static constexpr double kNoteStepSeconds = 5.0;
 
  private:
   void SaveMarkAt(DateTime reported) const;
+  /// The mark for a reported time: without this launch's offset, at most the lead past the
+  /// device clock.
+  DateTime MarkOf(DateTime reported) const;
 
   PrefStore* m_store = nullptr;
   MonotonicSource m_monotonic;
@@ -57,6 +63,8 @@ class TrustedClock {
   mutable DateTime m_maxReported;
   /// The reported time at the last save of the mark.
   mutable DateTime m_savedAt;
+  /// The reported time at the last note of the latest time to the browser.
+  mutable DateTime m_notedAt;
   /// The highest mark of earlier launches, and the highest saved so far.
   DateTime m_latestBefore;
   mutable DateTime m_latestSaved;
