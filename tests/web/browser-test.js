@@ -198,12 +198,26 @@ async function main() {
     check();
     if (asked.length !== 1 || asked[0].stats.coins !== coins) throw new Error('zorvane.run(\'state\') answered ' + JSON.stringify(asked).slice(0, 200));
 
-    // Played on for 25 s, then reloaded at once: whatever the page's last write of the save, the
-    // time played is no absence, so nothing is offered for it, and the coins are all there.
+    // The scripted flight above ran on frames of 1/60 s of game time, slower than the wall clock
+    // in SwiftShader, so this visit may rightly find the player away for the difference: its
+    // offer is taken, a payout like the run's.
+    const opened = await page.evaluate(() => window.zorvane.run('wait 1\nstate'));
+    check();
+    let kept = coins;
+    if (opened[0].windows.WndOfflineMoney.visible) {
+      const taken = await page.evaluate(() => window.zorvane.run('click UIProc/WndOfflineMoney/BtnGet\nstate'));
+      check();
+      kept = taken[0].stats.coins;
+      if (!(kept > coins)) throw new Error(`the offline offer paid nothing: ${coins} -> ${kept}`);
+    }
+
+    // Played on for 25 s in real time, then reloaded at once: whatever the page's last write of
+    // the save, the time played is no absence, so nothing is offered for it, and the coins are
+    // all there.
     await new Promise((resolve) => setTimeout(resolve, 25000));
     const back = await reload('wait 3\nstate');
     check();
-    if (back.stats.coins !== coins) throw new Error(`the coins did not survive a reload 25 s after the payout: ${coins} before, ${back.stats.coins} after`);
+    if (back.stats.coins !== kept) throw new Error(`the coins did not survive a reload 25 s after the payout: ${kept} before, ${back.stats.coins} after`);
     if (back.windows.WndOfflineMoney.visible) {
       throw new Error('a reload 25 s after the payout offers offline coins for the time played: ' +
                       JSON.stringify(back.windows.WndOfflineMoney.texts));
