@@ -22,6 +22,7 @@
 #include "app/FrameScript.h"
 #include "platform/core/MainLoop.h"
 #include "platform/core/Platform.h"
+#include "platform/services/TrustedClock.h"
 #include "platform/store/WebStorage.h"
 #include "platform/ui/Localizer.h"
 #include "platform/ui/WebFonts.h"
@@ -101,6 +102,9 @@ bool PageFrame(double delta) {
     const CameraController* rig = CameraController::Instance;
     page.app->RunFrame(rig ? rig->PlayDelta(delta) : delta);
   }
+  // Asked every frame, the clock notes the latest time it has seen to the page's synchronous
+  // storage every few seconds: a closed page then loses seconds of play, not an absence.
+  Platform::Clock().Now();
   // What a frame costs, without the wait for the display: the page's figures.
   zorvane_page_frame_time(emscripten_get_now() - begin);
   SendOutput(page);
@@ -215,6 +219,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options,
 
 /// The game in this process's window or headless, played or driven by a script.
 int RunDesktop(const AppOptions& options, std::ifstream& scriptFile) {
+  Application::CatchStopSignals();
   Application app(options);
   if (!app.Boot()) {
     std::cerr << "zorvane: the game could not start: " << app.bootError() << "\n";

@@ -1,10 +1,11 @@
 #include "app/Application.h"
 
+#include <signal.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <csignal>
+
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -47,6 +48,7 @@
 #include "progress/StatsDump.h"
 #include "ui/UIProc.h"
 #include "ui/WndMainMenu.h"
+#include "ui/wndMessage.h"
 #include "world/CameraController.h"
 
 namespace zv {
@@ -54,13 +56,51 @@ namespace zv {
 namespace {
 std::atomic<bool> g_stopRequested{false};
 
+/// A path cut after its slashes into lines of about this many characters at most: a path has no
+/// spaces to wrap at, and a message box is narrow.
+constexpr std::size_t kPathLineChars = 28;
+
+std::string PathLines(const std::string& path) {
+  std::string out;
+  std::size_t lineStart = 0;
+  std::size_t start = 0;
+  while (start < path.size()) {
+    const std::size_t slash = path.find('/', start);
+    const std::size_t end = slash == std::string::npos ? path.size() : slash + 1;
+    if (out.size() > lineStart && out.size() - lineStart + (end - start) > kPathLineChars) {
+      out += '\n';
+      lineStart = out.size();
+    }
+    out += path.substr(start, end - start);
+    start = end;
+  }
+  return out;
+}
+
 extern "C" void OnStopSignal(int) { g_stopRequested = true; }
 
 }  // namespace
 
+void Application::CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a script's read waiting on its input returns at once, and the frame after it
+  // quits.
+  action.sa_flags = 0;
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
+}
+
 Application::~Application() { Shutdown(); }
 
 void Application::RunFrame(double delta) {
+  if (g_stopRequested && !m_quit) {
+    // Asked to stop from outside: the game quits as on a window close, saving the run's state.
+    Log::Info("a stop signal came; quitting");
+    m_stoppedBySignal = true;
+    Quit();
+    return;
+  }
   if (m_window) PumpWindow();
   if (delta != kHeadlessFrame) Record("delta", {{"s", delta}});
   m_loop->RunFrame(delta);
@@ -89,15 +129,41 @@ void Application::RunFrame(double delta) {
 }
 
 void Application::WarnIfUnsaved() {
-  // Told once a launch; the store keeps the progress in memory and tries again at every save.
-  if (m_unsavedWarned || !m_prefs->SaveFailing()) return;
+  if (m_unsavedWarned) return;
   UIProc* ui = UIProc::Instance();
   if (!ui) return;
+  // A save that could not be read is told first, once: progress starts again, the copy is kept.
+  if (const std::string copy = m_prefs->keptAsideAt(); !copy.empty() && !m_resetTold) {
+    m_resetTold = true;
+    Log::Warn("the save could not be read; the player is told that progress was reset ({})", copy);
+    ui->ShowMessage(Localizer::TrFormat(
+        "Your saved progress could not be read, so it starts again. The old save is kept at {0}",
+        {"\n" + PathLines(copy)}));
+    return;
+  }
+  if (!m_prefs->SaveFailing()) return;
+  // The notice of a reset stays until it is closed.
+  if (m_resetTold && ui->m_msg && ui->m_msg->IsVisible()) return;
+  // Told once a launch; the store keeps the progress in memory and tries again at every save.
   m_unsavedWarned = true;
   Log::Error("the save cannot be written; the player is told, and every later save tries again");
-  ui->ShowMessage(
-      Localizer::Tr("Your progress cannot be saved right now. Check that the device has free "
-                    "space; the game keeps trying."));
+  ui->ShowMessage(Localizer::Tr(UnsavedNotice(m_prefs->saveProblem())));
+}
+
+const char* Application::UnsavedNotice(SaveProblem problem) {
+  switch (problem) {
+    case SaveProblem::kReadOnly:
+      return "Your progress cannot be saved: the game's folder is read-only. The game keeps "
+             "trying.";
+    case SaveProblem::kNotAFile:
+      return "Your progress cannot be saved: something that is not a file is in the save's "
+             "place. The game keeps trying.";
+    case SaveProblem::kDiskFull:
+      return "Your progress cannot be saved right now. Check that the device has free space; "
+             "the game keeps trying.";
+    default:
+      return "Your progress cannot be saved right now; the game keeps trying.";
+  }
 }
 
 void Application::StartRecording(nlohmann::json storeBeforeBoot) {
@@ -279,7 +345,9 @@ void Application::Quit() {
 
 void Application::AdvanceClock(double seconds) {
   Record("clock", {{"s", seconds}});
+  MarkDebugSave();
   m_clock->AddOffset(seconds);
+  m_prefs->Save();
 }
 
 void Application::Pointer(PointerEvent::Type type, std::optional<glm::vec2> position,
@@ -330,6 +398,8 @@ bool Application::SetPreference(const std::string& key, const nlohmann::json& va
   } else {
     return false;
   }
+  // Written by hand, not by play: the save says so, in the same commit.
+  MarkDebugSave();
   m_prefs->Save();
   return true;
 }
@@ -387,8 +457,6 @@ void Application::AddStateSection(std::string name, std::function<nlohmann::json
 }
 
 void Application::RunUntilQuit() {
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   // The frame period without vertical sync: the quality settings' target frame rate, or 60 frames
@@ -396,7 +464,7 @@ void Application::RunUntilQuit() {
   std::chrono::microseconds period{16'667};
   std::uint64_t settingsSeen = 0;
   bool settingsRead = false;
-  while (!m_quit && !g_stopRequested) {
+  while (!m_quit) {
     if (m_options.headless) {
       RunFrame();
       continue;

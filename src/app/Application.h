@@ -14,6 +14,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/MainLoop.h"
 #include "platform/core/Scene.h"
+#include "platform/store/PrefStore.h"
 
 namespace zv {
 
@@ -126,6 +127,11 @@ class Application {
   nlohmann::json State(const std::string& name) const;
   void AddStateSection(std::string name, std::function<nlohmann::json()> section);
 
+  /// From now on SIGINT, SIGTERM and SIGHUP make the next frame quit in order (as a window
+  /// closed), whatever runs the frames.
+  static void CatchStopSignals();
+  /// The application quit because a stop signal came.
+  bool stoppedBySignal() const { return m_stoppedBySignal; }
   /// Runs without a script until Quit or a stop signal: headless as fast as possible, otherwise
   /// paced to real time.
   void RunUntilQuit();
@@ -169,8 +175,14 @@ class Application {
   bool FailBoot(std::string reason);
 
   void Shutdown();
-  /// Shows the player once that progress cannot be saved, while the store cannot write.
+  /// Marks the save as touched by developer tools ("debug_save" = 1, for good); saved with the
+  /// next save.
+  void MarkDebugSave();
+  /// Shows the player once that a save which could not be read was kept aside and progress starts
+  /// again, and once that progress cannot be saved, while the store cannot write, and why.
   void WarnIfUnsaved();
+  /// The player's text for a save kept from the disk by `problem`.
+  static const char* UnsavedNotice(SaveProblem problem);
   /// Hands the window's events to the input and the application events.
   void PumpWindow();
   /// The 3D world, then the interface over it.
@@ -224,6 +236,9 @@ class Application {
   bool m_quit = false;
   bool m_shutDown = false;
   bool m_unsavedWarned = false;
+  /// The player has been told that a save which could not be read was kept aside.
+  bool m_resetTold = false;
+  bool m_stoppedBySignal = false;
 };
 
 }  // namespace zv

@@ -120,10 +120,7 @@ void Application::OpenStore(const std::filesystem::path& dataDir) {
     m_prefs = std::make_unique<SqlitePrefStore>(dataDir / SqlitePrefStore::kFileName);
   }
   if (m_options.debugSave || m_options.dev || m_options.clockOffset != 0.0) {
-    // Balances and times of a save touched by developer options mean nothing: it says so.
-    if (!m_prefs->HasKey(kDebugSaveKey))
-      Log::Warn("the save is marked as a debug save from now on");
-    m_prefs->SetInt(kDebugSaveKey, 1);
+    MarkDebugSave();
     m_prefs->Save();
   }
   m_remotePath = m_options.remoteConfig.empty() ? (dataDir / "remote-config.json").string()
@@ -224,6 +221,13 @@ void Application::MakeSdks(const std::filesystem::path& dataDir) {
   m_attribution->HoldUntilConsent();
   m_productAnalytics->HoldUntilConsent();
   m_deviceAnalytics->HoldUntilConsent();
+}
+
+void Application::MarkDebugSave() {
+  // Balances and times of a save touched by developer tools mean nothing: it says so, for good.
+  if (m_prefs->GetInt(kDebugSaveKey, 0) == 1) return;
+  Log::Warn("the save is marked as a debug save from now on");
+  m_prefs->SetInt(kDebugSaveKey, 1);
 }
 
 bool Application::Boot() {

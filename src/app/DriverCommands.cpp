@@ -261,7 +261,9 @@ const DriverCommand kCommands[] = {
      "of visible texts that after wrapping and shrinking still do not fit their box or reach "
      "past the screen), `ads` (`ready`, `showing`, `impressions`, `ad_impr_rewarded`)",
      State},
-    {{"clock SECONDS"}, "move the trusted clock forward", Clock},
+    {{"clock SECONDS"},
+     "move the trusted clock forward; the save is marked as a debug save",
+     Clock},
     {{"pause", "resume"}, "the application is paused (it saves) or resumed", PauseOrResume},
     {{"quit"}, "the application quits (it saves) and the game exits 0", Quit},
     {{"remote KEY JSON-VALUE"},
@@ -286,7 +288,7 @@ const DriverCommand kCommands[] = {
     {{"autoplay on", "autoplay off"}, "the rider plays itself, or not", AutoPlay},
     {{"set KEY JSON-VALUE"},
      "write a store key as a debug menu would: an integer as an int, another number as a "
-     "float, a string as a string, e.g. `set num_coins 500`",
+     "float, a string as a string, e.g. `set num_coins 500`; the save is marked as a debug save",
      Set},
     {{"screenshot FILE"},
      "draw the current frame and write it as a PNG file; needs the window (an error in "

@@ -1,6 +1,12 @@
 #include "app/ReplayFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -43,14 +49,24 @@ nlohmann::json ReplayFile::PositionBits(const glm::vec3& p) {
 
 bool ReplayFile::Write(const std::string& path, nlohmann::json document, std::string& error) {
   document["digest"] = Digest(document);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    error = "cannot write the replay " + path;
+  // A replay holds the whole store: private to the user (0600), whatever the umask, and a file
+  // that was there before is made private too.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0 || ::fchmod(fd, 0600) != 0) {
+    if (fd >= 0) ::close(fd);
+    error = "cannot write the replay " + path + ": " + std::strerror(errno);
     return false;
   }
-  out << document.dump() << '\n';
-  out.close();
-  if (!out) {
+  const std::string text = document.dump() + '\n';
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  const bool closed = ::close(fd) == 0;
+  if (done != text.size() || !closed) {
     error = "cannot write the replay " + path;
     return false;
   }

@@ -44,7 +44,8 @@ int ScriptDriver::Run(std::istream& in) {
       // Whatever a line asks, a bad one is an error of the script, never an abort.
       ok = Fail(lineNumber, std::string("the line cannot be carried out: ") + e.what());
     }
-    if (!ok) return 2;
+    // A command cut short by a stop signal is no error of the script: the game has quit.
+    if (!ok && !m_app.stoppedBySignal()) return 2;
   }
   return 0;
 }

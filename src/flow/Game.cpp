@@ -15,6 +15,7 @@
 #include "services/SoundsMan.h"
 #include "services/Vibro.h"
 #include "ui/UIProc.h"
+#include "ui/WndGameOver.h"
 
 namespace zv {
 
@@ -82,6 +83,11 @@ void Game::onClick(bool pressed) {
 }
 
 void Game::OnGameOver() {
+  RecordResult();
+  ShowResult();
+}
+
+void Game::RecordResult() {
   Stats& stats = Stats::Instance();
   // The record, the level and the result screen's unpaid coins are one change, so a closed
   // game keeps the coins of the level it counted.
@@ -94,12 +100,17 @@ void Game::OnGameOver() {
   const bool finite = std::isfinite(d);
   if (finite) stats.MaxFlyDistance(d);
   stats.level(SaturatingAdd(stats.level(), 1));
-  if (UIProc* ui = Ui()) ui->ShowGameOver(stats.scores(), finite && best < d);
-  SoundsMan::Play("4pok");
+  WndGameOver::KeepResult(stats.scores(), finite && best < d);
   Analytics::SendEvent("LEVEL_FAIL2", "level", stats.level(), "day", stats.DaysFromStart(),
                        "distance", stats.scores(), "skill_jump", stats.firstJumpLevel(),
                        "skill_rocket", stats.forwardLevel(), "skill_cash", stats.cashLevel());
   DeviceAnalytics::SendEvent("LEVEL_FAIL", "level", stats.level(), "distance", stats.scores());
+}
+
+void Game::ShowResult() {
+  UIProc* ui = Ui();
+  if (ui && ui->m_wndGameOver) ui->m_wndGameOver->ShowKept();
+  SoundsMan::Play("4pok");
 }
 
 void Game::OnFinish() {

@@ -32,6 +32,11 @@ class Game : public Component {
   void onClick(bool pressed);
   /// Turns the finished run into a result: score, record, run counter, result screen, analytics.
   void OnGameOver();
+  /// The store's part of OnGameOver: score, record, run counter and the unpaid result, in one
+  /// commit, with the run's analytics.
+  void RecordResult();
+  /// The screen's part of OnGameOver: the result kept by RecordResult on screen.
+  void ShowResult();
   /// Shows the run-won window for the stored level.
   void OnFinish();
 

@@ -16,6 +16,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/WorldBend.h"
+#include "platform/services/TrustedClock.h"
 #include "platform/ui/Localizer.h"
 #include "player/PlayerController.h"
 #include "progress/Saturating.h"
@@ -25,6 +26,7 @@
 #include "shop/HatMenu.h"
 #include "ui/GameUI.h"
 #include "ui/UIProc.h"
+#include "ui/WndGameOver.h"
 #include "ui/WndMainMenu.h"
 #include "ui/WndOfflineMoney.h"
 #include "world/AssetsContainer.h"
@@ -122,8 +124,13 @@ void GameManager::Restart() {
   _parachuteStartPrice = stats.GetRemoteInt("upgrade_start_price_parachute", _parachuteStartPrice);
   m_frame = 0;
   Log::Info("RESTART");
-  // A record's pending result screen belongs to the run that is being thrown away.
-  CancelInvoke(&GameManager::GameOver);
+  // A record's result screen still to open belongs to the run that is being thrown away, and
+  // so does the unpaid result kept for it.
+  CancelInvoke(&GameManager::OpenResult);
+  if (m_resultDue) {
+    m_resultDue = false;
+    WndGameOver::GiveUpKept();
+  }
   m_runSeconds = 0.0f;
   m_stillSeconds = 0.0f;
 
@@ -215,26 +222,32 @@ void GameManager::MeasureRun() {
 void GameManager::RunEnd() {
   Stats& stats = Stats::Instance();
   const float d = Data::s_discanceInAir;
-  if (d > stats.MaxFlyDistance()) {
-    SoundsMan::Play("record_fx_flash");
-    m_hatsInterval = stats.GetRemoteInt("hats_interval", m_hatsInterval);
-    const AssetsContainer* assets = AssetsContainer::Instance;
-    if (assets && assets->m_fx.confetti) {
-      if (Object* root = LevelRoot("record confetti")) {
-        const PlayerController* rider = PlayerController::Instance;
-        const Rigidbody* pelvis = rider ? rider->m_ragdollPelvis.get() : nullptr;
-        const glm::vec3 at = pelvis ? pelvis->position() : Data::s_playerPosition;
-        scene().Instantiate(*assets->m_fx.confetti, root, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-      }
-    } else {
-      Log::Error("no confetti effect in the catalogue: the record plays without it");
+  if (!(d > stats.MaxFlyDistance())) {
+    GameOver();
+    Data::s_isGameOver = true;
+    return;
+  }
+  SoundsMan::Play("record_fx_flash");
+  m_hatsInterval = stats.GetRemoteInt("hats_interval", m_hatsInterval);
+  const AssetsContainer* assets = AssetsContainer::Instance;
+  if (assets && assets->m_fx.confetti) {
+    if (Object* root = LevelRoot("record confetti")) {
+      const PlayerController* rider = PlayerController::Instance;
+      const Rigidbody* pelvis = rider ? rider->m_ragdollPelvis.get() : nullptr;
+      const glm::vec3 at = pelvis ? pelvis->position() : Data::s_playerPosition;
+      scene().Instantiate(*assets->m_fx.confetti, root, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     }
+  } else {
+    Log::Error("no confetti effect in the catalogue: the record plays without it");
+  }
+  {
+    // The record's prize, the record, the level and the unpaid result are one change: a game
+    // closed while the chest plays keeps all of them or none. Only the screen waits.
+    Stats::Transaction tx;
     const int opened = stats.HatSkinsOpened();
     const int hats = assets ? static_cast<int>(assets->m_hatSkins.size()) : 0;
     // A timer that reads exactly 0 has not run out.
     if (opened >= 1 && opened < hats && stats.GetTimer(hatTimerName) < 0.0f) {
-      // The hat and its timer are one prize.
-      Stats::Transaction tx;
       stats.SetTimer(hatTimerName, m_hatsInterval);
       if (HatMenu::Instance) HatMenu::Instance->UnlockNewHat();
       SpawnChest(0, false, 0);
@@ -242,19 +255,29 @@ void GameManager::RunEnd() {
     } else {
       GetDiamondsOnFinish();
     }
-    Invoke(&GameManager::GameOver, kRecordGameOverDelay);
-  } else {
-    GameOver();
+    FinishRun();
   }
+  m_resultDue = true;
+  Invoke(&GameManager::OpenResult, kRecordGameOverDelay);
   Data::s_isGameOver = true;
 }
 
 void GameManager::GameOver() {
+  FinishRun();
+  OpenResult();
+}
+
+void GameManager::FinishRun() {
   m_tutorialState = 0;
   Data::s_isGameOver = true;
   m_isTutorial = false;
   m_isTutorialOpen = false;
-  if (Game* game = Game::Instance()) game->OnGameOver();
+  if (Game* game = Game::Instance()) game->RecordResult();
+}
+
+void GameManager::OpenResult() {
+  m_resultDue = false;
+  if (Game* game = Game::Instance()) game->ShowResult();
   if (GameUI* display = UIProc::InRunDisplay()) {
     display->ShowFuelBar(false);
     display->ShowButtonNext(2, false);
@@ -416,6 +439,10 @@ bool GameManager::CheckOfflineMoney() {
           "time is written anew",
           kLastSessionKey, text.substr(0, 40));
     } else {
+      // Measured from the latest time seen: a device clock set back does not move the base back
+      // with it, so moving it forward again pays nothing twice.
+      const DateTime latest = Platform::Clock().LatestBeforeLaunch();
+      if (left < latest) left = latest;
       const float seconds = static_cast<float>(stats.TimeNow().SecondsSince(left));
       money = OfflineMoney(seconds, stats.cashLevel());
       if (money >= kMinOfflinePayout) Log::Info("sec offline = {} / Money = {}", seconds, money);

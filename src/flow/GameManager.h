@@ -139,16 +139,25 @@ class GameManager : public Component, public FlightTuning {
   /// level's rate per minute up to the level's cap, truncated. Writes m_moneyPerMinute and
   /// m_maxMoneyPerOneTime when the absence is long enough to earn.
   int OfflineMoney(float seconds, int cashLevel);
+  /// A record's result is kept and its screen waits for the chest.
+  bool resultDue() const { return m_resultDue; }
   /// Jetpack fuel left as a fraction of the full tank; 0 when the tank size is not positive.
   float FuelFraction() const;
 
  private:
   /// The run-end decision of a rider that has come to rest: record flow or game over.
   void RunEnd();
+  /// The run's end in the store: the tutorial's run state cleared and the result kept unpaid.
+  void FinishRun();
+  /// The result screen of the run that FinishRun kept.
+  void OpenResult();
   void ShowTutorialHints();
   void MeasureRun();
   /// Writes the time the player left the game.
   void SaveLastSession();
+
+  /// A record's result is kept in the store and its screen waits for the chest.
+  bool m_resultDue = false;
 };
 
 }  // namespace zv

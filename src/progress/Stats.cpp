@@ -11,6 +11,7 @@
 #include "platform/services/TrustedClock.h"
 #include "platform/store/PrefStore.h"
 #include "progress/DateText.h"
+#include "progress/StoredRanges.h"
 
 namespace zv {
 namespace {
@@ -51,6 +52,8 @@ Stats::~Stats() {
 }
 
 void Stats::Load() {
+  // Nothing reads the record before its values are known to be what play can store.
+  StoredRanges::Enforce(Platform::Prefs());
   const DateTime today = TimeNow().Date();
   m_firstStart = LoadDTime(kFirstStartName, today);
   SaveDTime(kFirstStartName, m_firstStart);

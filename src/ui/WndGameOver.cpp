@@ -105,25 +105,40 @@ void WndGameOver::Open(int distance, bool record) {
 }
 
 void WndGameOver::Show(int distance, bool record) {
-  Open(distance, record);
+  KeepResult(distance, record);
+  ShowKept();
+}
 
+void WndGameOver::KeepResult(int distance, bool record) {
   Stats& stats = Stats::Instance();
   Stats::Transaction tx;
-  ShowCoins(distance, stats.ParamIncInt(kSkippedKey, 1));
+  stats.ParamIncInt(kSkippedKey, 1);
   stats.SetParam(kPendingDistanceKey, distance);
   stats.SetParam(kPendingRecordKey, record ? 1 : 0);
 }
 
-bool WndGameOver::ShowPending() {
+void WndGameOver::GiveUpKept() {
   Stats& stats = Stats::Instance();
-  // A result on screen is the pending one already.
-  if (IsVisible() || !stats.HasParam(kPendingDistanceKey)) return false;
+  Stats::Transaction tx;
+  stats.DeleteParam(kPendingDistanceKey);
+  stats.DeleteParam(kPendingRecordKey);
+}
+
+bool WndGameOver::ShowPending() {
+  // A result on screen is the pending one already; a record's waits for its chest.
+  if (IsVisible() || !Stats::Instance().HasParam(kPendingDistanceKey)) return false;
+  if (GameManager::Instance && GameManager::Instance->resultDue()) return false;
+  ShowKept();
+  return true;
+}
+
+void WndGameOver::ShowKept() {
+  const Stats& stats = Stats::Instance();
   const int distance = std::max(0, stats.GetParamInt(kPendingDistanceKey, 0));
   const bool record = stats.GetParamInt(kPendingRecordKey, 0) != 0;
   Open(distance, record);
-  // The window was counted as skipped when it first opened.
+  // The window was counted as skipped when its result was kept.
   ShowCoins(distance, stats.GetParamInt(kSkippedKey, 0));
-  return true;
 }
 
 void WndGameOver::onHideWnd() {
@@ -131,10 +146,7 @@ void WndGameOver::onHideWnd() {
   if (!m_shown || m_paid) return;
   m_shown = false;
   Log::Info("the result of {} m is closed unpaid; its coins are given up", m_scores);
-  Stats& stats = Stats::Instance();
-  Stats::Transaction tx;
-  stats.DeleteParam(kPendingDistanceKey);
-  stats.DeleteParam(kPendingRecordKey);
+  GiveUpKept();
 }
 
 void WndGameOver::ShowCoins(int distance, int skipped) {
@@ -150,11 +162,9 @@ void WndGameOver::ShowCoins(int distance, int skipped) {
 }
 
 void WndGameOver::Pay(std::int64_t amount) {
-  Stats& stats = Stats::Instance();
   Stats::Transaction tx;
   AddCoins(amount);
-  stats.DeleteParam(kPendingDistanceKey);
-  stats.DeleteParam(kPendingRecordKey);
+  GiveUpKept();
 }
 
 void WndGameOver::Present(int distance, bool record) {

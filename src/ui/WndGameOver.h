@@ -53,8 +53,16 @@ class WndGameOver : public Window {
   using Window::Show;
   /// Shows the result of a run of `distance` whole metres, a new record or not.
   void Show(int distance, bool record);
-  /// Shows again the result that the last session left unpaid; false when there is none.
+  /// Keeps the result of a finished run as the unpaid one, counted as a skipped doubling, without
+  /// showing it (ShowPending shows it).
+  static void KeepResult(int distance, bool record);
+  /// Removes a kept result that will never be shown (the run it belongs to is thrown away).
+  static void GiveUpKept();
+  /// Shows again the result that the last session left unpaid; false when there is none, when a
+  /// result is on screen or when a record's result waits for its chest.
   bool ShowPending();
+  /// Shows the kept result, whatever is on screen.
+  void ShowKept();
   /// Takes the offer window that may follow the payout; called once at boot.
   void Init(ItemOfferWindow* additionalOffer);
 

@@ -98,6 +98,19 @@ TEST_F(DriverTest, ClockCommandMovesDaysForward) {
   EXPECT_EQ(r.states[0]["stats"]["DaysFromStart"], 2);
 }
 
+TEST_F(DriverTest, CommandsThatWriteTheSaveOrMoveTheClockMarkItAsADebugSave) {
+  for (const char* script :
+       {"wait 1\nquit\n", "set num_coins 2000000000\nquit\n", "wait 1\nclock 60\nquit\n"}) {
+    SCOPED_TRACE(script);
+    fs::remove_all(m_dir / "data");
+    const RunResult r = Run(script);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const bool marks = std::string(script).find("wait 1\nquit") == std::string::npos;
+    SqlitePrefStore store(m_dir / "data" / SqlitePrefStore::kFileName);
+    EXPECT_EQ(store.GetInt("debug_save", 0), marks ? 1 : 0);
+  }
+}
+
 TEST_F(DriverTest, BadLinesStopWithTheirLineNumber) {
   struct Case {
     const char* script;

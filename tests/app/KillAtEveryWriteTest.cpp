@@ -1,8 +1,10 @@
-// The real binary killed at every disk write of a payout, a purchase and a prize: after each
-// relaunch the change is wholly there or wholly absent, never torn, and an unpaid result shows
+// The real binary killed at every disk write of a payout, a purchase, a prize and a record run
+// through its payout and the quit: after each relaunch the change is wholly there, wholly absent
+// or (a change of two commits) at its whole first step, never torn, and an unpaid result shows
 // again. strace injects the kill at the Nth pwrite64 or fdatasync of the game's main thread.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,8 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-/// What a relaunch shows after a killed change: all of it, none of it, or something torn.
-enum class Outcome { kWhole, kAbsent, kTorn };
+/// What a relaunch shows after a killed change: all of it, none of it, the whole of its first
+/// commit (a record kept unpaid), or something torn.
+enum class Outcome { kWhole, kAbsent, kFirstStep, kTorn };
 
 struct KillScenario {
   const char* name;
@@ -31,6 +34,8 @@ struct KillScenario {
   /// The change, between two `state` lines that mark where its writes begin and end.
   const char* action;
   std::function<Outcome(const json& state)> judge;
+  /// The kills run on past the second state, through the quit's writes to the process's end.
+  bool throughQuit = false;
 };
 
 constexpr const char* kVerify = "wait 3\nstate\nquit\n";
@@ -83,6 +88,31 @@ const KillScenario kScenarios[] = {
          return Outcome::kAbsent;
        return Outcome::kTorn;
      }},
+    {"RecordRunPayoutAndQuit",
+     // Any distance is a record on this save; the record pays 10 diamonds through the chest.
+     "set num_coins 1000\nset total_coins 5000\nset diamonds 40\nset total_diamonds 40\n"
+     "set isTutorialPassed 2\nquit\n",
+     "wait 1\nstate\nautoplay on\ntap\nuntil data.s_isGameOver true 120\nwait 6\nstate\nquit\n",
+     [](const json& s) {
+       const json& st = s["stats"];
+       const double best = st["MaxFlyDistance"].get<double>();
+       const int runCoins = 2 * std::max(5, static_cast<int>(best));
+       const int coins = st["coins"].get<int>() - 1000;
+       const bool counted =
+           st["level"] == 2 && best > 0.0 && st["Diamonds"] == 50 && st["TotalDiamonds"] == 50;
+       if (st["level"] == 1 && best == 0.0 && st["Diamonds"] == 40 && coins == 0 &&
+           !Visible(s, "WndGameOver"))
+         return Outcome::kAbsent;
+       if (counted && coins == 0 && st["TotalCoins"] == 5000 && Visible(s, "WndGameOver") &&
+           s["windows"]["WndGameOver"]["texts"]["UIProc/WndGameOver/BtnGet/TxtCoins"] ==
+               std::to_string(runCoins))
+         return Outcome::kFirstStep;
+       if (counted && coins == runCoins && st["TotalCoins"] == 5000 + runCoins &&
+           !Visible(s, "WndGameOver"))
+         return Outcome::kWhole;
+       return Outcome::kTorn;
+     },
+     true},
 };
 
 void PrintTo(const KillScenario& c, std::ostream* out) { *out << c.name; }
@@ -171,11 +201,16 @@ TEST_P(KillAtEveryWrite, LeavesTheChangeWholeOrAbsentAndAnUnpaidResultShowsAgain
       }
     }
     ASSERT_EQ(markers, 2) << "the action prints two states";
+    // Through the quit: every write to the end of the process.
+    if (scenario.throughQuit) {
+      for (int i = 0; i < 2; ++i) ranges[i].last = counts[i];
+    }
   }
 
   int points = 0;
   int whole = 0;
   int absent = 0;
+  int firstStep = 0;
   for (int i = 0; i < 2; ++i) {
     ASSERT_LE(ranges[i].first, ranges[i].last) << kSyscalls[i] << ": the change writes nothing";
     for (int n = ranges[i].first; n <= ranges[i].last; ++n) {
@@ -198,10 +233,12 @@ TEST_P(KillAtEveryWrite, LeavesTheChangeWholeOrAbsentAndAnUnpaidResultShowsAgain
       ++points;
       whole += outcome == Outcome::kWhole ? 1 : 0;
       absent += outcome == Outcome::kAbsent ? 1 : 0;
+      firstStep += outcome == Outcome::kFirstStep ? 1 : 0;
     }
   }
   RecordProperty("kill_points", points);
-  std::printf("%s: %d kill points, %d whole, %d absent\n", scenario.name, points, whole, absent);
+  std::printf("%s: %d kill points, %d whole, %d absent, %d at the first step\n", scenario.name,
+              points, whole, absent, firstStep);
   EXPECT_GT(absent, 0) << "a kill before the commit leaves the change absent";
 }
 

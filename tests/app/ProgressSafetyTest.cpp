@@ -1,11 +1,14 @@
 // The player's progress through quits, a far-forward clock and an unwritable data directory, and
 // the consent answer before any analytics line, through the whole game.
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,11 +16,14 @@
 
 #include "app/UiAutomation.h"
 #include "flow/GameManager.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/Platform.h"
 #include "platform/services/AttributionSdk.h"
 #include "platform/services/ConsentFlow.h"
 #include "platform/services/DeviceAnalyticsSdk.h"
 #include "platform/services/ProductAnalyticsSdk.h"
 #include "platform/services/RewardedVideoSdk.h"
+#include "platform/store/PrefStore.h"
 #include "platform/store/SqlitePrefStore.h"
 #include "platform/ui/Text.h"
 #include "progress/Stats.h"
@@ -25,6 +31,7 @@
 #include "ui/UIProc.h"
 #include "ui/WndGameOver.h"
 #include "ui/WndOfflineMoney.h"
+#include "ui/wndMessage.h"
 
 namespace zv {
 namespace {
@@ -119,6 +126,112 @@ TEST(ProgressSafety, OneFarForwardStartDoesNotStopOfflineEarnings) {
   EXPECT_EQ(UIProc::Instance()->m_offlineMoney->money(), 200);
 }
 
+TEST(ProgressSafety, AnUnreadableSaveIsKeptAsideAndThePlayerIsToldOnceInTheirLanguage) {
+  struct Case {
+    const char* name;
+    const char* locale;
+    std::function<void(const fs::path&)> make;
+    const char* words;
+  } cases[] = {
+      {"damaged", "en", [](const fs::path& p) { std::ofstream(p) << std::string(4096, 'x'); },
+       "could not be read, so it starts again"},
+      {"fifo", "ru", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "не удалось прочитать"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::GameApp game;
+    game.options.locale = c.locale;
+    fs::create_directories(game.dir());
+    c.make(game.dir() / SqlitePrefStore::kFileName);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ::alarm(30);  // a FIFO opened for reading would wait for ever
+    Application& app = game.Launch();
+    ::alarm(0);
+    app.RunFor(1.0);
+    wndMessage& message = *UIProc::Instance()->m_msg;
+    ASSERT_TRUE(message.IsVisible());
+    const std::string text = message.m_text->text;
+    EXPECT_NE(text.find(c.words), std::string::npos) << text;
+    const std::string copy = Platform::Prefs().keptAsideAt();
+    ASSERT_FALSE(copy.empty());
+    std::string shown = text;
+    std::erase(shown, '\n');
+    EXPECT_NE(shown.find(copy), std::string::npos) << "the message says where the copy is";
+    message.onClickOK();
+    app.RunFor(1.0);
+    EXPECT_FALSE(message.IsVisible()) << "told once";
+    EXPECT_FALSE(Platform::Prefs().SaveFailing());
+    app.Quit();
+    game.Launch().RunFor(1.0);
+    EXPECT_FALSE(UIProc::Instance()->m_msg->IsVisible()) << "a later start says nothing";
+  }
+}
+
+/// The real binary sent a stop signal in the middle of a long wait: it quits as on a window close
+/// (exit 0, the replay of the run written, private) instead of dying.
+TEST(ProgressSafety, AStopSignalQuitsInOrderAndTheReplayIsPrivate) {
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    const fs::path dir = fs::temp_directory_path() /
+                         ("zorvane-sig-" + std::to_string(::getpid()) + "-" + std::to_string(sig));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path script = dir / "script.txt";
+    const fs::path replay = dir / "run.replay";
+    std::ofstream(script) << "wait 1000000\n";
+    const std::string data = (dir / "data").string();
+    const std::string scriptText = script.string();
+    const std::string replayText = replay.string();
+    const pid_t child = fork();
+    if (child == 0) {
+      ::umask(022);
+      execl(ZORVANE_BINARY, ZORVANE_BINARY, "--headless", "--consent", "accept", "--data-dir",
+            data.c_str(), "--script", scriptText.c_str(), "--record", replayText.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Once the save exists the game is playing its frames.
+    for (int i = 0; i < 200 && !fs::exists(dir / "data" / SqlitePrefStore::kFileName); ++i)
+      ::usleep(20'000);
+    ::usleep(300'000);
+    ::kill(child, sig);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_TRUE(fs::exists(replay)) << "the quit wrote the replay";
+    EXPECT_EQ(fs::status(replay).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    fs::remove_all(dir);
+  }
+}
+
+TEST(ProgressSafety, ADeviceClockMovedForwardAndBackFourTimesPaysOneAbsenceAtMost) {
+  test::GameApp game;
+  const std::int64_t now = DateTime::SystemNowLocal().ticks;
+  constexpr std::int64_t kMonth = 30LL * 86400 * DateTime::kTicksPerSecond;
+  game.options.startTicks = now;
+  game.Launch().Quit();
+  int paid = 0;
+  for (int cycle = 0; cycle < 4; ++cycle) {
+    for (const std::int64_t device : {now + kMonth, now}) {
+      SCOPED_TRACE(testing::Message() << "cycle " << cycle << (device == now ? ", back" : ""));
+      game.options.startTicks = device;
+      Application& app = game.Launch();
+      app.RunFor(1.0);
+      WndOfflineMoney& window = *UIProc::Instance()->m_offlineMoney;
+      if (window.IsVisible()) {
+        const int coins = Stats::Instance().coins();
+        ClickOrFail(app, "UIProc/WndOfflineMoney/BtnGet");
+        app.RunFrames(1);
+        paid += Stats::Instance().coins() - coins;
+      }
+      app.Quit();
+    }
+  }
+  EXPECT_EQ(paid, 200) << "one honest month away, capped, and nothing for the cycles after it";
+}
+
 std::size_t AnalyticsLines(const test::GameApp& game) {
   return game.Lines(AttributionSdk::kFileName).size() +
          game.Lines(ProductAnalyticsSdk::kFileName).size() +
@@ -210,8 +323,10 @@ TEST(ProgressSafety, AReadOnlyDataDirectoryIsLeftUntouchedAndThePlayerIsTold) {
   EXPECT_EQ(state["stats"]["level"], 9);
   const nlohmann::json& message = state["windows"]["wndMessage"];
   EXPECT_TRUE(message["visible"].get<bool>());
-  EXPECT_NE(message["texts"]["UIProc/wndMessage/Text"].get<std::string>().find("cannot be saved"),
-            std::string::npos);
+  EXPECT_NE(message["texts"]["UIProc/wndMessage/Text"].get<std::string>().find(
+                "cannot be saved: the game's folder is read-only"),
+            std::string::npos)
+      << "the message names the cause";
   EXPECT_EQ(after, before) << "the file is left untouched";
 }
 

@@ -137,15 +137,21 @@ TEST_F(RunLoopTest, RecordWinsAHatWhenTheTimerHasRunOutAndDiamondsOtherwise) {
   }
 }
 
-TEST_F(RunLoopTest, RecordShowsTheResultTwoSecondsLater) {
+TEST_F(RunLoopTest, RecordKeepsItsResultAtOnceAndShowsItTwoSecondsLater) {
   NewRun();
   const int level = stats().level();
+  const int diamonds = stats().Diamonds();
   Fly(Data::s_jumpLinePositionZ + 42.7f, 0.1f, true);
   gm().FixedUpdate();
+  // The chest's diamonds, the record, the level and the unpaid result are committed together.
+  EXPECT_GT(stats().Diamonds(), diamonds);
+  EXPECT_EQ(stats().level(), level + 1);
+  EXPECT_FLOAT_EQ(stats().MaxFlyDistance(), 42.7f);
+  EXPECT_EQ(stats().GetParamInt(WndGameOver::kPendingDistanceKey, -1), 42);
+  EXPECT_EQ(stats().GetParamInt(WndGameOver::kPendingRecordKey, -1), 1);
   WndGameOver& result = *ui().m_wndGameOver;
   app->RunFor(1.9);
-  EXPECT_FALSE(result.IsVisible());
-  EXPECT_EQ(stats().level(), level);
+  EXPECT_FALSE(result.IsVisible()) << "the chest plays first";
   app->RunFor(0.2);
   EXPECT_TRUE(result.IsVisible());
   EXPECT_TRUE(result.record());
@@ -164,6 +170,7 @@ TEST_F(RunLoopTest, RestartDropsTheResultOfTheRunItThrowsAway) {
   NewRun();
   app->RunFor(2.5);
   EXPECT_EQ(stats().level(), level);
+  EXPECT_FALSE(stats().HasParam(WndGameOver::kPendingDistanceKey)) << "its coins are given up";
   EXPECT_FALSE(ui().m_wndGameOver->IsVisible());
   EXPECT_FALSE(Data::s_isGameOver);
 }

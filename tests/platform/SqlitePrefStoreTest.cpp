@@ -458,7 +458,9 @@ TEST_F(SqlitePrefStoreTest, AFullDiskLeavesTheFileUntouched) {
   ASSERT_EQ(InChildOnAFullDisk([this] {
               SqlitePrefStore store(m_path);
               store.SetInt("num_coins", 78);
-              return store.Save() ? 1 : 0;
+              if (store.Save()) return 1;
+              // The player is told that space is what is missing.
+              return store.saveProblem() == SaveProblem::kDiskFull ? 0 : 2;
             }),
             0);
   EXPECT_EQ(ReadBytes(m_path), before);
@@ -605,6 +607,7 @@ const BadRowCase kBadRowCases[] = {
     {"MismatchedRowInTheLog", "INSERT INTO prefs VALUES('num_coins', 'int', 2.5)", "num_coins",
      true},
     {"FloatKindHoldingInteger", "INSERT INTO prefs VALUES('maxFly', 'float', 3)", "maxFly"},
+    {"FloatKindBeyondFloatRange", "INSERT INTO prefs VALUES('maxFly', 'float', 1e308)", "maxFly"},
     {"StringKindHoldingNull", "INSERT INTO prefs VALUES('char_shop', 'string', NULL)", "char_shop"},
     {"BlobKey", "INSERT INTO prefs VALUES(x'00ff', 'int', 1)", nullptr},
 };

@@ -36,6 +36,23 @@ TEST_F(TrustedClockTest, AdvancesWithTheMonotonicSourceOnly) {
   EXPECT_EQ(clock.Now(), kNoon.AddSeconds(90.5));
 }
 
+TEST_F(TrustedClockTest, TheLatestTimeSeenStaysWhenTheMarkFollowsTheDeviceClockBack) {
+  EXPECT_EQ(MakeClock(&m_store).LatestBeforeLaunch(), DateTime{})
+      << "a first launch has seen nothing";
+  const DateTime ahead = kNoon.AddSeconds(30.0 * 86400.0);
+  m_system = ahead;
+  { MakeClock(&m_store).SaveMark(); }
+  m_system = kNoon;  // set back a month
+  {
+    TrustedClock back = MakeClock(&m_store);
+    EXPECT_EQ(back.LatestBeforeLaunch(), ahead);
+    EXPECT_LT(back.Now(), ahead) << "the clock itself follows the device";
+    back.SaveMark();
+  }
+  m_system = ahead.AddSeconds(10.0);  // forward again
+  EXPECT_EQ(MakeClock(&m_store).LatestBeforeLaunch(), ahead) << "the latest never goes back";
+}
+
 TEST_F(TrustedClockTest, NeverReportsAnEarlierTime) {
   TrustedClock clock = MakeClock(nullptr);
   m_monotonic += 60.0;

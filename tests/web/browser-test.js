@@ -1,10 +1,11 @@
 // Plays the web build in headless Chromium as a phone, 390x844 at 3x with touch: the first load
 // (its files and their gzipped bytes, ≤ 2.5 MB for English), a touch that starts a self-played
 // run, the drawing buffer's size in flight, the result screen and the payout, a reload that keeps
-// the coins, an offline reload that starts the game from the service worker's cache, and the
-// phone held sideways (the hint to turn it must show). The same flight is flown on a 1x phone in
-// its own browser context; the 3x flight may cost at most 1.5 times as much a frame. Any page
-// error, failed request or driver error fails the test.
+// the coins, a reload 25 s of play later that offers no offline coins for the time played, an
+// offline reload that starts the game from the service worker's cache, and the phone held
+// sideways (the hint to turn it must show). The same flight is flown on a 1x phone in its own
+// browser context; the 3x flight may cost at most 1.5 times as much a frame. Any page error,
+// failed request or driver error fails the test.
 //
 // Usage: node browser-test.js SITE-DIR [SCREENSHOT-DIR] [--desktop ZORVANE-BINARY]
 // SCREENSHOT-DIR receives flight.png and landscape.png. With --desktop, the same flight is flown
@@ -291,6 +292,29 @@ async function main() {
     phone.check();
     if (asked.length !== 1 || asked[0].stats.coins !== coins) throw new Error('zorvane.run(\'state\') answered ' + JSON.stringify(asked).slice(0, 200));
 
+    // The scripted flight above ran on frames of 1/60 s of game time, slower than the wall clock
+    // in SwiftShader, so this visit may rightly find the player away for the difference: its
+    // offer is taken, a payout like the run's.
+    const opened = await page.evaluate(() => window.zorvane.run('wait 1\nstate'));
+    phone.check();
+    let keptCoins = coins;
+    if (opened[0].windows.WndOfflineMoney.visible) {
+      const taken = await page.evaluate(() => window.zorvane.run('click UIProc/WndOfflineMoney/BtnGet\nstate'));
+      phone.check();
+      keptCoins = taken[0].stats.coins;
+      if (!(keptCoins > coins)) throw new Error(`the offline offer paid nothing: ${coins} -> ${keptCoins}`);
+    }
+    // Played on for 25 s in real time, then reloaded at once: whatever the page's last write of
+    // the save, the time played is no absence, so nothing is offered for it, and the coins are
+    // all there.
+    await new Promise((resolve) => setTimeout(resolve, 25000));
+    const back = await visitWithState(phone, '?consent=accept', 'wait 3\nstate');
+    if (back.stats.coins !== keptCoins) throw new Error(`the coins did not survive a reload 25 s after the payout: ${keptCoins} before, ${back.stats.coins} after`);
+    if (back.windows.WndOfflineMoney.visible) {
+      throw new Error('a reload 25 s after the payout offers offline coins for the time played: ' +
+                      JSON.stringify(back.windows.WndOfflineMoney.texts));
+    }
+
     // Offline: the service worker, which took over after the first start, has the whole game.
     const kept = await page.evaluate(async () => {
       const registration = await navigator.serviceWorker.ready;
@@ -305,7 +329,7 @@ async function main() {
     const offlineMs = performance.now() - offlineClock;
     await page.setOfflineMode(false);
     phone.offline = false;
-    if (offline.stats.coins !== coins) throw new Error(`offline, the game started with ${offline.stats.coins} coins, not ${coins}`);
+    if (offline.stats.coins !== keptCoins) throw new Error(`offline, the game started with ${offline.stats.coins} coins, not ${keptCoins}`);
 
     // Sideways: the game keeps its portrait column under the hint to turn the phone.
     await page.setViewport(kSideways);
@@ -350,6 +374,7 @@ async function main() {
     console.log(`  drawing scale on the 3x phone: starts at ${kPhone.deviceScaleFactor > 2 ? 2 : kPhone.deviceScaleFactor}x; ` +
                 (phone.scales.length ? phone.scales.join('; ') : 'never changed'));
     console.log(`  Chinese chosen in the settings: the whole font fetched and in use (${one.fonts[0].replace(/^\[[^\]]*\] \[[a-z]+\] /, '')})`);
+    console.log(`  reload 25 s after the payout: ${back.stats.coins} coins kept, no offline offer`);
     console.log(`  offline reload: the game started from the service worker's cache (${kept.files} files in ${kept.caches.join(', ')}) ` +
                 `in ${Math.round(offlineMs)} ms, ${offline.stats.coins} coins`);
     console.log(`  the next build: its worker replaced ${replaced.from} by ${replaced.to} (${replaced.files} files), no other cache left`);

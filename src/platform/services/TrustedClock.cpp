@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/PrefStore.h"
+#include "platform/store/WebStorage.h"
 
 namespace zv {
 namespace {
@@ -18,15 +19,15 @@ double SteadySeconds() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-/// The stored high-water mark, or ticks 0 when there is none or it cannot be read.
-DateTime ReadMark(const PrefStore* store) {
-  if (store == nullptr || !store->HasKey(TrustedClock::kMarkKey)) return {};
-  const std::string text = store->GetString(TrustedClock::kMarkKey);
+/// A stored tick count under `key`, or ticks 0 when there is none or it cannot be read.
+DateTime ReadMark(const PrefStore* store, const char* key) {
+  if (store == nullptr || !store->HasKey(key)) return {};
+  const std::string text = store->GetString(key);
   std::int64_t ticks = 0;
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, ticks);
   if (text.empty() || text[0] == '-' || ec != std::errc{} || ptr != end || ticks > kMaxTicks) {
-    Log::Warn("TrustedClock: stored mark '{}' is not a tick count; ignoring it",
+    Log::Warn("TrustedClock: stored '{}' holds '{}', not a tick count; ignoring it", key,
               text.substr(0, 32));
     return {};
   }
@@ -42,7 +43,12 @@ TrustedClock::TrustedClock(PrefStore* store, MonotonicSource monotonic,
       m_systemNow(systemNow ? std::move(systemNow)
                             : std::function<DateTime()>(&DateTime::SystemNowLocal)) {
   const DateTime system = m_systemNow();
-  const DateTime mark = ReadMark(m_store);
+  const DateTime mark = ReadMark(m_store, kMarkKey);
+  const DateTime latest = ReadMark(m_store, kLatestKey);
+  m_latestBefore = latest < mark ? mark : latest;
+  m_latestSaved = latest;
+  // In the browser the last visit's latest time is also kept where a closed page cannot lose it.
+  if (const DateTime seen{WebStorage::LastSeen()}; m_latestBefore < seen) m_latestBefore = seen;
   const DateTime ceiling = system.AddSeconds(kMaxLeadSeconds);
   if (ceiling < mark) {
     // Only a device clock set back (or a mark from before marks were bounded) gets here: the
@@ -61,7 +67,12 @@ TrustedClock::TrustedClock(PrefStore* store, MonotonicSource monotonic,
 DateTime TrustedClock::Now() const {
   const DateTime now = m_base.AddSeconds(m_monotonic() - m_baseMonotonic + m_offsetSeconds);
   if (m_maxReported < now) m_maxReported = now;
-  if (m_maxReported.SecondsSince(m_savedAt) >= kMarkStepSeconds) SaveMarkAt(m_maxReported);
+  if (m_maxReported.SecondsSince(m_savedAt) >= kMarkStepSeconds) {
+    SaveMarkAt(m_maxReported);
+  } else if (m_maxReported.SecondsSince(m_notedAt) >= kNoteStepSeconds) {
+    m_notedAt = m_maxReported;
+    WebStorage::NoteLastSeen(MarkOf(m_maxReported).ticks);
+  }
   return m_maxReported;
 }
 
@@ -74,16 +85,27 @@ void TrustedClock::AddOffset(double seconds) {
 
 void TrustedClock::SaveMark() { SaveMarkAt(Now()); }
 
-void TrustedClock::SaveMarkAt(DateTime reported) const {
-  m_savedAt = reported;
-  if (m_store == nullptr) return;
+DateTime TrustedClock::MarkOf(DateTime reported) const {
   // The offset belongs to this launch: the next one starts from the time without it.
   const DateTime unshifted = reported.AddSeconds(-m_offsetSeconds);
   const DateTime ceiling = m_systemNow().AddSeconds(kMaxLeadSeconds);
-  const DateTime mark = ceiling < unshifted ? ceiling : unshifted;
+  return ceiling < unshifted ? ceiling : unshifted;
+}
+
+void TrustedClock::SaveMarkAt(DateTime reported) const {
+  m_savedAt = reported;
+  m_notedAt = reported;
+  const DateTime mark = MarkOf(reported);
+  WebStorage::NoteLastSeen(mark.ticks);
+  if (m_store == nullptr) return;
   const std::string text = std::to_string(mark.ticks);
-  if (m_store->HasKey(kMarkKey) && m_store->GetString(kMarkKey) == text) return;
+  const bool higher = m_latestSaved < mark;
+  if (!higher && m_store->HasKey(kMarkKey) && m_store->GetString(kMarkKey) == text) return;
   m_store->SetString(kMarkKey, text);
+  if (higher) {
+    m_latestSaved = mark;
+    m_store->SetString(kLatestKey, text);
+  }
   m_store->Save();
 }
 

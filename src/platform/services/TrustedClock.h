@@ -31,15 +31,27 @@ class TrustedClock {
   double Offset() const { return m_offsetSeconds; }
   /// Saves the high-water mark now (at application pause and quit, too).
   void SaveMark();
+  /// The latest time that earlier launches saw (without their offsets), even where the mark has
+  /// since followed the device clock back: times away are measured from it, so a clock moved
+  /// forward and back again pays one absence at most. Ticks 0 on a first launch.
+  DateTime LatestBeforeLaunch() const { return m_latestBefore; }
 
   static constexpr const char* kMarkKey = "trusted_clock_mark";
+  /// The highest mark ever saved; it never goes back.
+  static constexpr const char* kLatestKey = "trusted_clock_latest";
   /// The most that a saved mark, and so a start, may run ahead of the device clock.
   static constexpr double kMaxLeadSeconds = 3600.0;
   /// How far the time moves on between two saves of the mark.
   static constexpr double kMarkStepSeconds = 60.0;
+  /// How far it moves on between two notes of the latest time to the browser's synchronous
+  /// storage (WebStorage::NoteLastSeen); the mark's saves note it too.
+  static constexpr double kNoteStepSeconds = 5.0;
 
  private:
   void SaveMarkAt(DateTime reported) const;
+  /// The mark for a reported time: without this launch's offset, at most the lead past the
+  /// device clock.
+  DateTime MarkOf(DateTime reported) const;
 
   PrefStore* m_store = nullptr;
   MonotonicSource m_monotonic;
@@ -51,6 +63,11 @@ class TrustedClock {
   mutable DateTime m_maxReported;
   /// The reported time at the last save of the mark.
   mutable DateTime m_savedAt;
+  /// The reported time at the last note of the latest time to the browser.
+  mutable DateTime m_notedAt;
+  /// The highest mark of earlier launches, and the highest saved so far.
+  DateTime m_latestBefore;
+  mutable DateTime m_latestSaved;
 };
 
 }  // namespace zv

@@ -4,6 +4,9 @@
 
 namespace zv {
 
+/// Why the latest save did not reach the disk, as the player is told it.
+enum class SaveProblem { kNone, kReadOnly, kNotAFile, kDiskFull, kOther };
+
 /// The key-value preference store: integer, float and string values by key.
 /// Reads of an absent key, or of a key stored with another kind, give the default.
 /// Writes are staged until Save(), which commits them durably before it returns.
@@ -44,6 +47,10 @@ class PrefStore {
 
   /// Whether the latest attempt to reach the disk failed: progress is held in memory only.
   virtual bool SaveFailing() const { return false; }
+  /// What keeps saves from the disk while SaveFailing().
+  virtual SaveProblem saveProblem() const { return SaveProblem::kNone; }
+  /// Where a save that could not be read was kept when the store started afresh (empty: none).
+  virtual std::string keptAsideAt() const { return {}; }
 
  protected:
   /// Writes every staged change durably in one transaction.

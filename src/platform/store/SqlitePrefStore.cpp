@@ -39,6 +39,14 @@ SqlitePrefStore::SqlitePrefStore(std::filesystem::path path) : m_path(std::move(
   m_lastSaveFailed = true;
   m_failureLogged = true;
   if (!PrepareFile()) return;
+  // A FIFO, a socket or a device holds no save and is never opened (a FIFO would block): it is
+  // moved aside like a damaged file. A directory is left alone, and the game plays in memory.
+  std::error_code ec;
+  if (StoreFiles::NotAFile(m_path) && !std::filesystem::is_directory(m_path, ec)) {
+    ReplaceDamaged("it is not a regular file");
+    Diagnose();
+    return;
+  }
   std::string failure;
   const OpenResult result = TryOpen(failure);
   if (result == OpenResult::kOk) {
@@ -53,6 +61,16 @@ SqlitePrefStore::SqlitePrefStore(std::filesystem::path path) : m_path(std::move(
   } else {
     ReplaceDamaged(failure);
   }
+  Diagnose();
+}
+
+void SqlitePrefStore::Remember(int rc) {
+  m_failedRc = rc;
+  m_failedErrno = m_db != nullptr ? sqlite3_system_errno(m_db) : 0;
+}
+
+void SqlitePrefStore::Diagnose() {
+  m_problem = StoreFiles::Diagnose(m_path, m_failedRc, m_failedErrno);
 }
 
 bool SqlitePrefStore::PrepareFile() {
@@ -130,6 +148,11 @@ SqlitePrefStore::~SqlitePrefStore() {
 bool SqlitePrefStore::LoadReadOnly(std::string& failure) {
   if (!StoreFiles::Exists(m_path)) {
     failure = "there is no file to read";
+    return false;
+  }
+  // A FIFO opened for reading would wait for a writer for ever.
+  if (StoreFiles::AnyNotAFile(m_path)) {
+    failure = "it or a file beside it is not a regular file";
     return false;
   }
   // Read-only first (it sees a write-ahead log left by a killed process); a directory that does
@@ -224,9 +247,16 @@ void SqlitePrefStore::DropBadRows() {
 }
 
 SqlitePrefStore::OpenResult SqlitePrefStore::TryOpen(std::string& failure) {
+  if (StoreFiles::AnyNotAFile(m_path)) {
+    failure = "it or a file beside it (its log) is not a regular file";
+    m_failedRc = SQLITE_CANTOPEN;
+    m_failedErrno = 0;
+    return OpenResult::kUnusable;
+  }
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   const int rc = sqlite3_open_v2(m_path.c_str(), &m_db, flags, nullptr);
   if (rc != SQLITE_OK) {
+    Remember(rc);
     failure = "cannot open: " + ErrorText(m_db, rc);
     return IsDamage(rc) ? OpenResult::kDamaged : OpenResult::kUnusable;
   }
@@ -236,9 +266,13 @@ SqlitePrefStore::OpenResult SqlitePrefStore::TryOpen(std::string& failure) {
   sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
   if (const OpenResult valid = PrefsTable::Check(m_db, failure); valid != OpenResult::kOk) {
+    Remember(sqlite3_extended_errcode(m_db));
     return valid;
   }
-  if (const OpenResult rows = LoadRows(failure); rows != OpenResult::kOk) return rows;
+  if (const OpenResult rows = LoadRows(failure); rows != OpenResult::kOk) {
+    Remember(sqlite3_extended_errcode(m_db));
+    return rows;
+  }
   sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
   {
@@ -246,6 +280,7 @@ SqlitePrefStore::OpenResult SqlitePrefStore::TryOpen(std::string& failure) {
     int walRc = wal.PrepareResult();
     if (walRc == SQLITE_OK) walRc = sqlite3_step(wal.Get());
     if (walRc != SQLITE_ROW) {
+      Remember(walRc);
       failure = "cannot select the write-ahead log: " + ErrorText(m_db, walRc);
       return IsDamage(walRc) ? OpenResult::kDamaged : OpenResult::kUnusable;
     }
@@ -265,6 +300,7 @@ SqlitePrefStore::OpenResult SqlitePrefStore::TryOpen(std::string& failure) {
   for (const char* sql : {"PRAGMA synchronous=FULL", PrefsTable::kCreate}) {
     if (const int execRc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
         execRc != SQLITE_OK) {
+      Remember(execRc);
       failure = std::string("cannot prepare the file (") + sql + "): " + ErrorText(m_db, execRc);
       return IsDamage(execRc) ? OpenResult::kDamaged : OpenResult::kUnusable;
     }
@@ -312,10 +348,14 @@ SqlitePrefStore::OpenResult SqlitePrefStore::LoadRows(std::string& failure) {
         m_cache[std::move(key)] = static_cast<int>(value);
       }
     } else if (kind == PrefsTable::kKindFloat) {
+      const double value = sqlite3_column_double(row, 2);
       if (type != SQLITE_FLOAT) {
         drop(StorageName(type));
+      } else if (std::isfinite(value) && !std::isfinite(static_cast<float>(value))) {
+        // A float would read it as infinity, above every value the game can reach.
+        drop("a real value out of float range");
       } else {
-        m_cache[std::move(key)] = static_cast<float>(sqlite3_column_double(row, 2));
+        m_cache[std::move(key)] = static_cast<float>(value);
       }
     } else if (kind == PrefsTable::kKindString) {
       if (type != SQLITE_TEXT) {
@@ -425,7 +465,8 @@ bool SqlitePrefStore::Restore(const nlohmann::json& snapshot) {
     if (kind == "int" && v.is_number_integer() && v.get<std::int64_t>() >= INT_MIN &&
         v.get<std::int64_t>() <= INT_MAX) {
       rows.emplace(key, static_cast<int>(v.get<std::int64_t>()));
-    } else if (kind == "float" && v.is_number()) {
+    } else if (kind == "float" && v.is_number() &&
+               std::isfinite(static_cast<float>(v.get<double>()))) {
       rows.emplace(key, static_cast<float>(v.get<double>()));
     } else if (kind == "string" && v.is_string()) {
       rows.emplace(key, v.get<std::string>());
@@ -462,6 +503,7 @@ bool SqlitePrefStore::Commit() {
     m_failureLogged = false;
     return true;
   }
+  Diagnose();
   if (!m_failureLogged) {
     Log::Error(
         "Preference store {}: save failed: {}; changes are kept in memory and retried at the "
@@ -475,6 +517,7 @@ bool SqlitePrefStore::Commit() {
 
 bool SqlitePrefStore::CommitStaged(std::string& failure) {
   const auto fail = [&](const char* step, int rc) {
+    Remember(rc);
     failure = std::string(step) + ": " + ErrorText(m_db, rc);
     if (sqlite3_get_autocommit(m_db) == 0) StepOnce(m_rollback);
     return false;

@@ -29,7 +29,8 @@ class SqlitePrefStore final : public PrefStore {
 
   /// Opens (or creates, with its directory) the store at `path`. The file is private to the
   /// user (0600; a directory created here 0700). A file that SQLite cannot read as a store is
-  /// moved aside under a timestamped name and a fresh store is created in its place. A row of
+  /// moved aside under a timestamped name and a fresh store is created in its place; so is a FIFO,
+  /// a socket or a device there, which is never opened. A directory there is left alone. A row of
   /// the wrong kind or out of range costs that row only: it reads as absent (its default), is
   /// logged once and removed from the file. When the file cannot be opened for writing (a
   /// read-only directory, a full disk), its rows are read without writing, the file is left
@@ -58,6 +59,10 @@ class SqlitePrefStore final : public PrefStore {
   bool IsOpen() const { return m_db != nullptr; }
   /// Whether the latest open or commit failed, so changes are held in memory only.
   bool SaveFailing() const override { return m_lastSaveFailed; }
+  SaveProblem saveProblem() const override {
+    return m_lastSaveFailed ? m_problem : SaveProblem::kNone;
+  }
+  std::string keptAsideAt() const override { return m_movedAside ? m_movedAside->string() : ""; }
   /// Keys whose rows were unreadable at open and were dropped.
   const std::vector<std::string>& DroppedRows() const { return m_droppedRows; }
   /// Where the last open moved a damaged file, if it did.
@@ -101,6 +106,10 @@ class SqlitePrefStore final : public PrefStore {
   bool Reopen(std::string& failure);
   /// Removes the rows that LoadRows found unreadable.
   void DropBadRows();
+  /// Notes the result code (and the system error behind it) of the step that failed.
+  void Remember(int rc);
+  /// Names the cause of the failure just noted, for the player.
+  void Diagnose();
 
   std::filesystem::path m_path;
   sqlite3* m_db = nullptr;
@@ -126,6 +135,9 @@ class SqlitePrefStore final : public PrefStore {
   bool m_failureLogged = false;
   /// The file is damaged, could not be moved aside and must never be written over.
   bool m_damagedInPlace = false;
+  int m_failedRc = 0;
+  int m_failedErrno = 0;
+  SaveProblem m_problem = SaveProblem::kOther;
   std::optional<std::filesystem::path> m_movedAside;
 };
 

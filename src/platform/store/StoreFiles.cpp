@@ -1,8 +1,10 @@
 #include "platform/store/StoreFiles.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <ctime>
 
 namespace zv {
@@ -25,7 +27,44 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, const char* 
   return std::filesystem::path(path.string() + suffix);
 }
 
+/// Makes a regular file at `path` private (0600); anything else is left as it is.
+void KeepPrivate(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::regular)
+    std::filesystem::permissions(
+        path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
+}
+
 }  // namespace
+
+bool StoreFiles::NotAFile(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+bool StoreFiles::AnyNotAFile(const std::filesystem::path& db) {
+  if (NotAFile(db)) return true;
+  for (const char* side : kSideFiles) {
+    if (NotAFile(WithSuffix(db, side))) return true;
+  }
+  return false;
+}
+
+SaveProblem StoreFiles::Diagnose(const std::filesystem::path& db, int sqliteCode, int systemErrno) {
+  // SQLite's primary result codes for a full disk and a read-only database.
+  constexpr int kSqliteReadOnly = 8;
+  constexpr int kSqliteFull = 13;
+  if (AnyNotAFile(db)) return SaveProblem::kNotAFile;
+  if ((sqliteCode & 0xff) == kSqliteFull || systemErrno == ENOSPC || systemErrno == EDQUOT ||
+      systemErrno == EFBIG)
+    return SaveProblem::kDiskFull;
+  const std::filesystem::path dir = db.has_parent_path() ? db.parent_path() : ".";
+  const bool fileLocked = Exists(db) && ::access(db.c_str(), W_OK) != 0;
+  if (fileLocked || ::access(dir.c_str(), W_OK) != 0 || (sqliteCode & 0xff) == kSqliteReadOnly ||
+      systemErrno == EROFS || systemErrno == EACCES || systemErrno == EPERM)
+    return SaveProblem::kReadOnly;
+  return SaveProblem::kOther;
+}
 
 bool StoreFiles::Exists(const std::filesystem::path& path) {
   std::error_code ec;
@@ -75,6 +114,8 @@ bool StoreFiles::MoveAside(const std::filesystem::path& db,
     return false;
   }
   movedTo = aside;
+  // The copy holds the player's whole progress: private, whatever the umask said.
+  KeepPrivate(aside);
   // A log left beside a fresh file would be replayed into it or deleted, so it goes too.
   for (const char* side : kSideFiles) {
     const std::filesystem::path from = WithSuffix(db, side);
@@ -84,6 +125,7 @@ bool StoreFiles::MoveAside(const std::filesystem::path& db,
       failure = "rename of " + from.string() + ": " + ec.message();
       return false;
     }
+    KeepPrivate(WithSuffix(aside, side));
   }
   return true;
 }

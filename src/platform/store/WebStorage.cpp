@@ -1,5 +1,7 @@
 #include "platform/store/WebStorage.h"
 
+#include "platform/core/DateTime.h"
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
@@ -38,19 +40,51 @@ EM_JS(int, zorvane_storage_ready, (), {
 EM_JS(void, zorvane_storage_persist, (), {
   if (Module.zorvaneStorage) Module.zorvaneStorage.persist();
 });
+// Whole seconds of the game's clock: a double holds them exactly.
+EM_JS(void, zorvane_last_seen_write, (double seconds), {
+  try { window.localStorage.setItem('zorvane-last-seen', String(seconds)); } catch (e) {}
+});
+EM_JS(double, zorvane_last_seen_read, (), {
+  try {
+    var seconds = Number(window.localStorage.getItem('zorvane-last-seen'));
+    return seconds > 0 && seconds < 4e11 ? Math.floor(seconds) : 0;
+  } catch (e) { return 0; }
+});
 // clang-format on
 #endif
 
 namespace zv {
 
 #ifdef __EMSCRIPTEN__
+namespace {
+constexpr std::int64_t kTicksPerSecond = DateTime::kTicksPerSecond;
+std::int64_t s_lastSeen = 0;
+
+void WriteLastSeen(std::int64_t ticks) {
+  zorvane_last_seen_write(static_cast<double>(ticks / kTicksPerSecond));
+}
+}  // namespace
+
 void WebStorage::Mount(const std::string& dir) { zorvane_storage_mount(dir.c_str()); }
 bool WebStorage::Ready() { return zorvane_storage_ready() != 0; }
-void WebStorage::Persist() { zorvane_storage_persist(); }
+void WebStorage::Persist() {
+  if (s_lastSeen > 0) WriteLastSeen(s_lastSeen);
+  zorvane_storage_persist();
+}
+void WebStorage::NoteLastSeen(std::int64_t ticks) {
+  if (ticks <= s_lastSeen) return;
+  s_lastSeen = ticks;
+  WriteLastSeen(ticks);
+}
+std::int64_t WebStorage::LastSeen() {
+  return static_cast<std::int64_t>(zorvane_last_seen_read()) * kTicksPerSecond;
+}
 #else
 void WebStorage::Mount(const std::string&) {}
 bool WebStorage::Ready() { return true; }
 void WebStorage::Persist() {}
+void WebStorage::NoteLastSeen(std::int64_t) {}
+std::int64_t WebStorage::LastSeen() { return 0; }
 #endif
 
 }  // namespace zv

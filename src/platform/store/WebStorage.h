@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace zv {
@@ -17,6 +18,14 @@ class WebStorage {
   /// Writes the folder out to the browser's storage. Calls while a write is in flight are
   /// folded into one more write when it ends.
   static void Persist();
+
+  /// Keeps `ticks`, the latest trusted time seen, in the page's synchronous storage at once: a
+  /// page closed while the folder is still being written out loses seconds of it, not the time
+  /// of the absence it measures. Written again with every Persist().
+  static void NoteLastSeen(std::int64_t ticks);
+  /// The time that NoteLastSeen kept in an earlier visit of the page; 0 when there is none (and
+  /// always on the desktop).
+  static std::int64_t LastSeen();
 };
 
 }  // namespace zv
