@@ -78,7 +78,9 @@ std::vector<glm::vec3> ClearSight::Targets() const {
 }
 
 bool ClearSight::InTheWay(Object& obstacle, glm::vec3 eye, const std::vector<glm::vec3>& targets) {
-  const auto [lo, hi] = DrawnBox(obstacle);
+  // Named copies: a lambda may not capture structured bindings in every compiler we build with.
+  const auto box = DrawnBox(obstacle);
+  const glm::vec3 lo = box.first, hi = box.second;
   if (lo.x > hi.x) return false;
   return std::any_of(targets.begin(), targets.end(),
                      [&](glm::vec3 t) { return Crosses(eye, t, lo, hi, kMargin); });
