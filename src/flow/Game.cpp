@@ -94,7 +94,7 @@ void Game::OnGameOver() {
   const bool finite = std::isfinite(d);
   if (finite) stats.MaxFlyDistance(d);
   stats.level(SaturatingAdd(stats.level(), 1));
-  if (UIProc* ui = Ui()) ui->ShowGameOver(stats.scores(), finite && best < d);
+  if (UIProc* ui = Ui()) ui->ShowGameOver(stats.scores(), finite && best < d, d);
   SoundsMan::Play("4pok");
   Analytics::SendEvent("LEVEL_FAIL2", "level", stats.level(), "day", stats.DaysFromStart(),
                        "distance", stats.scores(), "skill_jump", stats.firstJumpLevel(),

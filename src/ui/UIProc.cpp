@@ -139,8 +139,8 @@ void UIProc::ShowMainMenu(bool show) {
   if (show || m_mainMenu->IsVisible()) m_mainMenu->Show(show);
 }
 
-void UIProc::ShowGameOver(int scores, bool record) {
-  if (m_wndGameOver) m_wndGameOver->Show(scores, record);
+void UIProc::ShowGameOver(int scores, bool record, float distance) {
+  if (m_wndGameOver) m_wndGameOver->Show(scores, record, distance);
 }
 
 void UIProc::ShowWin(int level) {

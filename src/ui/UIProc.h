@@ -66,7 +66,7 @@ class UIProc : public Component, public GameScreen {
   void OnApplicationPause(bool pause) override;
 
   void ShowMainMenu(bool show);
-  void ShowGameOver(int scores, bool record);
+  void ShowGameOver(int scores, bool record, float distance = -1.0f);
   void ShowWin(int level);
   void ShowMessage(const std::string& text);
   bool ShowRateUS(bool force);

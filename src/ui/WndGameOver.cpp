@@ -76,6 +76,14 @@ void WndGameOver::Init(ItemOfferWindow* additionalOffer) {
   _additionalOffer = Ref<ItemOfferWindow>(additionalOffer);
 }
 
+int WndGameOver::ShownRun(int distance, bool record) const {
+  // The distance flown, rounded as every screen shows it; a record's is the stored best. A
+  // result whose distance is not known (one left unpaid by a record-less run) shows its score.
+  float flown = m_runDistance;
+  if (flown < 0.0f && record) flown = Stats::Instance().MaxFlyDistance();
+  return flown >= 0.0f && ScoreOf(flown) == distance ? ShownMetres(flown) : distance;
+}
+
 void WndGameOver::Open(int distance, bool record) {
   m_scores = distance;
   m_record = record;
@@ -86,7 +94,8 @@ void WndGameOver::Open(int distance, bool record) {
   Present(distance, record);
 }
 
-void WndGameOver::Show(int distance, bool record) {
+void WndGameOver::Show(int distance, bool record, float runDistance) {
+  m_runDistance = runDistance;
   Open(distance, record);
 
   Stats& stats = Stats::Instance();
@@ -102,6 +111,7 @@ bool WndGameOver::ShowPending() {
   if (IsVisible() || !stats.HasParam(kPendingDistanceKey)) return false;
   const int distance = std::max(0, stats.GetParamInt(kPendingDistanceKey, 0));
   const bool record = stats.GetParamInt(kPendingRecordKey, 0) != 0;
+  m_runDistance = -1.0f;
   Open(distance, record);
   // The window was counted as skipped when it first opened.
   ShowCoins(distance, stats.GetParamInt(kSkippedKey, 0));
@@ -145,13 +155,9 @@ void WndGameOver::Present(int distance, bool record) {
     score->text.clear();
     EffectProc& fx = ClearedRunner(score->object());
     fx.Add<Effect>(1.8f);
-    fx.Add<FxScore>(0, distance, Localizer::Tr(kDistanceMask), 0.3f);
+    fx.Add<FxScore>(0, ShownRun(distance, record), Localizer::Tr(kDistanceMask), 0.3f);
   }
-  // Cut down to whole metres like the score, so a record never reads short of its best.
-  if (m_txtBest) {
-    m_txtBest->text = Localizer::TrFormat(
-        kDistanceMask, {std::to_string(ScoreOf(Stats::Instance().MaxFlyDistance()))});
-  }
+  if (m_txtBest) m_txtBest->text = MetresText(kDistanceMask, Stats::Instance().MaxFlyDistance());
 
   Text* label = m_txtLabel.get();
   if (label) {

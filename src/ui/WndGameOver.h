@@ -48,8 +48,9 @@ class WndGameOver : public Window {
   Ref<ItemOfferWindow> _additionalOffer;
 
   using Window::Show;
-  /// Shows the result of a run of `distance` whole metres, a new record or not.
-  void Show(int distance, bool record);
+  /// Shows the result of a run of `distance` whole metres (what it pays), a new record or not;
+  /// `runDistance`, when known, is the distance it flew, shown rounded.
+  void Show(int distance, bool record, float runDistance = -1.0f);
   /// Shows again the result that the last session left unpaid; false when there is none.
   bool ShowPending();
   /// Takes the offer window that may follow the payout; called once at boot.
@@ -77,6 +78,8 @@ class WndGameOver : public Window {
   /// The window's state for a result of `distance` on screen, then its presentation.
   void Open(int distance, bool record);
   void Present(int distance, bool record);
+  /// The whole metres the score counts up to for a result of `distance`.
+  int ShownRun(int distance, bool record) const;
   /// The coins texts and the video button for a result of `distance` metres.
   void ShowCoins(int distance, int skipped);
   /// Pays `amount` coins and removes the pending result, in one commit.
@@ -86,6 +89,8 @@ class WndGameOver : public Window {
   void OnVideoWatched();
 
   int m_scores = 0;
+  /// The distance the shown run flew, in metres; negative when unknown.
+  float m_runDistance = -1.0f;
   bool m_record = false;
   /// The shown result has been paid (plainly or by a video).
   bool m_paid = false;

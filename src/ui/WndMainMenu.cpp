@@ -408,9 +408,7 @@ std::string WndMainMenu::LevelText(int level) {
   return Localizer::TrFormat("LV {0}", {std::to_string(level)});
 }
 
-std::string WndMainMenu::RecordText(float distance) {
-  return Localizer::TrFormat("{0}m", {std::to_string(ScoreOf(distance))});
-}
+std::string WndMainMenu::RecordText(float distance) { return MetresText("{0}m", distance); }
 
 std::string WndMainMenu::ParachuteLockedText(float unlockDistance) {
   return Localizer::TrFormat("FLY OVER {0}m TO ENABLE PARACHUTE",
