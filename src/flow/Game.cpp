@@ -50,6 +50,7 @@ void Game::AdShown(bool rewarded) {
   OutTo::Out(0, std::string("AD SHOWN: ") + (rewarded ? "True" : "False"));
   Vibro::Mute(true);
   SoundsMan::m_sfxMute = true;
+  SoundsMan::m_musicMute = true;
 }
 
 void Game::AdHidden(bool rewarded) {
@@ -57,6 +58,7 @@ void Game::AdHidden(bool rewarded) {
   const Stats& stats = Stats::Instance();
   Vibro::Mute(stats.muteVibro());
   SoundsMan::m_sfxMute = stats.muteSFX();
+  SoundsMan::m_musicMute = stats.muteMusic();
 }
 
 void Game::Restart() {

@@ -7,7 +7,7 @@ namespace zv {
 void MusicPlayer::Update() {
   AudioSource* music = m_music.get();
   if (!music) return;
-  if (SoundsMan::m_sfxMute) {
+  if (SoundsMan::m_musicMute) {
     if (music->isPlaying()) music->Stop();
   } else if (!music->isPlaying()) {
     music->SetLoop(true);

@@ -131,6 +131,7 @@ void WndMainMenu::Start() {
   const Stats& stats = Stats::Instance();
   Vibro::Mute(stats.muteVibro());
   SoundsMan::m_sfxMute = stats.muteSFX();
+  SoundsMan::m_musicMute = stats.muteMusic();
   if (CameraScaler::isIPhoneXSeries()) {
     if (RectTransform* bottom = m_bottomMenu.get()) {
       bottom->transform().SetLocalScale(glm::vec3(kNotchedBottomScale));
