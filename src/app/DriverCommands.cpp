@@ -123,6 +123,12 @@ bool PauseOrResume(const DriverCall& c) {
   return true;
 }
 
+bool Back(const DriverCall& c) {
+  if (!c.ExpectArgs(0)) return false;
+  c.app.Back();
+  return true;
+}
+
 bool Quit(const DriverCall& c) {
   if (!c.ExpectArgs(0)) return false;
   c.app.Quit();
@@ -264,6 +270,10 @@ const DriverCommand kCommands[] = {
     {{"clock SECONDS"}, "move the trusted clock forward", Clock},
     {{"pause", "resume"}, "the application is paused (it saves) or resumed", PauseOrResume},
     {{"quit"}, "the application quits (it saves) and the game exits 0", Quit},
+    {{"back"},
+     "the back key (Escape): closes the window on top, pauses a run in flight, and on the main "
+     "menu asks before quitting",
+     Back},
     {{"remote KEY JSON-VALUE"},
      "deliver a remote setting, e.g. `remote hats_interval 120`",
      Remote},

@@ -54,6 +54,7 @@ Object& Header(Window& window, UIProc& proc, const std::string& title, float tit
 
   Button& back = ui::MakeButton(h, "BtnBack", {0.0f, 0.5f}, {110.0f, -8.0f}, {150.0f, 120.0f}, "<",
                                 colors::kButtonAlt, 72.0f);
+  window.m_btnBack = Ref<Button>(&back);
   Ref<Window> windowRef(&window);
   Ref<UIProc> procRef(&proc);
   back.onClick.AddListener([windowRef, procRef] {

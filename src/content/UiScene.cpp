@@ -38,6 +38,7 @@
 #include "ui/Window.h"
 #include "ui/WndRateUS.h"
 #include "ui/wndMessage.h"
+#include "ui/wndQuit.h"
 #include "ui/wndSettings.h"
 
 namespace zv {
@@ -108,6 +109,7 @@ void BuildSettings(UIProc& proc, Object& root) {
   ok.onClick.AddListener([ref] {
     if (ref) ref->Hide();
   });
+  w.m_btnBack = Ref<Button>(&ok);
   o.SetActive(false);
   proc.m_wndSettings = Ref<wndSettings>(&w);
 }
@@ -118,11 +120,28 @@ void BuildMessage(UIProc& proc, Object& root) {
   ui::Panel(o, "Panel", kCentre, {0.0f, 0.0f}, {900.0f, 560.0f}, colors::kPanel, 48.0f);
   Text& text = ui::Label(o, "Text", kCentre, {0.0f, 90.0f}, {820.0f, 300.0f}, "", 60.0f);
   w.m_text = Ref<Text>(&text);
-  ui::Bind(
-      ui::MakeButton(o, "BtnOk", kCentre, {0.0f, -170.0f}, {400.0f, 130.0f}, "OK", colors::kGood),
-      w, &wndMessage::onClickOK);
+  Button& ok =
+      ui::MakeButton(o, "BtnOk", kCentre, {0.0f, -170.0f}, {400.0f, 130.0f}, "OK", colors::kGood);
+  ui::Bind(ok, w, &wndMessage::onClickOK);
+  w.m_btnBack = Ref<Button>(&ok);
   o.SetActive(false);
   proc.m_msg = Ref<wndMessage>(&w);
+}
+
+void BuildQuit(UIProc& proc, Object& root) {
+  auto& w = ui::MakeWindow<wndQuit>(root, "wndQuit", true);
+  Object& o = w.object();
+  ui::Panel(o, "Panel", kCentre, {0.0f, 0.0f}, {900.0f, 560.0f}, colors::kPanel, 48.0f);
+  ui::Label(o, "Text", kCentre, {0.0f, 110.0f}, {820.0f, 200.0f}, "Quit the game?", 64.0f);
+  ui::Bind(ui::MakeButton(o, "BtnQuit", kCentre, {-200.0f, -140.0f}, {360.0f, 130.0f}, "Quit",
+                          colors::kWarn),
+           w, &wndQuit::onClickQuit);
+  Button& cancel = ui::MakeButton(o, "BtnCancel", kCentre, {200.0f, -140.0f}, {360.0f, 130.0f},
+                                  "Cancel", colors::kGood);
+  ui::Bind(cancel, w, &wndQuit::onClickCancel);
+  w.m_btnBack = Ref<Button>(&cancel);
+  o.SetActive(false);
+  proc.m_wndQuit = Ref<wndQuit>(&w);
 }
 
 void BuildRateUs(UIProc& proc, Object& root) {
@@ -150,9 +169,10 @@ void BuildRateUs(UIProc& proc, Object& root) {
   rate.interactable = false;  // until a star is chosen
   ui::Bind(rate, w, &WndRateUS::onClickRateUS);
   w.m_btnRateUs = Ref<Button>(&rate);
-  ui::Bind(ui::MakeButton(o, "BtnClose", kCentre, {0.0f, -310.0f}, {400.0f, 110.0f}, "Later",
-                          colors::kButtonAlt, 48.0f),
-           w, &WndRateUS::onClickClose);
+  Button& later = ui::MakeButton(o, "BtnClose", kCentre, {0.0f, -310.0f}, {400.0f, 110.0f}, "Later",
+                                 colors::kButtonAlt, 48.0f);
+  ui::Bind(later, w, &WndRateUS::onClickClose);
+  w.m_btnBack = Ref<Button>(&later);
   o.SetActive(false);
   proc.m_wndRateUS = Ref<WndRateUS>(&w);
 }
@@ -373,6 +393,7 @@ UIProc& BuildUserInterface(Scene& scene, const Template& console) {
                  BuildSettings(*proc, root);
                  BuildRateUs(*proc, root);
                  BuildMessage(*proc, root);
+                 BuildQuit(*proc, root);
                  BuildPauseMenu(*proc, root);
                  BuildLoading(*proc, root);
                  if (developmentBuild) BuildDevPanel(root);

@@ -27,6 +27,7 @@ class WndShopNewSkins;
 class ItemOfferWindow;
 class WndAchievements;
 class wndSettings;
+class wndQuit;
 
 /// The root of the user interface: the registry of every window and of the in-run display, the
 /// boot of the interface (consent, then ads and analytics, the first-launch loading screen) and
@@ -57,6 +58,8 @@ class UIProc : public Component, public GameScreen {
   Ref<EventSystem> m_eventSystem;
   /// Not part of the designers' registry: the settings window, opened from the main menu.
   Ref<wndSettings> m_wndSettings;
+  /// Asks before the game closes (desktop only).
+  Ref<wndQuit> m_wndQuit;
 
   UIProc();
   ~UIProc() override;
@@ -76,6 +79,11 @@ class UIProc : public Component, public GameScreen {
   void onClickRestart();
   void onClickPauseOpen();
   void onClickPauseContinue();
+  /// The back key (Escape, a phone's or browser's back): the pause menu resumes, the window on
+  /// top presses its back button (one without it stays open), a run in flight pauses, and the
+  /// main menu asks before the game closes where the platform lets it close. False when the key
+  /// did nothing.
+  bool OnBack();
   void UpdateData();
   void OnOfflineMoney(int money);
   void SetCanvasForStore(bool isOverlay) override;
@@ -97,6 +105,10 @@ class UIProc : public Component, public GameScreen {
  private:
   void CheckUserConsent();
   void OnConsentCompleted();
+  /// A run between its first tap and its landing: the pause menu may stop it.
+  bool RunInFlight() const;
+  /// The visible window drawn over all others, or null.
+  Window* TopWindow() const;
 
   static UIProc* _instance;
 };
