@@ -32,6 +32,8 @@ zorvane_web_library(SDL2_image::SDL2_image SDL2_image)
 set_property(TARGET SDL2_image::SDL2_image APPEND PROPERTY INTERFACE_LINK_LIBRARIES SDL2::SDL2)
 zorvane_web_library(SQLite::SQLite3 sqlite3)
 set_target_properties(SQLite::SQLite3 PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${_inc}")
+zorvane_web_library(zorvane_unibreak unibreak)
+set_target_properties(zorvane_unibreak PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${_inc}")
 
 set(BULLET_INCLUDE_DIRS "${_inc}/bullet")
 set(BULLET_LIBRARIES

@@ -264,8 +264,9 @@ const DriverCommand kCommands[] = {
      "drivers, `m_mapIndex`), `map` (`m_index`, tiles), `windows` (each window by class name, "
      "and `PauseMenu`, `ConsentDialog`, `ConsentForm` and `RewardedVideoOverlay`, with "
      "`visible`, `texts` by object path, the paths of its `buttons`, and `overflow`: the paths "
-     "of visible texts that after wrapping and shrinking still do not fit their box or reach "
-     "past the screen), `ads` (`ready`, `showing`, `impressions`, `ad_impr_rewarded`)",
+     "of visible texts that after wrapping and shrinking still come nearer than 4 pixels to "
+     "their box's or the screen's edges, or cover an icon or badge beside them), `ads` (`ready`, "
+     "`showing`, `impressions`, `ad_impr_rewarded`)",
      State},
     {{"clock SECONDS"}, "move the trusted clock forward", Clock},
     {{"pause", "resume"}, "the application is paused (it saves) or resumed", PauseOrResume},

@@ -98,7 +98,7 @@ void BuildFreeDiamonds(WndShopMenu& shop, Object& o) {
   Image& gem = Decor(caption.object(), "IconDiamond", kCentre, {-46.0f, 0.0f}, {30.0f, 30.0f},
                      kDiamondBlue, 0.0f);
   gem.picture = "diamond";
-  Bold(caption.object(), "TxtFree", kCentre, {14.0f, 0.0f}, {110.0f, 40.0f}, "FREE", 30.0f);
+  Bold(caption.object(), "TxtFree", kCentre, {22.0f, 0.0f}, {100.0f, 40.0f}, "FREE", 30.0f);
   f.AddComponent<EffectProc>();
   ui::Bind(free, shop, &WndShopMenu::onClickDiamondsRewarded);
   shop.m_bthFree = Ref<Object>(&f);

@@ -226,7 +226,8 @@ void WndMainMenu::CheckButton(int price, CanvasGroup* canvasGroup, Object* coinI
   }
   if (tag == kParachuteTag && ParachuteLocked()) {
     alpha = kDimmed;
-    coin = true;
+    // The lock's word takes the whole bar: no price, so no coin beside it.
+    coin = false;
     ad = false;
     text = Localizer::Tr(kLockedText);
   }

@@ -21,9 +21,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/VectorIcons.h"
-#include "platform/ui/VectorIcons.h"
 #include "platform/ui/TextRasterizer.h"
+#include "platform/ui/VectorIcons.h"
 
 namespace zv {
 

@@ -83,9 +83,7 @@ void Star(Sketch& s) {
   s.Fan(pts, kWhite);
 }
 
-void Diamond(Sketch& s) {
-  s.Fan({{0, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 0}, {0, 1}}, kWhite);
-}
+void Diamond(Sketch& s) { s.Fan({{0, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 0}, {0, 1}}, kWhite); }
 
 void Gear(Sketch& s) {
   std::vector<vec2> pts{{0.0f, 0.0f}};
@@ -133,16 +131,22 @@ void Crown(Sketch& s) {
       .Disc({0.5f, -0.33f}, 0.1f, {0.2f, 0.55f, 1.0f, 1.0f});
 }
 
-void Halo(Sketch& s) {
-  s.Ring({0.0f, 0.0f}, {0.95f, 0.42f}, 0.2f, {1.0f, 0.88f, 0.3f, 1.0f});
-}
+void Halo(Sketch& s) { s.Ring({0.0f, 0.0f}, {0.95f, 0.42f}, 0.2f, {1.0f, 0.88f, 0.3f, 1.0f}); }
 
 void Horns(Sketch& s) {
   const vec4 red{0.85f, 0.12f, 0.12f, 1.0f};
-  s.Fan({{-0.55f, -0.4f}, {-0.2f, -0.45f}, {-0.45f, 0.1f}, {-0.85f, 0.75f}, {-0.9f, 0.1f},
+  s.Fan({{-0.55f, -0.4f},
+         {-0.2f, -0.45f},
+         {-0.45f, 0.1f},
+         {-0.85f, 0.75f},
+         {-0.9f, 0.1f},
          {-0.85f, -0.4f}},
         red)
-      .Fan({{0.55f, -0.4f}, {0.85f, -0.4f}, {0.9f, 0.1f}, {0.85f, 0.75f}, {0.45f, 0.1f},
+      .Fan({{0.55f, -0.4f},
+            {0.85f, -0.4f},
+            {0.9f, 0.1f},
+            {0.85f, 0.75f},
+            {0.45f, 0.1f},
             {0.2f, -0.45f}},
            red)
       .Box({-0.95f, -0.62f}, {0.95f, -0.4f}, {0.2f, 0.1f, 0.1f, 1.0f});
@@ -150,10 +154,9 @@ void Horns(Sketch& s) {
 
 const std::map<std::string, std::function<void(Sketch&)>>& Art() {
   static const std::map<std::string, std::function<void(Sketch&)>> art = {
-      {"star", Star},         {"diamond", Diamond},  {"gear", Gear},
-      {"coin", Coin},         {"hat_Cap", Cap},      {"hat_Helmet", Helmet},
-      {"hat_TopHat", TopHat}, {"hat_Crown", Crown},  {"hat_Halo", Halo},
-      {"hat_Horns", Horns},
+      {"star", Star},     {"diamond", Diamond},   {"gear", Gear},         {"coin", Coin},
+      {"hat_Cap", Cap},   {"hat_Helmet", Helmet}, {"hat_TopHat", TopHat}, {"hat_Crown", Crown},
+      {"hat_Halo", Halo}, {"hat_Horns", Horns},
   };
   return art;
 }
