@@ -48,6 +48,7 @@ constexpr vec4 kAwardsOrange{0.98f, 0.55f, 0.2f, 1.0f};
 constexpr vec4 kBoosterTeal{0.1f, 0.72f, 0.8f, 1.0f};
 constexpr vec4 kGearNavy{0.18f, 0.24f, 0.45f, 1.0f};
 constexpr vec4 kHatTile{0.84f, 0.92f, 1.0f, 1.0f};
+constexpr float kBalanceMinFont = 24.0f;
 
 /// A label for reading over the 3D world: bold with a dark outline.
 Text& Bold(Object& parent, const std::string& name, vec2 anchor, vec2 position, vec2 size,
@@ -77,8 +78,10 @@ Text& Balance(Object& parent, const std::string& name, const std::string& textNa
   } else {
     Coin(pill.object(), "IconCoin", {0.0f, 0.5f}, {55.0f, 0.0f}, 76.0f);
   }
-  return Bold(pill.object(), textName, kCentre, {35.0f, 0.0f}, {width - 110.0f, 100.0f}, "0",
-              60.0f);
+  Text& amount =
+      Bold(pill.object(), textName, kCentre, {35.0f, 0.0f}, {width - 110.0f, 100.0f}, "0", 60.0f);
+  amount.minFontSize = kBalanceMinFont;  // room for ten digits
+  return amount;
 }
 
 /// A side button with a caption beneath it; hidden until the menu decides.

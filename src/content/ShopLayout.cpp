@@ -77,7 +77,8 @@ void BuildHeader(WndShopMenu& shop, UIProc& proc) {
         0.0f)
       .picture = "diamond";
   Text& balance =
-      Bold(pill.object(), "TxtDiamonds", kCentre, {34.0f, 0.0f}, {200.0f, 96.0f}, "× 0", 56.0f);
+      Bold(pill.object(), "TxtDiamonds", kCentre, {46.0f, 0.0f}, {184.0f, 96.0f}, "× 0", 56.0f);
+  balance.minFontSize = 22.0f;  // room for ten digits
   shop.m_txtDiamonds = Ref<Text>(&balance);
 }
 

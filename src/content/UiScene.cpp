@@ -299,8 +299,9 @@ void BuildGameUI(UIProc& proc, Object& root) {
                           {0.4f, 0.85f, 1.0f, 1.0f}, 0.0f);
   icon.picture = "diamond";
   icon.raycastTarget = false;
-  Text& count = ui::Label(diamonds.object(), "TxtDiamonds", kCentre, {40.0f, 0.0f},
-                          {200.0f, 100.0f}, "0", 64.0f);
+  Text& count = ui::Label(diamonds.object(), "TxtDiamonds", kCentre, {52.0f, 0.0f},
+                          {180.0f, 100.0f}, "0", 64.0f);
+  count.minFontSize = 24.0f;  // room for ten digits
   ui.m_txtDiamonds = Ref<Text>(&count);
   ui.m_diamonds = Ref<Object>(&diamonds.object());
 
