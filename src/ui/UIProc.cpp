@@ -121,9 +121,13 @@ void UIProc::OnConsentCompleted() {
   if (m_wndLoading) {
     Ref<UIProc> self(this);
     m_wndLoading->Hide(0.6f, [self] {
-      // What the last session left unpaid comes back first.
-      if (UIProc* ui = self.get(); ui && ui->m_wndGameOver) ui->m_wndGameOver->ShowPending();
-      if (GameManager::Instance) GameManager::Instance->CheckOfflineMoney();
+      UIProc* ui = self.get();
+      // What the last session left unpaid comes back first; the time away is paid once it is.
+      if (ui && ui->m_wndGameOver && ui->m_wndGameOver->ShowPending()) {
+        ui->m_offlineAfterResult = true;
+      } else if (GameManager::Instance) {
+        GameManager::Instance->CheckOfflineMoney();
+      }
     });
   }
 }
@@ -222,6 +226,10 @@ void UIProc::onClickRestart() {
   ShowMainMenu(true);
   if (m_game) m_game->Restart();
   if (m_gameUI) m_gameUI->ShowDiamonds(false, Stats::Instance().Diamonds());
+  if (m_offlineAfterResult) {
+    m_offlineAfterResult = false;
+    if (GameManager::Instance) GameManager::Instance->CheckOfflineMoney();
+  }
 }
 
 void UIProc::onClickPauseOpen() {

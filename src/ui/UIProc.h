@@ -110,6 +110,9 @@ class UIProc : public Component, public GameScreen {
   /// The visible window drawn over all others, or null.
   Window* TopWindow() const;
 
+  /// The offline earnings wait for the payout of a result the last session left unpaid.
+  bool m_offlineAfterResult = false;
+
   static UIProc* _instance;
 };
 
