@@ -176,6 +176,30 @@ TEST_F(RiderContactTest, TheReadyZoneAcceptsTheLaunchTapOnlyWithALaunchFactor) {
   }
 }
 
+TEST_F(RiderContactTest, OnlyTheRiderKnocksABikeDriverOverNotTheBicycleLeftBehind) {
+  struct Case {
+    const char* what;
+    const char* mainTag;
+    bool onBike;
+    bool knocks;
+  } cases[] = {{"the rider's body", "Untagged", false, true},
+               {"the bicycle ridden", "Bike", true, true},
+               {"the bicycle left behind", "Bike", false, false}};
+  Object& part = scene.CreateObject("Part", &rider->object());
+  for (const Case& c : cases) {
+    Object& standing = Tagged("Bike");
+    auto& driver = standing.AddComponent<DynamicTargetController>();
+    driver.m_isCanJump = true;
+    Data::s_isGrounded = false;
+    rider->m_isOnBike = c.onBike;
+    part.SetTag(c.mainTag);
+    rider->GetCollide(standing, true, part, "COLLIDER");
+    EXPECT_EQ(driver.m_isTouched, c.knocks) << c.what;
+    scene.Destroy(standing);
+    Steps(1);
+  }
+}
+
 /// The rider's rig part that touches the track's obstacles: a relay on a kinematic trigger that
 /// is tagged neither "Player" nor "Bike", so that only the rider's own rules can knock an obstacle
 /// over. The springboards stand among the jumpers and answer the same way.
