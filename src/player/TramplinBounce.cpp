@@ -5,12 +5,14 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/PlayerController.h"
+#include "run/Data.h"
 
 namespace zv {
 
 void TramplinBounce::OnCollisionEnter(const Collision& collision) {
   PlayerController* rider = PlayerController::Instance;
-  if (!rider || !collision.rigidbody || rider->m_isOnBike) return;
+  // A rider already down on the ground slides on as over any jumper.
+  if (!rider || !collision.rigidbody || rider->m_isOnBike || Data::s_isGrounded) return;
   const auto isRagdoll = [&](const Rigidbody* body) {
     if (body == rider->m_ragdollPelvis.get()) return true;
     return std::any_of(rider->_flyCharacterElements.begin(), rider->_flyCharacterElements.end(),

@@ -4,8 +4,8 @@
 
 namespace zv {
 
-/// On a springboard's board: a body of the rider's ragdoll that falls onto it throws the whole
-/// ragdoll up and on, so a springboard bounces the rider rather than catching it.
+/// On a springboard's board: a body of the rider's ragdoll that falls onto it from the flight
+/// throws the whole ragdoll up and on, so a springboard bounces the rider rather than catching it.
 class TramplinBounce : public Component {
  public:
   /// The upward speed the rider leaves the board with, m/s.

@@ -206,6 +206,7 @@ TEST_F(RiderContactTest, OnlyTheRiderKnocksABikeDriverOverNotTheBicycleLeftBehin
 TEST_F(RiderContactTest, ASpringboardThrowsAFallingRiderUpAndOn) {
   scene.Instantiate(SpringboardTemplate(), nullptr, {0.0f, 0.0f, 10.0f}, glm::quat(1, 0, 0, 0));
   rider->m_isOnBike = false;
+  Data::s_isGrounded = false;
   pelvis->transform().SetPosition({0.0f, 1.6f, 10.0f});
   pelvis->object().AddComponent<SphereCollider>().SetRadius(0.3f);
   pelvis->SetVelocity({0.0f, -6.0f, 0.0f});
