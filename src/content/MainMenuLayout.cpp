@@ -88,7 +88,8 @@ Text& Balance(Object& parent, const std::string& name, const std::string& textNa
 Button& SideButton(Object& menu, const std::string& name, vec2 anchor, vec2 position, vec4 color,
                    const std::string& caption) {
   Button& button = ui::MakeButton(menu, name, anchor, position, kSideButton, "", color);
-  Bold(button.object(), "TxtCaption", kCentre, {0.0f, kCaptionY}, {240.0f, 60.0f}, caption, 40.0f);
+  // No wider than the button's column, which keeps clear of the screen's edge.
+  Bold(button.object(), "TxtCaption", kCentre, {0.0f, kCaptionY}, {200.0f, 60.0f}, caption, 40.0f);
   button.object().SetActive(false);
   return button;
 }

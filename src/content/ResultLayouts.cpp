@@ -168,7 +168,7 @@ void BuildGameOver(UIProc& proc, Object& root) {
 
   Button& get = BareButton(o, "BtnGet", {0.0f, -580.0f}, {540.0f, 140.0f}, kPlainButton);
   Object& getFace = get.object();
-  Bold(getFace, "Caption", {-120.0f, 0.0f}, {220.0f, 120.0f}, "GET", 64.0f);
+  Bold(getFace, "Caption", {-132.0f, 0.0f}, {220.0f, 120.0f}, "GET", 64.0f);
   Coin(getFace, "Coin", {22.0f, 0.0f}, 70.0f);
   Text& coins = Bold(getFace, "TxtCoins", {170.0f, 0.0f}, {190.0f, 110.0f}, "", 64.0f);
   coins.alignment = Text::Alignment::MiddleLeft;

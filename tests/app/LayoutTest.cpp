@@ -147,9 +147,14 @@ std::vector<Screen> Screens() {
   return {
       {"WndMainMenu",
        [](Application&, UIProc& ui) {
-         // Ten-digit balances still fit their counters.
-         Stats::Instance().coins(1999999999);
-         Stats::Instance().Diamonds(1999999999);
+         // Every side button on show, and ten-digit balances in their counters.
+         Stats& stats = Stats::Instance();
+         stats.coins(1999999999);
+         stats.Diamonds(1999999999);
+         stats.level(9);
+         stats.IsTutorialPassed(2);
+         stats.HatSkinsOpened(3);
+         stats.AchivEnable(1);
          ShowWindow(ui.m_mainMenu.get());
        },
        {}},

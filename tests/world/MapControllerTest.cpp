@@ -64,10 +64,13 @@ TEST_F(MapControllerTest, TilesSwitchAheadOfTheRiderAndFinalTilesFollowWithoutEn
   MapController& m = Build();
   // Tiles at 0, 1448, 2896; final tiles every 1448 m from 4344 on, one made ahead of need.
   const MapRow rows[] = {
-      {1098.0f, {0}, 3},                           // z + 350 equals the next tile's z: not yet
-      {1098.5f, {0, 1}, 3}, {2546.5f, {1, 2}, 4},  // the last authored tile: a final tile waits,
-                                                   // switched off
-      {3994.5f, {2, 3}, 5}, {5442.5f, {3, 4}, 6}, {10000.0f, {6, 7}, 9},
+      {1098.0f, {0}, 3},  // z + 350 equals the next tile's z: not yet
+      {1098.5f, {0, 1}, 3},
+      {2546.5f, {1, 2}, 4},  // the last authored tile: a final tile waits,
+                             // switched off
+      {3994.5f, {2, 3}, 5},
+      {5442.5f, {3, 4}, 6},
+      {10000.0f, {6, 7}, 9},
   };
   for (const MapRow& row : rows) {
     WalkTo(row.z);
