@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/SimpleLineBreaks.h"
 #include "platform/ui/TextRasterizer.h"
 
 namespace zv {
@@ -147,6 +148,12 @@ TEST(TextLayoutBreaks, OpportunitiesFollowSpacesAndIdeographs) {
   EXPECT_EQ(BreakOpportunities(""), (std::vector<std::size_t>{}));
   EXPECT_EQ(BreakOpportunities("\xff\xfe a"), (std::vector<std::size_t>{3}))
       << "malformed bytes are single characters";
+}
+
+TEST(TextLayoutBreaks, TheSimpleRulesOfABuildWithoutTheLibraryBreakAlike) {
+  for (const char* text : {"ab cd  ef", "等级 1", "「等」", "", "飞越越。"}) {
+    EXPECT_EQ(SimpleLineBreaks(text), BreakOpportunities(text)) << text;
+  }
 }
 
 TEST(TextLayoutFont, TheRealFontMeasuresWhatItDraws) {

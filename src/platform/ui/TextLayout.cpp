@@ -4,7 +4,11 @@
 #include <cmath>
 #include <optional>
 
+#ifdef ZORVANE_NO_UNIBREAK
+#include "platform/ui/SimpleLineBreaks.h"
+#else
 #include <linebreak.h>
+#endif
 
 #include "platform/core/Object.h"
 #include "platform/ui/Canvas.h"
@@ -91,6 +95,9 @@ Measured Fill(std::string_view text, bool wrap, bool wordsOnly, int pixelSize, b
 }  // namespace
 
 std::vector<std::size_t> BreakOpportunities(std::string_view p) {
+#ifdef ZORVANE_NO_UNIBREAK
+  return SimpleLineBreaks(p);
+#else
   static const bool ready = [] {
     init_linebreak();
     return true;
@@ -105,6 +112,7 @@ std::vector<std::size_t> BreakOpportunities(std::string_view p) {
     if (brks[i] == LINEBREAK_ALLOWBREAK || brks[i] == LINEBREAK_MUSTBREAK) out.push_back(i + 1);
   }
   return out;
+#endif
 }
 
 TextLayout LayOutText(const std::string& text, const TextStyle& style, glm::vec2 box,
