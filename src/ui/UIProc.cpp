@@ -121,12 +121,10 @@ void UIProc::OnConsentCompleted() {
   if (m_wndLoading) {
     Ref<UIProc> self(this);
     m_wndLoading->Hide(0.6f, [self] {
-      UIProc* ui = self.get();
       // What the last session left unpaid comes back first; the time away is paid once it is.
-      if (ui && ui->m_wndGameOver && ui->m_wndGameOver->ShowPending()) {
-        ui->m_offlineAfterResult = true;
-      } else if (GameManager::Instance) {
-        GameManager::Instance->CheckOfflineMoney();
+      if (UIProc* ui = self.get()) {
+        if (ui->m_wndGameOver) ui->m_wndGameOver->ShowPending();
+        ui->CheckOfflineMoney();
       }
     });
   }
@@ -244,6 +242,14 @@ void UIProc::onClickPauseContinue() {
 void UIProc::UpdateData() {
   if (m_mainMenu) m_mainMenu->UpdateData();
   if (EventSystem* events = m_eventSystem.get()) events->SetSelectedGameObject(nullptr);
+}
+
+void UIProc::CheckOfflineMoney() {
+  if (m_wndGameOver && m_wndGameOver->IsVisible()) {
+    m_offlineAfterResult = true;
+  } else if (GameManager::Instance) {
+    GameManager::Instance->CheckOfflineMoney();
+  }
 }
 
 void UIProc::OnOfflineMoney(int money) {

@@ -86,6 +86,8 @@ class UIProc : public Component, public GameScreen {
   bool OnBack();
   void UpdateData();
   void OnOfflineMoney(int money);
+  /// The offline-earnings check now, or once the result on screen is paid.
+  void CheckOfflineMoney();
   void SetCanvasForStore(bool isOverlay) override;
 
   // The in-run display's side of the screen; nothing is shown without one.
