@@ -32,6 +32,15 @@ zorvane_web_library(SDL2_image::SDL2_image SDL2_image)
 set_property(TARGET SDL2_image::SDL2_image APPEND PROPERTY INTERFACE_LINK_LIBRARIES SDL2::SDL2)
 zorvane_web_library(SQLite::SQLite3 sqlite3)
 set_target_properties(SQLite::SQLite3 PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${_inc}")
+if(EXISTS "${ZORVANE_WEB_DEPS}/lib/libunibreak.a")
+  zorvane_web_library(zorvane_unibreak unibreak)
+  set_target_properties(zorvane_unibreak PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${_inc}")
+else()
+  # Without the library the texts break after spaces and between ideographs only.
+  message(WARNING "No libunibreak in ${ZORVANE_WEB_DEPS}: texts break by the simple rules")
+  add_library(zorvane_unibreak INTERFACE IMPORTED GLOBAL)
+  set_target_properties(zorvane_unibreak PROPERTIES INTERFACE_COMPILE_DEFINITIONS ZORVANE_NO_UNIBREAK)
+endif()
 
 set(BULLET_INCLUDE_DIRS "${_inc}/bullet")
 set(BULLET_LIBRARIES

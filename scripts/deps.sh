@@ -11,7 +11,7 @@ ZORVANE_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev strace
   fonts-wqy-microhei xvfb xauth mesa-utils libgl1-mesa-dri libegl-mesa0
   clang libclang-rt-14-dev clang-format
-  python3-matplotlib ccache ninja-build
+  python3-matplotlib ccache ninja-build libunibreak-dev
 )
 # The web build and its browser test: the compiler, the tools that fetch and prepare the
 # libraries' Debian sources (dpkg-dev, tcl for SQLite's amalgamation), the browser, and fontTools,

@@ -6,8 +6,8 @@
 # 800 m and 2 km over the bands of country and their landings, at 540x960 and 1242x2688
 # (docs/world-*); and in English and in Russian (files ending in -ru) the first launch's consent
 # question, a message, the settings with the language row, the result screen of a record and the
-# achievements; and the results of an early tap (English) and of a missed zone (German), each
-# with its verdict and where to tap.
+# achievements; the results of an early tap (English) and of a missed zone (German), each with
+# its verdict and where to tap; a Portuguese menu and a Japanese and a German result.
 # Needs a release build (scripts/build.sh release).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -194,5 +194,34 @@ screenshot $out/$name.png
 quit
 EOF
   rm -rf "$fresh"
+done
+# A Portuguese menu with every side button (the next hat on the hats button, the shop's new-item
+# badge beside its icon, the awards), and a first run's result in Japanese and in German.
+"$game" --locale pt_BR.UTF-8 --consent accept --data-dir "$(mktemp -d -p "$data")" --script - \
+  2>>"$data/log.txt" <<EOF
+set num_coins 1200
+set curr_level 9
+set isTutorialPassed 2
+set hat_skins_opened 3
+set achiv_enable 1
+set diamonds 500
+wait 1.5
+hide WndOfflineMoney
+wait 1
+screenshot $out/menu-pt.png
+quit
+EOF
+for lang in ja de; do
+  "$game" --locale "$lang" --autoplay --consent accept --data-dir "$(mktemp -d -p "$data")" \
+    --script - 2>>"$data/log.txt" <<EOF
+set isTutorialPassed 2
+wait 1.5
+tap
+until data.s_isGameOver true 90
+autoplay off
+wait 4.4
+screenshot $out/result-$lang.png
+quit
+EOF
 done
 echo "pictures written to $out" >&2

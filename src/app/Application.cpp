@@ -230,14 +230,7 @@ void Application::PumpWindow() {
                 e.position, e.pointerId);
         break;
       case WindowEvent::Kind::KeyDown:
-        if (e.key == "escape") {
-          // The pause menu opens as for an application pause in flight; the application itself
-          // keeps running, so a later Escape pauses again.
-          Pause();
-          Resume();
-        } else {
-          Key(e.key, true);
-        }
+        Key(e.key, true);
         break;
       case WindowEvent::Kind::KeyUp:
         Key(e.key, false);
@@ -292,7 +285,19 @@ void Application::RunFor(double seconds) {
   RunFrames(static_cast<int>(std::lround(seconds / kHeadlessFrame)));
 }
 
+bool Application::Back() {
+  Record("back");
+  m_lastInputAt = m_scene->time().realtimeSinceStartup;
+  UIProc* ui = UIProc::Instance();
+  return ui && ui->OnBack();
+}
+
 void Application::Key(const std::string& key, bool down) {
+  // Escape and a phone's back are the back key, not keys held down.
+  if (key == "escape" || key == "back") {
+    if (down) Back();
+    return;
+  }
   Record("key", {{"name", key}, {"down", down}});
   m_input.SetKey(key, down);
   m_lastInputAt = m_scene->time().realtimeSinceStartup;

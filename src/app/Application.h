@@ -104,7 +104,9 @@ class Application {
   /// Ends the rewarded video on screen with its reward (`finish`) or early without. False when
   /// no video is on screen.
   bool EndAd(bool finish);
-  /// A key of the keyboard goes down or up.
+  /// The back key (Escape, a phone's back): see UIProc::OnBack. False when it did nothing.
+  bool Back();
+  /// A key of the keyboard goes down or up; Escape and "back" going down are the back key.
   void Key(const std::string& key, bool down);
   /// The screen takes a new size; the interface lays out for it from the next frame on.
   void Resize(int width, int height);

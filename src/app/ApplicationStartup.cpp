@@ -140,6 +140,11 @@ void Application::OpenDeviceAndWindow() {
   m_device->developmentBuild = m_options.dev;
   m_device->headless = m_options.headless;
   m_device->launchOpener = !m_options.headless;
+#ifdef __EMSCRIPTEN__
+  // A page is closed by its browser, never by itself.
+  m_device->canQuit = false;
+#endif
+  m_device->quit = [this] { Quit(); };
 
   m_localizer = std::make_unique<Localizer>();
   // Headless runs measure texts with the same font, so they lay out as the window does.

@@ -123,6 +123,12 @@ bool PauseOrResume(const DriverCall& c) {
   return true;
 }
 
+bool Back(const DriverCall& c) {
+  if (!c.ExpectArgs(0)) return false;
+  c.app.Back();
+  return true;
+}
+
 bool Quit(const DriverCall& c) {
   if (!c.ExpectArgs(0)) return false;
   c.app.Quit();
@@ -258,14 +264,19 @@ const DriverCommand kCommands[] = {
      "drivers, `m_mapIndex`), `map` (`m_index`, tiles), `windows` (each window by class name, "
      "and `PauseMenu`, `ConsentDialog`, `ConsentForm` and `RewardedVideoOverlay`, with "
      "`visible`, `texts` by object path, the paths of its `buttons`, and `overflow`: the paths "
-     "of visible texts that after wrapping and shrinking still do not fit their box or reach "
-     "past the screen), `ads` (`ready`, `showing`, `impressions`, `ad_impr_rewarded`)",
+     "of visible texts that after wrapping and shrinking still come nearer than 4 pixels to "
+     "their box's or the screen's edges, or cover an icon or badge beside them), `ads` (`ready`, "
+     "`showing`, `impressions`, `ad_impr_rewarded`)",
      State},
     {{"clock SECONDS"},
      "move the trusted clock forward; the save is marked as a debug save",
      Clock},
     {{"pause", "resume"}, "the application is paused (it saves) or resumed", PauseOrResume},
     {{"quit"}, "the application quits (it saves) and the game exits 0", Quit},
+    {{"back"},
+     "the back key (Escape): closes the window on top, pauses a run in flight, and on the main "
+     "menu asks before quitting",
+     Back},
     {{"remote KEY JSON-VALUE"},
      "deliver a remote setting, e.g. `remote hats_interval 120`",
      Remote},

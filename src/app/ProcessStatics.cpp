@@ -18,6 +18,7 @@ void ResetProcessStatics() {
   ProductAnalyticsMan::ResetForTests();
   SocialMan::ResetForTests();
   SoundsMan::m_sfxMute = false;
+  SoundsMan::m_musicMute = false;
   Vibro::ResetClock();
   QualitySettings::Current().Reset();
 }

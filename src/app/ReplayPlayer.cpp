@@ -34,6 +34,8 @@ bool Apply(Application& app, const nlohmann::json& e, double& delta, std::string
       app.Key(e.at("name").get<std::string>(), e.at("down").get<bool>());
     } else if (kind == "resize") {
       app.Resize(e.at("w").get<int>(), e.at("h").get<int>());
+    } else if (kind == "back") {
+      app.Back();
     } else if (kind == "pause") {
       app.Pause();
     } else if (kind == "resume") {

@@ -9,6 +9,7 @@
 #include "platform/services/RewardedVideoSdk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -38,12 +39,36 @@ bool InsideViewport(const Object& object) {
   return false;
 }
 
-/// Whether the laid-out block of `label` reaches past the screen, in canvas space.
-bool PastTheScreen(const Text& label, const TextLayout& layout) {
-  const auto* rect = label.object().GetComponent<RectTransform>();
-  const Canvas* canvas = Canvas::RootOf(label.object());
-  if (!rect || !canvas || InsideViewport(label.object())) return false;
-  const Rect r = rect->localRect();
+/// Screen pixels a text keeps from the screen's edges and from the icons beside it.
+constexpr float kMarginPixels = 4.0f;
+
+struct Box {
+  glm::vec2 lo{1e9f};
+  glm::vec2 hi{-1e9f};
+  void Add(glm::vec2 p) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  bool Overlaps(const Box& o, float inset) const {
+    return lo.x + inset < o.hi.x && o.lo.x + inset < hi.x && lo.y + inset < o.hi.y &&
+           o.lo.y + inset < hi.y;
+  }
+};
+
+/// `local` of `rect` in its root canvas's space.
+Box CanvasBox(const RectTransform& rect, const Rect& local) {
+  const glm::mat3 m = rect.canvasMatrix();
+  Box box;
+  for (const glm::vec2 corner : {local.min, local.max, glm::vec2(local.min.x, local.max.y),
+                                 glm::vec2(local.max.x, local.min.y)}) {
+    box.Add(glm::vec2(m * glm::vec3(corner, 1.0f)));
+  }
+  return box;
+}
+
+/// The laid-out block of `label` in its rectangle, in canvas space.
+Box BlockBox(const Text& label, const RectTransform& rect, const TextLayout& layout) {
+  const Rect r = rect.localRect();
   const int align = static_cast<int>(label.alignment);
   const int column = align % 3;
   const int row = align / 3;
@@ -52,16 +77,45 @@ bool PastTheScreen(const Text& label, const TextLayout& layout) {
                      : column == 1 ? r.center().x - size.x * 0.5f
                                    : r.max.x - size.x;
   const float top = row == 0 ? r.max.y : row == 1 ? r.center().y + size.y * 0.5f : r.min.y + size.y;
-  const glm::mat3 m = rect->canvasMatrix();
+  return CanvasBox(rect, Rect{{left, top - size.y}, {left + size.x, top}});
+}
+
+/// Whether the laid-out block of `label` comes nearer the screen's edges than the margin.
+bool PastTheScreen(const Text& label, const TextLayout& layout) {
+  const auto* rect = label.object().GetComponent<RectTransform>();
+  const Canvas* canvas = Canvas::RootOf(label.object());
+  if (!rect || !canvas || InsideViewport(label.object())) return false;
+  const Box block = BlockBox(label, *rect, layout);
   const glm::vec2 screen = canvas->canvasSize();
-  for (const glm::vec2 corner :
-       {glm::vec2(left, top), glm::vec2(left + size.x, top), glm::vec2(left, top - size.y),
-        glm::vec2(left + size.x, top - size.y)}) {
-    const glm::vec2 p = glm::vec2(m * glm::vec3(corner, 1.0f));
-    if (p.x < -kScreenSlack || p.y < -kScreenSlack || p.x > screen.x + kScreenSlack ||
-        p.y > screen.y + kScreenSlack) {
-      return true;
+  const float inset = kMarginPixels / std::max(canvas->scaleFactor(), 1e-6f) - kScreenSlack;
+  return block.lo.x < inset || block.lo.y < inset || block.hi.x > screen.x - inset ||
+         block.hi.y > screen.y - inset;
+}
+
+/// Whether the laid-out block of `label` covers an icon or a badge beside it: a visible picture
+/// among its siblings that takes no touches, is about as tall as wide (a bar under the text is
+/// none) and is smaller than the label's box.
+bool OverSiblingIcon(const Text& label, const TextLayout& layout) {
+  const auto* rect = label.object().GetComponent<RectTransform>();
+  const Object* parent = label.object().parent();
+  const Canvas* canvas = Canvas::RootOf(label.object());
+  if (!rect || !parent || !canvas) return false;
+  const Box block = BlockBox(label, *rect, layout);
+  const Box own = CanvasBox(*rect, rect->localRect());
+  const float inset = 0.5f / std::max(canvas->scaleFactor(), 1e-6f);
+  for (const Object* sibling : parent->children()) {
+    if (sibling == &label.object() || !sibling->activeInHierarchy()) continue;
+    const auto* image = sibling->GetComponent<Image>();
+    const auto* box = sibling->GetComponent<RectTransform>();
+    // A faint glow behind a text is no icon.
+    if (!image || !box || !image->enabled() || image->raycastTarget || image->color.a < 0.5f) {
+      continue;
     }
+    const Box icon = CanvasBox(*box, box->localRect());
+    const glm::vec2 size = icon.hi - icon.lo;
+    const auto area = [](const Box& b) { return (b.hi.x - b.lo.x) * (b.hi.y - b.lo.y); };
+    const bool square = size.x < 1.5f * size.y && size.y < 1.5f * size.x;
+    if (square && area(icon) < area(own) && block.Overlaps(icon, inset)) return true;
   }
   return false;
 }
@@ -79,7 +133,9 @@ nlohmann::json ObjectState(const Object* root, bool visible) {
         continue;
       }
       const TextLayout& layout = LayoutOf(*t, *fonts);
-      if (!layout.fits || PastTheScreen(*t, layout)) overflow.push_back(t->object().path());
+      if (!layout.fits || PastTheScreen(*t, layout) || OverSiblingIcon(*t, layout)) {
+        overflow.push_back(t->object().path());
+      }
     }
     for (const Selectable* s : root->GetComponentsInChildren<Selectable>()) {
       if (IsClickable(*s)) buttons.push_back(s->object().path());

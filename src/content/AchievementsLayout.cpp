@@ -251,6 +251,7 @@ void BuildAchievements(UIProc& proc, Object& root) {
                                  kCloseRed, 64.0f);
   close.object().GetComponent<Image>()->cornerRadius = 60.0f;
   ui::Bind(close, w, &WndAchievements::onClickClose);
+  w.m_btnBack = Ref<Button>(&close);
 
   w.m_txtCoins = Ref<Text>(&Balance(w, p, "Coins", "TxtCoins", -215.0f, false));
   w.m_txtDiamonds = Ref<Text>(&Balance(w, p, "Diamonds", "TxtDiamonds", 215.0f, true));

@@ -47,6 +47,8 @@ constexpr vec4 kSkinsPurple{0.62f, 0.38f, 0.95f, 1.0f};
 constexpr vec4 kAwardsOrange{0.98f, 0.55f, 0.2f, 1.0f};
 constexpr vec4 kBoosterTeal{0.1f, 0.72f, 0.8f, 1.0f};
 constexpr vec4 kGearNavy{0.18f, 0.24f, 0.45f, 1.0f};
+constexpr vec4 kHatTile{0.84f, 0.92f, 1.0f, 1.0f};
+constexpr float kBalanceMinFont = 24.0f;
 
 /// A label for reading over the 3D world: bold with a dark outline.
 Text& Bold(Object& parent, const std::string& name, vec2 anchor, vec2 position, vec2 size,
@@ -76,22 +78,26 @@ Text& Balance(Object& parent, const std::string& name, const std::string& textNa
   } else {
     Coin(pill.object(), "IconCoin", {0.0f, 0.5f}, {55.0f, 0.0f}, 76.0f);
   }
-  return Bold(pill.object(), textName, kCentre, {35.0f, 0.0f}, {width - 110.0f, 100.0f}, "0",
-              60.0f);
+  Text& amount =
+      Bold(pill.object(), textName, kCentre, {35.0f, 0.0f}, {width - 110.0f, 100.0f}, "0", 60.0f);
+  amount.minFontSize = kBalanceMinFont;  // room for ten digits
+  return amount;
 }
 
 /// A side button with a caption beneath it; hidden until the menu decides.
 Button& SideButton(Object& menu, const std::string& name, vec2 anchor, vec2 position, vec4 color,
                    const std::string& caption) {
   Button& button = ui::MakeButton(menu, name, anchor, position, kSideButton, "", color);
-  Bold(button.object(), "TxtCaption", kCentre, {0.0f, kCaptionY}, {240.0f, 60.0f}, caption, 40.0f);
+  // No wider than the button's column, which keeps clear of the screen's edge.
+  Bold(button.object(), "TxtCaption", kCentre, {0.0f, kCaptionY}, {200.0f, 60.0f}, caption, 40.0f);
   button.object().SetActive(false);
   return button;
 }
 
 /// A small round badge with an exclamation mark at a side button's upper right corner.
 Object& NewBadge(Object& button, const std::string& name) {
-  Image& badge = Decor(button, name, kCentre, {58.0f, 58.0f}, {56.0f, 56.0f}, kBadgeRed, 28.0f);
+  // On the button's corner, beside its icon rather than over it.
+  Image& badge = Decor(button, name, kTopRight, {0.0f, 0.0f}, {56.0f, 56.0f}, kBadgeRed, 28.0f);
   Bold(badge.object(), "TxtBadge", kCentre, {0.0f, 0.0f}, {56.0f, 56.0f}, "!", 40.0f);
   badge.object().SetActive(false);
   return badge.object();
@@ -172,9 +178,12 @@ void BuildBottomMenu(WndMainMenu& menu) {
 }
 
 void BuildHats(WndMainMenu& menu) {
+  // A pale tile, so that every hat's colours read on it.
   Button& hats = ui::MakeButton(menu.object(), "BtnHats", kTopLeft, {kSideX, kRow1}, kSideButton,
-                                "", colors::kButtonAlt);
-  Image& hatIcon = *hats.object().GetComponent<Image>();
+                                "", kHatTile);
+  // The next hat's picture on the button's own tile, its count below.
+  Image& hatIcon = Decor(hats.object(), "IconHat", kCentre, {0.0f, 6.0f}, {112.0f, 112.0f},
+                         {1.0f, 1.0f, 1.0f, 1.0f}, 0.0f);
   Text& hatCount = *hats.object().GetComponentInChildren<Text>(true);
   hatCount.transform().SetLocalPosition({0.0f, -100.0f, 0.0f});
   hatCount.fontSize = 44.0f;

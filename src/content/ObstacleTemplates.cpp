@@ -16,6 +16,7 @@
 #include "player/DynamicTargetController.h"
 #include "player/SkateTramplin.h"
 #include "player/StaticObjectContoller.h"
+#include "player/TramplinBounce.h"
 
 namespace zv {
 namespace {
@@ -158,6 +159,10 @@ Template SpringboardTemplate() {
         // controller. It keeps its collider when touched, so the rider bounces off it.
         ramp.SetTag("Jumper");
         ramp.AddComponent<StaticObjectContoller>();
+        ramp.AddComponentWith<TramplinBounce>([](TramplinBounce& b) {
+          b.m_bounceSpeed = 9.0f;
+          b.m_forwardSpeed = 4.0f;
+        });
         AddObstacleZone(root, 4.0f);
         Object& confetti = AddShape(root, "Confetti", {0.0f, 2.0f, 0.0f}, glm::vec3(0.3f));
         root.AddComponentWith<SkateTramplin>(

@@ -109,6 +109,7 @@ void BuildOffer(UIProc& proc, Object& root) {
                                  "✕", kCloseGrey, 64.0f);
   close.object().GetComponent<Image>()->cornerRadius = 65.0f;
   ui::Bind(close, offer, &WndAdditionalItemOffer::OnClickClose);
+  offer.m_btnBack = Ref<Button>(&close);
 
   o.SetActive(false);
   proc.m_wndAdditionalItemOffer = Ref<ItemOfferWindow>(&offer);

@@ -168,7 +168,8 @@ void BuildGameOver(UIProc& proc, Object& root) {
   Object& x2Face = x2.object();
   PlayMark(x2Face, {-270.0f, 0.0f});
   Coin(x2Face, "Coin", {-120.0f, 0.0f}, 96.0f);
-  Text& coinsX2 = Bold(x2Face, "TxtCoinsX2", {110.0f, 0.0f}, {300.0f, 160.0f}, "", 104.0f);
+  // Short of the multiplier badge on the corner.
+  Text& coinsX2 = Bold(x2Face, "TxtCoinsX2", {95.0f, 0.0f}, {270.0f, 160.0f}, "", 104.0f);
   coinsX2.alignment = Text::Alignment::MiddleLeft;
   w.m_txtCoinsX2 = Ref<Text>(&coinsX2);
   w.m_txtMultiplier = Ref<Text>(&MultiplierBadge(x2Face, {330.0f, 92.0f}));
@@ -187,7 +188,7 @@ void BuildGameOver(UIProc& proc, Object& root) {
   ui::Bind(get, w, &WndGameOver::onClickCoinsGet);
   w.m_btnGet = Ref<Button>(&get);
 
-  ui::Bind(ui::MakeButton(o, "BtnShare", kCentre, {360.0f, 600.0f}, {170.0f, 84.0f}, "SHARE",
+  ui::Bind(ui::MakeButton(o, "BtnShare", kCentre, {350.0f, 600.0f}, {210.0f, 84.0f}, "SHARE",
                           colors::kButtonAlt, 36.0f),
            w, &WndGameOver::onClickShare);
   proc.m_wndGameOver = Ref<WndGameOver>(&w);
@@ -237,16 +238,16 @@ void BuildOfflineMoney(UIProc& proc, Object& root) {
   Object& x2Face = x2.object();
   PlayMark(x2Face, {-270.0f, 0.0f});
   Coin(x2Face, "Coin", {-120.0f, 0.0f}, 96.0f);
-  Text& moneyX2 = Bold(x2Face, "TxtMoneyX2", {110.0f, 0.0f}, {300.0f, 160.0f}, "", 104.0f);
+  Text& moneyX2 = Bold(x2Face, "TxtMoneyX2", {95.0f, 0.0f}, {270.0f, 160.0f}, "", 104.0f);
   moneyX2.alignment = Text::Alignment::MiddleLeft;
   w.m_txtMoneyX2 = Ref<Text>(&moneyX2);
-  w.m_txtMultiplier = Ref<Text>(&MultiplierBadge(x2Face, {330.0f, 92.0f}));
-  // Over the video button while no video is ready.
+  // Over the video button while no video is ready; the multiplier badge stays in front of it.
   Image& waiting = ui::Panel(x2Face, "ImgWaiting", kCentre, {0.0f, 0.0f}, {760.0f, 200.0f},
                              {0.17f, 0.2f, 0.3f, 1.0f}, 60.0f);
-  ui::Label(waiting.object(), "Text", kCentre, {0.0f, 0.0f}, {700.0f, 120.0f}, "Video loading...",
+  ui::Label(waiting.object(), "Text", kCentre, {-40.0f, 0.0f}, {560.0f, 120.0f}, "Video loading...",
             56.0f, kSoftText);
   w.m_imgWaiting = Ref<Object>(&waiting.object());
+  w.m_txtMultiplier = Ref<Text>(&MultiplierBadge(x2Face, {330.0f, 92.0f}));
   ui::Bind(x2, w, &WndOfflineMoney::onClickGetMoneysX2);
   w.m_btnGetX2 = Ref<Button>(&x2);
 

@@ -77,7 +77,8 @@ void BuildHeader(WndShopMenu& shop, UIProc& proc) {
         0.0f)
       .picture = "diamond";
   Text& balance =
-      Bold(pill.object(), "TxtDiamonds", kCentre, {34.0f, 0.0f}, {200.0f, 96.0f}, "× 0", 56.0f);
+      Bold(pill.object(), "TxtDiamonds", kCentre, {46.0f, 0.0f}, {184.0f, 96.0f}, "× 0", 56.0f);
+  balance.minFontSize = 22.0f;  // room for ten digits
   shop.m_txtDiamonds = Ref<Text>(&balance);
 }
 
@@ -98,7 +99,7 @@ void BuildFreeDiamonds(WndShopMenu& shop, Object& o) {
   Image& gem = Decor(caption.object(), "IconDiamond", kCentre, {-46.0f, 0.0f}, {30.0f, 30.0f},
                      kDiamondBlue, 0.0f);
   gem.picture = "diamond";
-  Bold(caption.object(), "TxtFree", kCentre, {14.0f, 0.0f}, {110.0f, 40.0f}, "FREE", 30.0f);
+  Bold(caption.object(), "TxtFree", kCentre, {22.0f, 0.0f}, {100.0f, 40.0f}, "FREE", 30.0f);
   f.AddComponent<EffectProc>();
   ui::Bind(free, shop, &WndShopMenu::onClickDiamondsRewarded);
   shop.m_bthFree = Ref<Object>(&f);

@@ -54,6 +54,7 @@ Object& Header(Window& window, UIProc& proc, const std::string& title, float tit
 
   Button& back = ui::MakeButton(h, "BtnBack", {0.0f, 0.5f}, {110.0f, -8.0f}, {150.0f, 120.0f}, "<",
                                 colors::kButtonAlt, 72.0f);
+  window.m_btnBack = Ref<Button>(&back);
   Ref<Window> windowRef(&window);
   Ref<UIProc> procRef(&proc);
   back.onClick.AddListener([windowRef, procRef] {
@@ -123,7 +124,8 @@ BuyJetPackButton& ItemCard(Object& content, const std::string& name, int index, 
   Decor(owned.object(), "Floor", kCentre, {0.0f, -70.0f}, {250.0f, 60.0f},
         {1.0f, 1.0f, 1.0f, 0.14f}, 30.0f);
   Bold(owned.object(), "TxtOwned", kCentre, {0.0f, -170.0f}, {280.0f, 60.0f}, ownedCaption, 40.0f);
-  Bold(card, "TxtName", kCentre, {0.0f, 186.0f}, {250.0f, 56.0f}, itemName, 36.0f);
+  // Left of the lock in the corner.
+  Bold(card, "TxtName", kCentre, {-20.0f, 186.0f}, {220.0f, 56.0f}, itemName, 36.0f);
 
   RectTransform& slot = ui::Element(card, "Model", kCentre, {0.0f, 10.0f}, {260.0f, 260.0f});
   Object& root = card.scene().CreateObject("ItemRoot", &slot.object());

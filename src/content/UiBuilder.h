@@ -23,7 +23,7 @@ namespace ui {
 
 /// Palette of the interface.
 namespace colors {
-inline constexpr glm::vec4 kPanel{0.13f, 0.16f, 0.27f, 0.96f};
+inline constexpr glm::vec4 kPanel{0.13f, 0.16f, 0.27f, 1.0f};
 inline constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.55f};
 inline constexpr glm::vec4 kButton{0.98f, 0.72f, 0.12f, 1.0f};
 inline constexpr glm::vec4 kButtonAlt{0.25f, 0.62f, 0.95f, 1.0f};

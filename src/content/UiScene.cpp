@@ -38,6 +38,7 @@
 #include "ui/Window.h"
 #include "ui/WndRateUS.h"
 #include "ui/wndMessage.h"
+#include "ui/wndQuit.h"
 #include "ui/wndSettings.h"
 
 namespace zv {
@@ -69,7 +70,7 @@ void BuildSettings(UIProc& proc, Object& root) {
   Title(o, "Settings", 560.0f);
   // The language row: its caption, and a button that names the shown language and steps on.
   RectTransform& language =
-      ui::Element(o, "RowLanguage", kCentre, {0.0f, 400.0f}, {760.0f, 140.0f});
+      ui::Element(o, "RowLanguage", kCentre, {0.0f, 420.0f}, {760.0f, 140.0f});
   ui::Label(language.object(), "Caption", {0.0f, 0.5f}, {170.0f, 0.0f}, {340.0f, 120.0f},
             "Language", 60.0f)
       .alignment = Text::Alignment::MiddleLeft;
@@ -77,31 +78,38 @@ void BuildSettings(UIProc& proc, Object& root) {
                                 {400.0f, 120.0f}, "", colors::kButtonAlt, 52.0f);
   ui::Bind(next, w, &wndSettings::onClickLanguage);
   w.m_txtLanguage = Ref<Text>(next.object().Find("Text")->GetComponent<Text>());
-  Toggle& sound = ui::MakeToggle(o, "ToggleSound", kCentre, {0.0f, 250.0f}, "Sound off");
-  Toggle& vibro = ui::MakeToggle(o, "ToggleVibro", kCentre, {0.0f, 100.0f}, "Vibration off");
+  // Each switch ticked means on.
+  Toggle& sound = ui::MakeToggle(o, "ToggleSound", kCentre, {0.0f, 280.0f}, "Sound");
+  Toggle& music = ui::MakeToggle(o, "ToggleMusic", kCentre, {0.0f, 145.0f}, "Music");
+  Toggle& vibro = ui::MakeToggle(o, "ToggleVibro", kCentre, {0.0f, 10.0f}, "Vibration");
   w.m_sfxMute = Ref<Toggle>(&sound);
+  w.m_musicMute = Ref<Toggle>(&music);
   w.m_vibroMute = Ref<Toggle>(&vibro);
   Ref<wndSettings> ref(&w);
   sound.onValueChanged.AddListener([ref](bool) {
     if (ref) ref->onClickMute();
   });
+  music.onValueChanged.AddListener([ref](bool) {
+    if (ref) ref->onClickMusic();
+  });
   vibro.onValueChanged.AddListener([ref](bool) {
     if (ref) ref->onClickVibro();
   });
-  ui::Bind(ui::MakeButton(o, "BtnRateUs", kCentre, {0.0f, -60.0f}, {640.0f, 130.0f}, "Rate us"), w,
+  ui::Bind(ui::MakeButton(o, "BtnRateUs", kCentre, {0.0f, -135.0f}, {640.0f, 120.0f}, "Rate us"), w,
            &wndSettings::onClickRateUS);
-  ui::Bind(ui::MakeButton(o, "BtnPrivacy", kCentre, {0.0f, -210.0f}, {640.0f, 130.0f}, "Privacy",
+  ui::Bind(ui::MakeButton(o, "BtnPrivacy", kCentre, {0.0f, -270.0f}, {640.0f, 120.0f}, "Privacy",
                           colors::kButtonAlt),
            w, &wndSettings::onClickGDPR);
-  Button& consent = ui::MakeButton(o, "BtnConsent", kCentre, {0.0f, -360.0f}, {640.0f, 130.0f},
+  Button& consent = ui::MakeButton(o, "BtnConsent", kCentre, {0.0f, -405.0f}, {640.0f, 120.0f},
                                    "Consent", colors::kButtonAlt);
   ui::Bind(consent, w, &wndSettings::onClickCMP);
   w.m_btnConsentCMP = Ref<Object>(&consent.object());
   Button& ok =
-      ui::MakeButton(o, "BtnOk", kCentre, {0.0f, -530.0f}, {400.0f, 130.0f}, "OK", colors::kGood);
+      ui::MakeButton(o, "BtnOk", kCentre, {0.0f, -555.0f}, {400.0f, 120.0f}, "OK", colors::kGood);
   ok.onClick.AddListener([ref] {
     if (ref) ref->Hide();
   });
+  w.m_btnBack = Ref<Button>(&ok);
   o.SetActive(false);
   proc.m_wndSettings = Ref<wndSettings>(&w);
 }
@@ -112,11 +120,28 @@ void BuildMessage(UIProc& proc, Object& root) {
   ui::Panel(o, "Panel", kCentre, {0.0f, 0.0f}, {900.0f, 560.0f}, colors::kPanel, 48.0f);
   Text& text = ui::Label(o, "Text", kCentre, {0.0f, 90.0f}, {820.0f, 300.0f}, "", 60.0f);
   w.m_text = Ref<Text>(&text);
-  ui::Bind(
-      ui::MakeButton(o, "BtnOk", kCentre, {0.0f, -170.0f}, {400.0f, 130.0f}, "OK", colors::kGood),
-      w, &wndMessage::onClickOK);
+  Button& ok =
+      ui::MakeButton(o, "BtnOk", kCentre, {0.0f, -170.0f}, {400.0f, 130.0f}, "OK", colors::kGood);
+  ui::Bind(ok, w, &wndMessage::onClickOK);
+  w.m_btnBack = Ref<Button>(&ok);
   o.SetActive(false);
   proc.m_msg = Ref<wndMessage>(&w);
+}
+
+void BuildQuit(UIProc& proc, Object& root) {
+  auto& w = ui::MakeWindow<wndQuit>(root, "wndQuit", true);
+  Object& o = w.object();
+  ui::Panel(o, "Panel", kCentre, {0.0f, 0.0f}, {900.0f, 560.0f}, colors::kPanel, 48.0f);
+  ui::Label(o, "Text", kCentre, {0.0f, 110.0f}, {820.0f, 200.0f}, "Quit the game?", 64.0f);
+  ui::Bind(ui::MakeButton(o, "BtnQuit", kCentre, {-200.0f, -140.0f}, {360.0f, 130.0f}, "Quit",
+                          colors::kWarn),
+           w, &wndQuit::onClickQuit);
+  Button& cancel = ui::MakeButton(o, "BtnCancel", kCentre, {200.0f, -140.0f}, {360.0f, 130.0f},
+                                  "Cancel", colors::kGood);
+  ui::Bind(cancel, w, &wndQuit::onClickCancel);
+  w.m_btnBack = Ref<Button>(&cancel);
+  o.SetActive(false);
+  proc.m_wndQuit = Ref<wndQuit>(&w);
 }
 
 void BuildRateUs(UIProc& proc, Object& root) {
@@ -144,9 +169,10 @@ void BuildRateUs(UIProc& proc, Object& root) {
   rate.interactable = false;  // until a star is chosen
   ui::Bind(rate, w, &WndRateUS::onClickRateUS);
   w.m_btnRateUs = Ref<Button>(&rate);
-  ui::Bind(ui::MakeButton(o, "BtnClose", kCentre, {0.0f, -310.0f}, {400.0f, 110.0f}, "Later",
-                          colors::kButtonAlt, 48.0f),
-           w, &WndRateUS::onClickClose);
+  Button& later = ui::MakeButton(o, "BtnClose", kCentre, {0.0f, -310.0f}, {400.0f, 110.0f}, "Later",
+                                 colors::kButtonAlt, 48.0f);
+  ui::Bind(later, w, &WndRateUS::onClickClose);
+  w.m_btnBack = Ref<Button>(&later);
   o.SetActive(false);
   proc.m_wndRateUS = Ref<WndRateUS>(&w);
 }
@@ -273,8 +299,9 @@ void BuildGameUI(UIProc& proc, Object& root) {
                           {0.4f, 0.85f, 1.0f, 1.0f}, 0.0f);
   icon.picture = "diamond";
   icon.raycastTarget = false;
-  Text& count = ui::Label(diamonds.object(), "TxtDiamonds", kCentre, {40.0f, 0.0f},
-                          {200.0f, 100.0f}, "0", 64.0f);
+  Text& count = ui::Label(diamonds.object(), "TxtDiamonds", kCentre, {52.0f, 0.0f},
+                          {180.0f, 100.0f}, "0", 64.0f);
+  count.minFontSize = 24.0f;  // room for ten digits
   ui.m_txtDiamonds = Ref<Text>(&count);
   ui.m_diamonds = Ref<Object>(&diamonds.object());
 
@@ -367,6 +394,7 @@ UIProc& BuildUserInterface(Scene& scene, const Template& console) {
                  BuildSettings(*proc, root);
                  BuildRateUs(*proc, root);
                  BuildMessage(*proc, root);
+                 BuildQuit(*proc, root);
                  BuildPauseMenu(*proc, root);
                  BuildLoading(*proc, root);
                  if (developmentBuild) BuildDevPanel(root);

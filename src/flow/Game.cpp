@@ -51,6 +51,7 @@ void Game::AdShown(bool rewarded) {
   OutTo::Out(0, std::string("AD SHOWN: ") + (rewarded ? "True" : "False"));
   Vibro::Mute(true);
   SoundsMan::m_sfxMute = true;
+  SoundsMan::m_musicMute = true;
 }
 
 void Game::AdHidden(bool rewarded) {
@@ -58,6 +59,7 @@ void Game::AdHidden(bool rewarded) {
   const Stats& stats = Stats::Instance();
   Vibro::Mute(stats.muteVibro());
   SoundsMan::m_sfxMute = stats.muteSFX();
+  SoundsMan::m_musicMute = stats.muteMusic();
 }
 
 void Game::Restart() {
@@ -100,7 +102,7 @@ void Game::RecordResult() {
   const bool finite = std::isfinite(d);
   if (finite) stats.MaxFlyDistance(d);
   stats.level(SaturatingAdd(stats.level(), 1));
-  WndGameOver::KeepResult(stats.scores(), finite && best < d);
+  WndGameOver::KeepResult(stats.scores(), finite && best < d, d);
   Analytics::SendEvent("LEVEL_FAIL2", "level", stats.level(), "day", stats.DaysFromStart(),
                        "distance", stats.scores(), "skill_jump", stats.firstJumpLevel(),
                        "skill_rocket", stats.forwardLevel(), "skill_cash", stats.cashLevel());

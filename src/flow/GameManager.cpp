@@ -472,7 +472,12 @@ void GameManager::OnApplicationPause(bool paused) {
   if (paused) {
     SaveLastSession();
   } else if (time().unscaledTime > kResumeCheckAfter) {
-    CheckOfflineMoney();
+    // A result on screen is paid before the time away is offered.
+    if (UIProc* ui = UIProc::Instance()) {
+      ui->CheckOfflineMoney();
+    } else {
+      CheckOfflineMoney();
+    }
   }
 }
 

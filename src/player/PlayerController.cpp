@@ -491,7 +491,9 @@ void PlayerController::GetCollide(Object& Touched, bool isEnter, Object& Main,
       Log::Error("'{}' is tagged Jumper but has no StaticObjectContoller", Touched.path());
     }
   }
-  if (Touched.CompareTag("Bike") && isEnter && !grounded) {
+  // A bicycle the rider has left behind rolls on alone: it knocks no one over.
+  const bool leftBicycle = Main.CompareTag("Bike") && !m_isOnBike;
+  if (Touched.CompareTag("Bike") && isEnter && !grounded && !leftBicycle) {
     auto* driver = Touched.GetComponent<DynamicTargetController>();
     if (driver && !driver->m_isInObstacleZone && !driver->m_isTouched && driver->m_isCanJump) {
       StartRoutine(Bike(0.025f));

@@ -165,6 +165,8 @@ bool Stats::muteSFX() const { return ReadInt("sfx_mute", 0) != 0; }
 void Stats::muteSFX(bool v) { WriteInt("sfx_mute", v ? 1 : 0); }
 bool Stats::muteVibro() const { return ReadInt("vibro_mute", 0) != 0; }
 void Stats::muteVibro(bool v) { WriteInt("vibro_mute", v ? 1 : 0); }
+bool Stats::muteMusic() const { return ReadInt("music_mute", muteSFX() ? 1 : 0) != 0; }
+void Stats::muteMusic(bool v) { WriteInt("music_mute", v ? 1 : 0); }
 int Stats::IsTutorialPassed() const { return ReadInt("isTutorialPassed", 0); }
 void Stats::IsTutorialPassed(int v) { WriteInt("isTutorialPassed", v); }
 int Stats::AchivEnable() const { return ReadInt("achiv_enable", -1); }

@@ -94,6 +94,9 @@ class Stats {
   void muteSFX(bool v);
   bool muteVibro() const;
   void muteVibro(bool v);
+  /// The music switch, off by its own key; a save from before it follows the sound switch.
+  bool muteMusic() const;
+  void muteMusic(bool v);
   int IsTutorialPassed() const;
   void IsTutorialPassed(int v);
   /// -1 not yet decided, 1 on, 0 off.

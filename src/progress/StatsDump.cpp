@@ -40,6 +40,7 @@ nlohmann::json StatsDump::ToJson(const Stats& stats) {
       {"NewSkinsShopMask", stats.NewSkinsShopMask()},
       {"muteSFX", stats.muteSFX()},
       {"muteVibro", stats.muteVibro()},
+      {"muteMusic", stats.muteMusic()},
       {"IsTutorialPassed", stats.IsTutorialPassed()},
       {"AchivEnable", stats.AchivEnable()},
       {"AchivDistance", stats.AchivDistance()},

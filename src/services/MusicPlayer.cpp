@@ -31,7 +31,7 @@ void MusicPlayer::Update() {
   if (now != target) {
     music->SetVolume(now > target ? std::max(target, now - step) : std::min(target, now + step));
   }
-  if (SoundsMan::m_sfxMute) {
+  if (SoundsMan::m_musicMute) {
     if (music->isPlaying()) music->Stop();
   } else if (!music->isPlaying()) {
     music->SetLoop(true);

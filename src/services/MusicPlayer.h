@@ -6,8 +6,8 @@
 
 namespace zv {
 
-/// The music loop under the menu and the run. It follows the sound setting: silent while the
-/// sounds are muted, playing again from the moment they are not. It steps back (ducks) while a
+/// The music loop under the menu and the run. It follows the music switch: silent while the
+/// music is muted, playing again from the moment it is not. It steps back (ducks) while a
 /// moment's own sounds must be heard over it, such as a payout's coin ticks.
 class MusicPlayer : public Component {
  public:

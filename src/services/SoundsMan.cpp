@@ -9,6 +9,7 @@ namespace zv {
 
 std::map<std::string, Ref<AudioSource>> SoundsMan::m_clips;
 bool SoundsMan::m_sfxMute = false;
+bool SoundsMan::m_musicMute = false;
 SoundsMan* SoundsMan::_instance = nullptr;
 
 SoundsMan::~SoundsMan() {

@@ -22,6 +22,8 @@ class SoundsMan : public Component {
   static std::map<std::string, Ref<AudioSource>> m_clips;
   /// While true, Play, PlayPitch, Stop and Volume do nothing and return false.
   static bool m_sfxMute;
+  /// While true, the music loop is silent (the music switch, and any advertisement on screen).
+  static bool m_musicMute;
   /// The scene's SoundsMan, or null.
   static SoundsMan* _instance;
 

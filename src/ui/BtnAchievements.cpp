@@ -229,7 +229,7 @@ void BtnAchievements::CheckCached() {
 }
 
 std::string BtnAchievements::GoalText(int goal) const {
-  const std::string text = Localizer::Tr(Description());
+  const std::string text = Localizer::TrPlural(Description(), goal);
   const std::size_t split = text.find(m_splitSymbol);
   const std::string number = std::to_string(goal);
   // Without the split symbol the goal follows the whole text.

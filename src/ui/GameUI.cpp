@@ -103,7 +103,7 @@ void GameUI::UpdateDistance(Text& label) {
     label.text.clear();
     return;
   }
-  label.text = Localizer::TrFormat("{0} m", {std::to_string(ScoreOf(d))});
+  label.text = MetresText("{0} m", d);
   if (Data::s_isGameOver && !m_distancePopped) {
     m_distancePopped = true;
     EffectProc& proc = EffectProc::GetProc(label.object());

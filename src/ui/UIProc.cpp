@@ -7,7 +7,9 @@
 #include "platform/core/Object.h"
 #include "platform/core/Platform.h"
 #include "platform/services/ConsentFlow.h"
+#include "platform/services/RewardedVideoSdk.h"
 #include "platform/store/PrefStore.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "player/PlayerController.h"
@@ -30,6 +32,7 @@
 #include "ui/WndRateUS.h"
 #include "ui/wndGameWin.h"
 #include "ui/wndMessage.h"
+#include "ui/wndQuit.h"
 #include "ui/wndSettings.h"
 #include "world/CameraController.h"
 #include "world/MapController.h"
@@ -118,20 +121,65 @@ void UIProc::OnConsentCompleted() {
   if (m_wndLoading) {
     Ref<UIProc> self(this);
     m_wndLoading->Hide(0.6f, [self] {
-      // What the last session left unpaid comes back first.
-      if (UIProc* ui = self.get(); ui && ui->m_wndGameOver) ui->m_wndGameOver->ShowPending();
-      if (GameManager::Instance) GameManager::Instance->CheckOfflineMoney();
+      // What the last session left unpaid comes back first; the time away is paid once it is.
+      if (UIProc* ui = self.get()) {
+        if (ui->m_wndGameOver) ui->m_wndGameOver->ShowPending();
+        ui->CheckOfflineMoney();
+      }
     });
   }
 }
 
 void UIProc::OnApplicationPause(bool pause) {
   Analytics::onAppPause(pause);
-  const PlayerController* player = PlayerController::Instance;
-  if (pause && !Data::s_isGrounded && player && !player->m_isWaiting && !player->m_isCrashed) {
+  if (pause && RunInFlight()) {
     onClickPauseOpen();
     scene().time().timeScale = 0.0;
   }
+}
+
+bool UIProc::RunInFlight() const {
+  const PlayerController* player = PlayerController::Instance;
+  return !Data::s_isGrounded && player && !player->m_isWaiting && !player->m_isCrashed;
+}
+
+Window* UIProc::TopWindow() const {
+  // Windows are drawn in the order of their objects: the last visible one is on top.
+  const auto& children = object().children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (!(*it)->activeSelf()) continue;
+    if (auto* window = (*it)->GetComponent<Window>()) return window;
+  }
+  return nullptr;
+}
+
+bool UIProc::OnBack() {
+  // The services' own screens (consent, a video) answer only their own buttons.
+  for (const char* name :
+       {ConsentFlow::kDialogName, ConsentFlow::kFormName, RewardedVideoSdk::kOverlayName}) {
+    const Object* o = scene().Find(name);
+    if (o && o->activeInHierarchy() && !o->destroying()) return false;
+  }
+  if (m_pauseMenu && m_pauseMenu->activeSelf()) {
+    onClickPauseContinue();
+    return true;
+  }
+  Window* top = TopWindow();
+  if (top && top != m_gameUI.get() && top != m_mainMenu.get()) {
+    Button* back = top->m_btnBack.get();
+    return back && back->Press();
+  }
+  if (RunInFlight()) {
+    onClickPauseOpen();
+    scene().time().timeScale = 0.0;
+    return true;
+  }
+  const Device* device = Platform::Services().device;
+  if (top == m_mainMenu.get() && m_wndQuit && device && device->canQuit) {
+    m_wndQuit->Show(true);
+    return true;
+  }
+  return false;
 }
 
 void UIProc::ShowMainMenu(bool show) {
@@ -139,8 +187,8 @@ void UIProc::ShowMainMenu(bool show) {
   if (show || m_mainMenu->IsVisible()) m_mainMenu->Show(show);
 }
 
-void UIProc::ShowGameOver(int scores, bool record) {
-  if (m_wndGameOver) m_wndGameOver->Show(scores, record);
+void UIProc::ShowGameOver(int scores, bool record, float distance) {
+  if (m_wndGameOver) m_wndGameOver->Show(scores, record, distance);
 }
 
 void UIProc::ShowWin(int level) {
@@ -176,6 +224,10 @@ void UIProc::onClickRestart() {
   ShowMainMenu(true);
   if (m_game) m_game->Restart();
   if (m_gameUI) m_gameUI->ShowDiamonds(false, Stats::Instance().Diamonds());
+  if (m_offlineAfterResult) {
+    m_offlineAfterResult = false;
+    if (GameManager::Instance) GameManager::Instance->CheckOfflineMoney();
+  }
 }
 
 void UIProc::onClickPauseOpen() {
@@ -190,6 +242,14 @@ void UIProc::onClickPauseContinue() {
 void UIProc::UpdateData() {
   if (m_mainMenu) m_mainMenu->UpdateData();
   if (EventSystem* events = m_eventSystem.get()) events->SetSelectedGameObject(nullptr);
+}
+
+void UIProc::CheckOfflineMoney() {
+  if (m_wndGameOver && m_wndGameOver->IsVisible()) {
+    m_offlineAfterResult = true;
+  } else if (GameManager::Instance) {
+    GameManager::Instance->CheckOfflineMoney();
+  }
 }
 
 void UIProc::OnOfflineMoney(int money) {
@@ -251,6 +311,7 @@ std::vector<std::pair<std::string, Window*>> UIProc::Windows() const {
   add("WndAdditionalItemOffer", m_wndAdditionalItemOffer.get());
   add("WndAchievements", m_wndAchievements.get());
   add("wndSettings", m_wndSettings.get());
+  add("wndQuit", m_wndQuit.get());
   return out;
 }
 

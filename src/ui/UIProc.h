@@ -27,6 +27,7 @@ class WndShopNewSkins;
 class ItemOfferWindow;
 class WndAchievements;
 class wndSettings;
+class wndQuit;
 
 /// The root of the user interface: the registry of every window and of the in-run display, the
 /// boot of the interface (consent, then ads and analytics, the first-launch loading screen) and
@@ -57,6 +58,8 @@ class UIProc : public Component, public GameScreen {
   Ref<EventSystem> m_eventSystem;
   /// Not part of the designers' registry: the settings window, opened from the main menu.
   Ref<wndSettings> m_wndSettings;
+  /// Asks before the game closes (desktop only).
+  Ref<wndQuit> m_wndQuit;
 
   UIProc();
   ~UIProc() override;
@@ -66,7 +69,7 @@ class UIProc : public Component, public GameScreen {
   void OnApplicationPause(bool pause) override;
 
   void ShowMainMenu(bool show);
-  void ShowGameOver(int scores, bool record);
+  void ShowGameOver(int scores, bool record, float distance = -1.0f);
   void ShowWin(int level);
   void ShowMessage(const std::string& text);
   bool ShowRateUS(bool force);
@@ -76,8 +79,15 @@ class UIProc : public Component, public GameScreen {
   void onClickRestart();
   void onClickPauseOpen();
   void onClickPauseContinue();
+  /// The back key (Escape, a phone's or browser's back): the pause menu resumes, the window on
+  /// top presses its back button (one without it stays open), a run in flight pauses, and the
+  /// main menu asks before the game closes where the platform lets it close. False when the key
+  /// did nothing.
+  bool OnBack();
   void UpdateData();
   void OnOfflineMoney(int money);
+  /// The offline-earnings check now, or once the result on screen is paid.
+  void CheckOfflineMoney();
   void SetCanvasForStore(bool isOverlay) override;
 
   // The in-run display's side of the screen; nothing is shown without one.
@@ -97,6 +107,13 @@ class UIProc : public Component, public GameScreen {
  private:
   void CheckUserConsent();
   void OnConsentCompleted();
+  /// A run between its first tap and its landing: the pause menu may stop it.
+  bool RunInFlight() const;
+  /// The visible window drawn over all others, or null.
+  Window* TopWindow() const;
+
+  /// The offline earnings wait for the payout of a result the last session left unpaid.
+  bool m_offlineAfterResult = false;
 
   static UIProc* _instance;
 };

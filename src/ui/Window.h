@@ -3,14 +3,21 @@
 #include <functional>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace zv {
+
+class Button;
 
 /// Base of every screen: a panel shown by activating its object and hidden by deactivating it,
 /// with a hook for each.
 class Window : public Component {
  public:
   using Action = std::function<void()>;
+
+  /// The button the back key presses while this window is on top (its close, back or cancel);
+  /// none: the back key leaves the window open.
+  Ref<Button> m_btnBack;
 
   /// Activates or deactivates the window's own object, then runs onShowWnd or onHideWnd. The
   /// previous state is not checked: showing a shown window runs its show hook again.

@@ -94,6 +94,14 @@ void WndGameOver::Init(ItemOfferWindow* additionalOffer) {
   _additionalOffer = Ref<ItemOfferWindow>(additionalOffer);
 }
 
+int WndGameOver::ShownRun(int distance, bool record) const {
+  // The distance flown, rounded as every screen shows it; a record's is the stored best. A
+  // result whose distance is not known (one left unpaid by a record-less run) shows its score.
+  float flown = m_runDistance;
+  if (flown < 0.0f && record) flown = Stats::Instance().MaxFlyDistance();
+  return flown >= 0.0f && ScoreOf(flown) == distance ? ShownMetres(flown) : distance;
+}
+
 void WndGameOver::Open(int distance, bool record) {
   m_scores = distance;
   m_record = record;
@@ -104,12 +112,13 @@ void WndGameOver::Open(int distance, bool record) {
   Present(distance, record);
 }
 
-void WndGameOver::Show(int distance, bool record) {
-  KeepResult(distance, record);
+void WndGameOver::Show(int distance, bool record, float runDistance) {
+  KeepResult(distance, record, runDistance);
   ShowKept();
 }
 
-void WndGameOver::KeepResult(int distance, bool record) {
+void WndGameOver::KeepResult(int distance, bool record, float runDistance) {
+  s_keptRunDistance = runDistance;
   Stats& stats = Stats::Instance();
   Stats::Transaction tx;
   stats.ParamIncInt(kSkippedKey, 1);
@@ -118,6 +127,7 @@ void WndGameOver::KeepResult(int distance, bool record) {
 }
 
 void WndGameOver::GiveUpKept() {
+  s_keptRunDistance = -1.0f;
   Stats& stats = Stats::Instance();
   Stats::Transaction tx;
   stats.DeleteParam(kPendingDistanceKey);
@@ -136,6 +146,7 @@ void WndGameOver::ShowKept() {
   const Stats& stats = Stats::Instance();
   const int distance = std::max(0, stats.GetParamInt(kPendingDistanceKey, 0));
   const bool record = stats.GetParamInt(kPendingRecordKey, 0) != 0;
+  m_runDistance = s_keptRunDistance;
   Open(distance, record);
   // The window was counted as skipped when its result was kept.
   ShowCoins(distance, stats.GetParamInt(kSkippedKey, 0));
@@ -173,13 +184,11 @@ void WndGameOver::Present(int distance, bool record) {
     // The distance is the first thing the panel shows, counting up from the moment it opens.
     score->text = FxScore::Format(Localizer::Tr(kDistanceMask), 0);
     EffectProc& fx = ClearedRunner(score->object());
-    fx.Add<FxScore>(0, distance, Localizer::Tr(kDistanceMask), kScoreCountSeconds);
+    fx.Add<FxScore>(0, ShownRun(distance, record), Localizer::Tr(kDistanceMask),
+                    kScoreCountSeconds);
   }
-  // Cut down to whole metres like the score, so a record never reads short of its best.
-  if (m_txtBest) {
-    m_txtBest->text = Localizer::TrFormat(
-        kDistanceMask, {std::to_string(ScoreOf(Stats::Instance().MaxFlyDistance()))});
-  }
+  // Rounded like every distance shown, so a record never reads short of its best.
+  if (m_txtBest) m_txtBest->text = MetresText(kDistanceMask, Stats::Instance().MaxFlyDistance());
   PresentLabel(record);
   const PlayerController* rider = PlayerController::Instance;
   const char* verdict = rider ? rider->lostVerdict() : nullptr;

@@ -51,11 +51,12 @@ class WndGameOver : public Window {
   Ref<ItemOfferWindow> _additionalOffer;
 
   using Window::Show;
-  /// Shows the result of a run of `distance` whole metres, a new record or not.
-  void Show(int distance, bool record);
+  /// Shows the result of a run of `distance` whole metres (what it pays), a new record or not;
+  /// `runDistance`, when known, is the distance it flew, shown rounded.
+  void Show(int distance, bool record, float runDistance = -1.0f);
   /// Keeps the result of a finished run as the unpaid one, counted as a skipped doubling, without
-  /// showing it (ShowPending shows it).
-  static void KeepResult(int distance, bool record);
+  /// showing it (ShowPending shows it); `runDistance` as for Show.
+  static void KeepResult(int distance, bool record, float runDistance = -1.0f);
   /// Removes a kept result that will never be shown (the run it belongs to is thrown away).
   static void GiveUpKept();
   /// Shows again the result that the last session left unpaid; false when there is none, when a
@@ -93,6 +94,8 @@ class WndGameOver : public Window {
   void PresentVerdict(const char* verdict);
   void PresentPolaroid();
   void PresentButtons();
+  /// The whole metres the score counts up to for a result of `distance`.
+  int ShownRun(int distance, bool record) const;
   /// The coins texts and the video button for a result of `distance` metres.
   void ShowCoins(int distance, int skipped);
   /// Pays `amount` coins and removes the pending result, in one commit.
@@ -102,6 +105,10 @@ class WndGameOver : public Window {
   void OnVideoWatched();
 
   int m_scores = 0;
+  /// The distance the shown run flew, in metres; negative when unknown.
+  float m_runDistance = -1.0f;
+  /// The distance the kept result's run flew (this session only); negative when unknown.
+  static inline float s_keptRunDistance = -1.0f;
   bool m_record = false;
   /// The shown result has been paid (plainly or by a video).
   bool m_paid = false;

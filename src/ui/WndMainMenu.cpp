@@ -134,6 +134,7 @@ void WndMainMenu::Start() {
   const Stats& stats = Stats::Instance();
   Vibro::Mute(stats.muteVibro());
   SoundsMan::m_sfxMute = stats.muteSFX();
+  SoundsMan::m_musicMute = stats.muteMusic();
   if (CameraScaler::isIPhoneXSeries()) {
     if (RectTransform* bottom = m_bottomMenu.get()) {
       bottom->transform().SetLocalScale(glm::vec3(kNotchedBottomScale));
@@ -238,7 +239,8 @@ void WndMainMenu::CheckButton(int price, CanvasGroup* canvasGroup, Object* coinI
   }
   if (tag == kParachuteTag && ParachuteLocked()) {
     alpha = kDimmed;
-    coin = true;
+    // The lock's word takes the whole bar: no price, so no coin beside it.
+    coin = false;
     ad = false;
     text = Localizer::Tr(kLockedText);
   }
@@ -421,9 +423,7 @@ std::string WndMainMenu::LevelText(int level) {
   return Localizer::TrFormat("LV {0}", {std::to_string(level)});
 }
 
-std::string WndMainMenu::RecordText(float distance) {
-  return Localizer::TrFormat("{0}m", {std::to_string(ScoreOf(distance))});
-}
+std::string WndMainMenu::RecordText(float distance) { return MetresText("{0}m", distance); }
 
 std::string WndMainMenu::ParachuteLockedText(float unlockDistance) {
   return Localizer::TrFormat("FLY OVER {0}m TO ENABLE PARACHUTE",

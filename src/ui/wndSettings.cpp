@@ -21,8 +21,9 @@ void wndSettings::onShowWnd() {
   m_summMaxDebug += 250;
   const Stats& stats = Stats::Instance();
   // Without notification: showing the stored state is not a tap.
-  if (Toggle* t = m_sfxMute.get()) t->SetIsOnWithoutNotify(stats.muteSFX());
-  if (Toggle* t = m_vibroMute.get()) t->SetIsOnWithoutNotify(stats.muteVibro());
+  if (Toggle* t = m_sfxMute.get()) t->SetIsOnWithoutNotify(!stats.muteSFX());
+  if (Toggle* t = m_musicMute.get()) t->SetIsOnWithoutNotify(!stats.muteMusic());
+  if (Toggle* t = m_vibroMute.get()) t->SetIsOnWithoutNotify(!stats.muteVibro());
   if (Object* button = m_btnConsentCMP.get()) {
     const ConsentFlow* consent = Platform::Services().consent;
     button->SetActive(consent && consent->IsConsentFormRequired());
@@ -42,14 +43,22 @@ void wndSettings::onClickLanguage() {
 
 void wndSettings::onClickMute() {
   Stats& stats = Stats::Instance();
-  if (const Toggle* t = m_sfxMute.get()) stats.muteSFX(t->isOn());
+  // A save from before the music switch keeps the music it had, whatever the sound becomes.
+  stats.muteMusic(stats.muteMusic());
+  if (const Toggle* t = m_sfxMute.get()) stats.muteSFX(!t->isOn());
   SoundsMan::m_sfxMute = stats.muteSFX();
   m_summMaxDebug += 10;
 }
 
+void wndSettings::onClickMusic() {
+  Stats& stats = Stats::Instance();
+  if (const Toggle* t = m_musicMute.get()) stats.muteMusic(!t->isOn());
+  SoundsMan::m_musicMute = stats.muteMusic();
+}
+
 void wndSettings::onClickVibro() {
   Stats& stats = Stats::Instance();
-  if (const Toggle* t = m_vibroMute.get()) stats.muteVibro(t->isOn());
+  if (const Toggle* t = m_vibroMute.get()) stats.muteVibro(!t->isOn());
   Vibro::Mute(stats.muteVibro());
   m_summMaxDebug += 1;
   CheckDebugGesture();

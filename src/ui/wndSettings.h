@@ -9,16 +9,19 @@ class Object;
 class Text;
 class Toggle;
 
-/// The settings window: the language, sound and vibration switches, the rating request and the
-/// privacy buttons, and a hidden developer gesture counted over taps of the switches.
+/// The settings window: the language, the sound, music and vibration switches (ticked: on), the
+/// rating request and the privacy buttons, and a hidden developer gesture counted over taps of
+/// the sound and vibration switches.
 class wndSettings : public Window {
  public:
   /// Game time after start-up within which the developer gesture is honoured.
   static constexpr double kGestureWindowSeconds = 20.0;
 
-  /// On: sound effects muted.
+  /// Ticked: sound effects play (the store keeps the opposite, "sfx_mute").
   Ref<Toggle> m_sfxMute;
-  /// On: vibration off.
+  /// Ticked: the music plays ("music_mute" the opposite).
+  Ref<Toggle> m_musicMute;
+  /// Ticked: the device vibrates ("vibro_mute" the opposite).
   Ref<Toggle> m_vibroMute;
   Ref<Object> m_btnConsentCMP;
   /// The language button's label: the shown language's own name.
@@ -33,6 +36,7 @@ class wndSettings : public Window {
   /// Shows the interface in the next language of the list and keeps the choice.
   void onClickLanguage();
   void onClickMute();
+  void onClickMusic();
   void onClickVibro();
   void onClickRateUS();
   void onClickGDPR();

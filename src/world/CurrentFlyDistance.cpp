@@ -3,7 +3,6 @@
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Localizer.h"
 #include "platform/ui/Text.h"
 #include "run/Data.h"
 #include "run/Score.h"
@@ -20,10 +19,7 @@ void Show(Component* c, bool on) {
 }
 }  // namespace
 
-std::string CurrentFlyDistance::Format(float distance) {
-  // Whole metres, cut down, as every screen shows a distance.
-  return Localizer::TrFormat("{0} m", {std::to_string(ScoreOf(distance))});
-}
+std::string CurrentFlyDistance::Format(float distance) { return MetresText("{0} m", distance); }
 
 void CurrentFlyDistance::Update() {
   transform().SetPosition({0.0f, 0.0f, Data::s_playerPosition.z});

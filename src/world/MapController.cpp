@@ -24,17 +24,11 @@ void MapController::Start() {
         m_levelPrefabs.size(), object().name());
   }
   for (int i = 1; i < static_cast<int>(m_levelPrefabs.size()); ++i) SetTileActive(i, false);
-  m_authored = m_levelPrefabs.size();
 }
 
 void MapController::ResetMap() {
   ++m_resets;
-  // The final tiles serve one flight; the next run makes its own once it gets there, so between
-  // runs the map holds its authored tiles, whatever the record.
-  for (std::size_t i = m_authored; i < m_levelPrefabs.size(); ++i) {
-    if (Object* tile = m_levelPrefabs[i].get()) scene().Destroy(*tile);
-  }
-  if (m_levelPrefabs.size() > m_authored) m_levelPrefabs.resize(m_authored);
+  // The final tiles stay where they were made, switched off, for later runs to reach again.
   SetTileActive(0, true);
   for (int i = 1; i < static_cast<int>(m_levelPrefabs.size()); ++i) SetTileActive(i, false);
   m_index = 0;
@@ -64,16 +58,6 @@ void MapController::Update() {
     m_finalPrefabs.emplace();  // an empty tile, so the error is logged once
   }
   const glm::vec3 at{0.0f, 0.0f, TileZ(n - 1) + m_finalPrefabLenght};
-  if (m_index - 1 >= static_cast<int>(m_authored)) {
-    // The ground repeats on a ring of final tiles: the first one the rider has left behind
-    // (switched off) moves ahead to wait as the next, so that a flight of any length holds three.
-    const Ref<Object> behind = m_levelPrefabs[m_authored];
-    m_levelPrefabs.erase(m_levelPrefabs.begin() + static_cast<std::ptrdiff_t>(m_authored));
-    if (Object* tile = behind.get()) tile->transform().SetPosition(at);
-    m_levelPrefabs.push_back(behind);
-    --m_index;  // the same tile, one place earlier in the list
-    return;
-  }
   Object& tile = scene().Instantiate(*m_finalPrefabs, &object(), at, glm::quat(1, 0, 0, 0));
   tile.SetActive(false);
   m_levelPrefabs.emplace_back(&tile);

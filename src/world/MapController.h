@@ -14,8 +14,8 @@ class Object;
 
 /// The ground map: of the tiles laid out along +z as children of the map object, only the one
 /// under the rider and the one ahead are on. Past the last authored tile, copies of the final
-/// tile follow at a fixed spacing: three at most, each moved ahead again once the rider has left
-/// it behind, and gone when the map is reset for the next run.
+/// tile follow at a fixed spacing; they are kept, switched off, and reused by later runs at the
+/// same places, so a run makes new ones only beyond the farthest.
 class MapController : public Component {
  public:
   static MapController* Instance;
@@ -26,7 +26,7 @@ class MapController : public Component {
   void Start() override;
   void Update() override;
 
-  /// Tile 0 on, every other tile off, back to the first tile; the final tiles are destroyed.
+  /// Tile 0 on, every other tile off (the final tiles too), back to the first tile.
   void ResetMap();
   /// Tile 0 off (while a shop window is open).
   void DisableMap();
@@ -49,8 +49,6 @@ class MapController : public Component {
   float TileZ(int index) const;
 
   int m_resets = 0;
-  /// How many of the tiles are the map object's own (the rest are final tiles).
-  std::size_t m_authored = 0;
 };
 
 }  // namespace zv

@@ -1,6 +1,7 @@
 // Every screen of the game, at phone and tablet sizes and in every language, laid out headless
-// with the real font: no text may overflow its rectangle or the screen, and no screen may show
-// a script other than its language's.
+// with the real font: no text may come nearer than 4 pixels to its rectangle's or the screen's
+// edges or cover an icon or badge beside it, and no screen may show a script other than its
+// language's.
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@
 #include "ui/WndRateUS.h"
 #include "ui/wndGameWin.h"
 #include "ui/wndMessage.h"
+#include "ui/wndQuit.h"
 #include "ui/wndSettings.h"
 
 namespace zv {
@@ -143,7 +145,19 @@ std::vector<Screen> Screens() {
                   [](Application&, UIProc& ui) { HideWindow(ui.m_msg.get()); }};
   };
   return {
-      {"WndMainMenu", [](Application&, UIProc& ui) { ShowWindow(ui.m_mainMenu.get()); }, {}},
+      {"WndMainMenu",
+       [](Application&, UIProc& ui) {
+         // Every side button on show, and ten-digit balances in their counters.
+         Stats& stats = Stats::Instance();
+         stats.coins(1999999999);
+         stats.Diamonds(1999999999);
+         stats.level(9);
+         stats.IsTutorialPassed(2);
+         stats.HatSkinsOpened(3);
+         stats.AchivEnable(1);
+         ShowWindow(ui.m_mainMenu.get());
+       },
+       {}},
       {"wndSettings", [](Application&, UIProc& ui) { ShowWindow(ui.m_wndSettings.get()); },
        [](Application&, UIProc& ui) { HideWindow(ui.m_wndSettings.get()); }},
       {ConsentFlow::kFormName,
@@ -151,6 +165,8 @@ std::vector<Screen> Screens() {
        [](Application& app, UIProc&) { ClickAccept(app, ConsentFlow::kFormName); }},
       {"WndRateUS", [](Application&, UIProc& ui) { ShowWindow(ui.m_wndRateUS.get()); },
        [](Application&, UIProc& ui) { HideWindow(ui.m_wndRateUS.get()); }},
+      {"wndQuit", [](Application&, UIProc& ui) { ShowWindow(ui.m_wndQuit.get()); },
+       [](Application&, UIProc& ui) { HideWindow(ui.m_wndQuit.get()); }},
       message([] { return WndMainMenu::ParachuteLockedText(2000.0f); }),
       message([] { return Localizer::Tr("No internet connection!"); }),
       message([] { return Localizer::TrFormat("+ {0} DIAMONDS", {"200"}); }),

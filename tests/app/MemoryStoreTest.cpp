@@ -34,6 +34,19 @@ TEST(MemoryStore, TheGameSavesInMemoryAndNothingReachesTheDataDirectory) {
   EXPECT_FALSE(std::filesystem::exists(game.dir() / SqlitePrefStore::kFileName));
 }
 
+TEST(MemoryStore, AWholeNumberWrittenWhereAFloatIsKeptReadsAsItsValue) {
+  for (const bool memory : {true, false}) {
+    SCOPED_TRACE(memory ? "memory" : "durable");
+    test::GameApp game;
+    game.options.memoryStore = memory;
+    Application& app = game.Launch();
+    ASSERT_TRUE(app.SetPreference("maxFly", 12));  // as `set maxFly 12` writes it: an int
+    EXPECT_FLOAT_EQ(Stats::Instance().MaxFlyDistance(), 12.0f);
+    Stats::Instance().MaxFlyDistance(12.5f);
+    EXPECT_FLOAT_EQ(Stats::Instance().MaxFlyDistance(), 12.5f) << "a longer flight is kept";
+  }
+}
+
 TEST(MemoryStore, TheDurableStoreStaysTheDefault) {
   test::GameApp game;
   EXPECT_FALSE(game.options.memoryStore);

@@ -70,6 +70,26 @@ TEST(ProgressSafety, AResultLeftOnScreenByAQuitComesBackOnceAndPaysOnce) {
   }
 }
 
+TEST(ProgressSafety, TheTimeAwayIsOfferedOnlyOnceAResultLeftUnpaidIsPaid) {
+  test::GameApp game;
+  Application& first = game.Launch();
+  first.RunFor(1.0);
+  UIProc::Instance()->ShowGameOver(64, false);
+  first.RunFor(2.0);
+  first.Quit();
+
+  game.options.debugSave = true;
+  game.options.clockOffset = 60.0;  // away a minute
+  Application& app = game.Launch();
+  app.RunFor(3.0);
+  UIProc& ui = *UIProc::Instance();
+  ASSERT_TRUE(ui.m_wndGameOver->IsVisible());
+  EXPECT_FALSE(ui.m_offlineMoney->IsVisible()) << "no welcome over an unpaid result";
+  ClickOrFail(app, "UIProc/WndGameOver/BtnGet");
+  app.RunFor(1.0);
+  EXPECT_TRUE(ui.m_offlineMoney->IsVisible()) << "the time away is offered after the payout";
+}
+
 TEST(ProgressSafety, AnOfflineOfferLeftOpenByAQuitComesBackWithWhatWasEarnedSince) {
   test::GameApp game;
   game.Launch().Quit();

@@ -68,10 +68,13 @@ TEST(RunSound, TheMusicLoopsUnderTheMenuAndFollowsTheSoundSwitch) {
   app.RunFrames(1);
   ASSERT_TRUE(UiAutomation::Click(app.scene(), "UIProc/wndSettings/ToggleSound", error)) << error;
   app.RunFor(0.5);
-  EXPECT_EQ(music().stops, 1) << "muted with the sounds";
-  ASSERT_TRUE(UiAutomation::Click(app.scene(), "UIProc/wndSettings/ToggleSound", error)) << error;
+  EXPECT_EQ(music().stops, 0) << "the sound switch leaves the music playing";
+  ASSERT_TRUE(UiAutomation::Click(app.scene(), "UIProc/wndSettings/ToggleMusic", error)) << error;
   app.RunFor(0.5);
-  EXPECT_EQ(music().plays, 2) << "back with the sounds";
+  EXPECT_EQ(music().stops, 1) << "muted by its own switch";
+  ASSERT_TRUE(UiAutomation::Click(app.scene(), "UIProc/wndSettings/ToggleMusic", error)) << error;
+  app.RunFor(0.5);
+  EXPECT_EQ(music().plays, 2) << "back with its switch";
 }
 
 }  // namespace

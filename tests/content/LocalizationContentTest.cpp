@@ -33,14 +33,47 @@ TEST(LocalizationContentFile, EveryShippedKeyReadsInEveryLanguageWithItsPlacehol
   for (const auto& [key, entries] : content.labels()) {
     SCOPED_TRACE(key);
     for (const std::string_view code : Localizer::Languages()) {
-      if (code == Localizer::kEnglish) continue;
       const std::string text = Localizer::FindEntry(entries, code);
+      if (code == Localizer::kEnglish && text.empty()) continue;  // the key is the English
       EXPECT_FALSE(text.empty()) << code;
-      for (const char* mark : {"{0}", "@", "\n"}) {
-        EXPECT_EQ(count(text, mark), count(key, mark)) << code << " " << mark;
+      // Each plural form carries the key's placeholders.
+      std::size_t from = 0;
+      for (std::size_t bar = 0; bar != std::string::npos; from = bar + 1) {
+        bar = text.find('|', from);
+        const std::string form = text.substr(from, bar == std::string::npos ? bar : bar - from);
+        for (const char* mark : {"{0}", "@", "\n"}) {
+          EXPECT_EQ(count(form, mark), count(key, mark)) << code << " " << mark << ": " << form;
+        }
       }
     }
   }
+}
+
+TEST(LocalizationPlurals, EachLanguageTakesItsFormForACount) {
+  struct Case {
+    const char* language;
+    long long count;
+    int form;
+  } cases[] = {{"EN", 1, 0},   {"EN", 0, 1},   {"EN", 2, 1},  {"DE", 1, 0},  {"PT", 21, 1},
+               {"FR", 0, 0},   {"FR", 1, 0},   {"FR", 2, 1},  {"RU", 1, 0},  {"RU", 21, 0},
+               {"RU", 11, 2},  {"RU", 3, 1},   {"RU", 24, 1}, {"RU", 12, 2}, {"RU", 5, 2},
+               {"RU", 111, 2}, {"RU", 101, 0}, {"ZH", 1, 0},  {"JA", 5, 0},  {"KO", 2, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Localizer::PluralForm(c.language, c.count), c.form) << c.language << " " << c.count;
+  }
+
+  const LocalizationContent content = LocalizationContent::Load(LocalizationContent::DefaultPath());
+  Localizer localizer;
+  localizer.SetTable(content.labels());
+  EXPECT_EQ(localizer.GetPlural("Watch @ videos", 1), "Watch @ video");
+  EXPECT_EQ(localizer.GetPlural("Watch @ videos", 2), "Watch @ videos");
+  localizer.SetLanguage("RU");
+  EXPECT_EQ(localizer.GetPlural("Make @ jumps", 1), "Сделай @ прыжок");
+  EXPECT_EQ(localizer.GetPlural("Make @ jumps", 3), "Сделай @ прыжка");
+  EXPECT_EQ(localizer.GetPlural("Make @ jumps", 25), "Сделай @ прыжков");
+  EXPECT_EQ(localizer.GetPlural("Watch @ videos", 25), "Посмотри @ видео") << "one form for all";
+  localizer.SetLanguage("ZH");
+  EXPECT_EQ(localizer.GetPlural("Fly @ m", 250), "飞越 @ 米") << "no stray quotes";
 }
 
 struct MalformedCase {

@@ -73,10 +73,10 @@ TEST_F(ResultFlowTest, AFirstRunFromTheMenuPaysTwoCoinsAMetreOnTheResultScreen) 
   app->RunFor(2.1);  // a first run is a record: its chest plays first
   ASSERT_TRUE(result().IsVisible());
   app->RunFor(2.2);
-  EXPECT_EQ(result().m_txtScore->text, "42m");
-  EXPECT_EQ(result().m_txtBest->text, "42m");
+  EXPECT_EQ(result().m_txtScore->text, "43m") << "shown rounded";
+  EXPECT_EQ(result().m_txtBest->text, "43m");
   EXPECT_EQ(result().m_txtLabel->text, "NEW RECORD!");
-  EXPECT_EQ(result().m_txtCoins->text, "84");
+  EXPECT_EQ(result().m_txtCoins->text, "84") << "paid for the whole metres flown";
 
   const int restarts = Game::Instance()->restarts();
   Click("UIProc/WndGameOver/BtnGet");

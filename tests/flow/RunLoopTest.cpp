@@ -212,6 +212,28 @@ TEST(GameScore, IsTheDistanceTruncatedTowardZeroAndNeverNegative) {
   for (const Case& c : cases) EXPECT_EQ(ScoreOf(c.distance), c.score) << c.distance;
 }
 
+TEST(GameScore, ShownMetresAreTheNearestWholeMetreHalvesAwayFromZero) {
+  struct Case {
+    float distance;
+    int shown;
+  } cases[] = {
+      {1234.56f, 1235},
+      {10.6f, 11},
+      {10.5f, 11},
+      {10.4f, 10},
+      {0.5f, 1},
+      {0.49f, 0},
+      {-0.6f, 0},
+      {1e12f, std::numeric_limits<int>::max()},
+      {std::numeric_limits<float>::quiet_NaN(), 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShownMetres(c.distance), c.shown) << c.distance;
+    EXPECT_GE(ShownMetres(c.distance), ScoreOf(c.distance)) << "never short of the score";
+  }
+  EXPECT_EQ(MetresText("{0}m", 1234.56f), "1235m");
+}
+
 TEST_F(RunLoopTest, EveryRunReportsItsStartAndItsEnd) {
   stats().scores(31);
   NewRun();

@@ -119,14 +119,14 @@ class PrefStoreRules : public ::testing::TestWithParam<Backend> {
   std::unique_ptr<PrefStore> m_store = GetParam().make(m_dir.Path() / SqlitePrefStore::kFileName);
 };
 
-TEST_P(PrefStoreRules, ReadsOfAnotherKindGiveTheDefault) {
+TEST_P(PrefStoreRules, ReadsOfAnotherKindGiveTheDefaultButAWholeNumberReadsAsAFloat) {
   PrefStore& store = *m_store;
   store.SetInt("i", 5);
   store.SetFloat("f", 2.5f);
   store.SetString("s", "7");
 
   EXPECT_EQ(store.GetInt("i", -1), 5);
-  EXPECT_EQ(store.GetFloat("i", -1.0f), -1.0f);
+  EXPECT_EQ(store.GetFloat("i", -1.0f), 5.0f) << "a whole number reads as its value";
   EXPECT_EQ(store.GetString("i", "def"), "def");
   EXPECT_EQ(store.GetFloat("f", -1.0f), 2.5f);
   EXPECT_EQ(store.GetInt("f", -1), -1);

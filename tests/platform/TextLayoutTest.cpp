@@ -10,6 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/SimpleLineBreaks.h"
 #include "platform/ui/TextRasterizer.h"
 
 namespace zv {
@@ -76,11 +77,13 @@ constexpr TextStyle kFixed{.fontSize = 20.0f, .bestFit = false};
 constexpr TextStyle kFit{.fontSize = 20.0f, .bestFit = true, .minFontSize = 10.0f};
 constexpr TextStyle kNoWrap{.fontSize = 20.0f, .wrap = false, .bestFit = false};
 
-// At size 20 a Latin character is 10 px wide and a CJK one 20 px; a line is 25 px apart.
+// At size 20 a Latin character is 10 px wide and a CJK one 20 px; a line is 25 px apart. A
+// block keeps 4 px from each edge of its box, so a box has 7 px more than its text needs (one
+// pixel of slack).
 INSTANTIATE_TEST_SUITE_P(
     Text, TextLayoutTest,
     ::testing::Values(
-        LayoutCase{"FitsOnOneLine", "TAP TO PLAY", kFixed, {110, 20}, {"TAP TO PLAY"}, 20, true},
+        LayoutCase{"FitsOnOneLine", "TAP TO PLAY", kFixed, {117, 27}, {"TAP TO PLAY"}, 20, true},
         LayoutCase{"WrapsAtSpaces",
                    "fly over the hill",
                    kFixed,
@@ -101,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"CjkBreaksBetweenCharacters",
                    "等级等级等",
                    kFixed,
-                   {60, 100},
+                   {67, 100},
                    {"等级等", "级等"},
                    20,
                    true},
@@ -127,11 +130,21 @@ INSTANTIATE_TEST_SUITE_P(
                    20,
                    false},
         LayoutCase{"TooManyLinesOverflow", "a b c", kFixed, {10, 40}, {"a", "b", "c"}, 20, false},
-        LayoutCase{"TwoLinesNeedALineSkipAndAnEm", "a b", kFixed, {10, 45}, {"a", "b"}, 20, true},
+        LayoutCase{"TwoLinesNeedALineSkipAndAnEm", "a b", kFixed, {17, 52}, {"a", "b"}, 20, true},
         LayoutCase{
             "WithoutWrapALineStaysWhole", "fly over", kNoWrap, {40, 100}, {"fly over"}, 20, false},
         LayoutCase{
-            "BestFitShrinksAWordUntilItFits", "SETTINGS", kFit, {60, 30}, {"SETTINGS"}, 15, true},
+            "BestFitShrinksAWordUntilItFits", "SETTINGS", kFit, {67, 37}, {"SETTINGS"}, 15, true},
+        LayoutCase{
+            "AWordThatFitsSmallerIsNotCut", "受け取る", kFit, {67, 37}, {"受け取る"}, 15, true},
+        LayoutCase{"AWordTooLongEvenSmallerBreaksBetweenIdeographs",
+                   "受け取る受け取る",
+                   kFit,
+                   {87, 100},
+                   {"受け取る", "受け取る"},
+                   20,
+                   true},
+        LayoutCase{"TouchingTheEdgeIsNoFit", "OK", kFixed, {20, 20}, {"OK"}, 20, false},
         LayoutCase{"BestFitKeepsTheSizeThatFits", "OK", kFit, {120, 30}, {"OK"}, 20, true},
         LayoutCase{"BestFitStopsAtTheMinimum",
                    "EINSTELLUNGEN",
@@ -143,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"BestFitRewrapsAtTheSmallerSize",
                    "aa bb cc",
                    kFit,
-                   {40, 30},
+                   {48, 38},
                    {"aa bb", "cc"},
                    14,
                    true}),
@@ -182,6 +195,12 @@ TEST(TextLayoutFont, AnotherFontReplacesTheOldAndOneThatCannotOpenKeepsIt) {
   ASSERT_TRUE(font.SwitchFont(first)) << "the same file opens again";
   EXPECT_EQ(font.revision(), 1u);
   EXPECT_EQ(font.LineWidth("Settings", 30, true), font.Render("Settings", 30, true).width);
+}
+
+TEST(TextLayoutBreaks, TheSimpleRulesOfABuildWithoutTheLibraryBreakAlike) {
+  for (const char* text : {"ab cd  ef", "等级 1", "「等」", "", "飞越越。"}) {
+    EXPECT_EQ(SimpleLineBreaks(text), BreakOpportunities(text)) << text;
+  }
 }
 
 TEST(TextLayoutFont, TheRealFontMeasuresWhatItDraws) {

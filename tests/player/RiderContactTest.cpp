@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "content/CatalogueContent.h"
+#include "content/ObstacleTemplates.h"
+#include "platform/physics/SphereCollider.h"
 #include "player/CollosionController.h"
 #include "player/DynamicTargetController.h"
 #include "player/StaticObjectContoller.h"
@@ -174,6 +177,47 @@ TEST_F(RiderContactTest, TheReadyZoneAcceptsTheLaunchTapOnlyWithALaunchFactor) {
     rider->GetCollide(zone, true, bike, "TRIGGER");
     EXPECT_EQ(rider->m_jumpState, c.jumpState) << c.factor << c.waiting;
   }
+}
+
+TEST_F(RiderContactTest, OnlyTheRiderKnocksABikeDriverOverNotTheBicycleLeftBehind) {
+  struct Case {
+    const char* what;
+    const char* mainTag;
+    bool onBike;
+    bool knocks;
+  } cases[] = {{"the rider's body", "Untagged", false, true},
+               {"the bicycle ridden", "Bike", true, true},
+               {"the bicycle left behind", "Bike", false, false}};
+  Object& part = scene.CreateObject("Part", &rider->object());
+  for (const Case& c : cases) {
+    Object& standing = Tagged("Bike");
+    auto& driver = standing.AddComponent<DynamicTargetController>();
+    driver.m_isCanJump = true;
+    Data::s_isGrounded = false;
+    rider->m_isOnBike = c.onBike;
+    part.SetTag(c.mainTag);
+    rider->GetCollide(standing, true, part, "COLLIDER");
+    EXPECT_EQ(driver.m_isTouched, c.knocks) << c.what;
+    scene.Destroy(standing);
+    Steps(1);
+  }
+}
+
+TEST_F(RiderContactTest, ASpringboardThrowsAFallingRiderUpAndOn) {
+  scene.Instantiate(SpringboardTemplate(), nullptr, {0.0f, 0.0f, 10.0f}, glm::quat(1, 0, 0, 0));
+  rider->m_isOnBike = false;
+  Data::s_isGrounded = false;
+  pelvis->transform().SetPosition({0.0f, 1.6f, 10.0f});
+  pelvis->object().AddComponent<SphereCollider>().SetRadius(0.3f);
+  pelvis->SetVelocity({0.0f, -6.0f, 0.0f});
+  float highest = -1e9f;
+  for (int i = 0; i < 30; ++i) {
+    Steps(1);
+    highest = std::max(highest, pelvis->velocity().y);
+  }
+  EXPECT_GE(highest, 8.0f) << "thrown up, not stopped dead";
+  EXPECT_GE(pelvis->velocity().z, 3.9f) << "and on, off the board";
+  for (Rigidbody* limb : limbs) EXPECT_GE(limb->velocity().y, 8.0f) << "the whole ragdoll goes";
 }
 
 /// The rider's rig part that touches the track's obstacles: a relay on a kinematic trigger that

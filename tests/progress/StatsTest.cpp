@@ -68,6 +68,7 @@ TEST_F(StatsTest, FirstLaunch) {
       {"NewSkinsShopMask", "111111"},
       {"muteSFX", false},
       {"muteVibro", false},
+      {"muteMusic", false},
       {"IsTutorialPassed", 0},
       {"AchivEnable", -1},
       {"AchivDistance", 0},
@@ -171,7 +172,9 @@ TEST_F(StatsTest, FlagsAndMasksUseTheirKeysAndSaveAtOnce) {
     bool (Stats::*get)() const;
     void (Stats::*set)(bool);
   };
-  const BoolProperty flags[] = {{"sfx_mute", &Stats::muteSFX, &Stats::muteSFX},
+  // The music first: without its own key it follows the sound's.
+  const BoolProperty flags[] = {{"music_mute", &Stats::muteMusic, &Stats::muteMusic},
+                                {"sfx_mute", &Stats::muteSFX, &Stats::muteSFX},
                                 {"vibro_mute", &Stats::muteVibro, &Stats::muteVibro}};
   for (const BoolProperty& p : flags) {
     Stats& s = S();

@@ -99,7 +99,7 @@ TEST_F(GameOverTest, TheDistanceCountsUpFirstThenBothPayoutsArriveTogether) {
     Object& x2 = over().m_btnGetX2->object();
     Object& get = over().m_btnGet->object();
     EXPECT_EQ(over().m_txtScore->text, "0m") << "the panel opens on its distance";
-    EXPECT_EQ(over().m_txtBest->text, "77m") << "cut down like the score";
+    EXPECT_EQ(over().m_txtBest->text, "78m") << "rounded to the nearest metre";
     EXPECT_EQ(label.object().activeSelf(), record) << "a record's label waits unseen";
     if (record) {
       EXPECT_FLOAT_EQ(label.color.a, 0.0f);
@@ -129,6 +129,27 @@ TEST_F(GameOverTest, TheDistanceCountsUpFirstThenBothPayoutsArriveTogether) {
     }
     EXPECT_NEAR(x2.transform().localScale().x, 1.0f, 0.06f) << "pulsing between 0.95 and 1.04";
     EXPECT_FLOAT_EQ(get.transform().localScale().x, 1.0f);
+  }
+}
+
+TEST_F(GameOverTest, TheRunAndTheBestReadRoundedSoARecordIsNeverShortOfItsBest) {
+  stats().MaxFlyDistance(1234.56f);
+  struct Case {
+    int score;
+    bool record;
+    float flown;
+    const char* shown;
+  } cases[] = {{1234, true, 1234.56f, "1235m"},
+               {1234, true, -1.0f, "1235m"},
+               {10, false, 10.6f, "11m"},
+               {10, false, -1.0f, "10m"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flown);
+    ui().ShowGameOver(c.score, c.record, c.flown);
+    app->RunFor(2.4);
+    EXPECT_EQ(over().m_txtScore->text, c.shown);
+    EXPECT_EQ(over().m_txtBest->text, "1235m");
+    EXPECT_EQ(over().m_coins, WndGameOver::CoinsOfRun(c.score)) << "the score pays";
   }
 }
 

@@ -34,8 +34,8 @@ TEST_F(GameUITest, DistanceShowsFromHighInTheFlightThroughTheTouchdown) {
     float height;
     const char* text;
   } cases[] = {{-1.0f, 1.5f, ""},       {4.9f, 20.0f, ""},       {6.0f, 8.9f, ""},
-               {5.1f, 20.0f, "5 m"},    {120.4f, 8.9f, "120 m"}, {120.5f, 9.5f, "120 m"},
-               {188.9f, 0.1f, "188 m"}, {-1.0f, 1.5f, ""},       {50.0f, 2.0f, ""}};
+               {5.1f, 20.0f, "5 m"},    {120.4f, 8.9f, "120 m"}, {120.5f, 9.5f, "121 m"},
+               {188.9f, 0.1f, "189 m"}, {-1.0f, 1.5f, ""},       {50.0f, 2.0f, ""}};
   for (const Case& c : cases) {
     Data::s_discanceInAir = c.distance;
     Data::s_playerPosition = {0.0f, c.height, 0.0f};

@@ -374,7 +374,7 @@ TEST_F(MainMenuTest, TheFirstMenuOfAFreshSaveShowsEveryCardWithWhatItDoesAndItsP
 
 TEST_F(MainMenuTest, TextsForRecordsAndTheParachuteLock) {
   const std::pair<float, const char*> records[] = {
-      {1234.56f, "1234m"}, {1234.4f, "1234m"}, {0.0f, "0m"}, {0.5f, "0m"}, {99999.5f, "99999m"}};
+      {1234.56f, "1235m"}, {1234.4f, "1234m"}, {0.0f, "0m"}, {0.5f, "1m"}, {99999.5f, "100000m"}};
   for (const auto& [distance, text] : records) EXPECT_EQ(WndMainMenu::RecordText(distance), text);
   EXPECT_EQ(WndMainMenu::ParachuteLockedText(2500.5f), "FLY OVER 2500.5m TO ENABLE PARACHUTE");
   EXPECT_EQ(WndMainMenu::UnlockText(300.0f), "REACH 300m");
@@ -384,7 +384,7 @@ TEST_F(MainMenuTest, TextsForRecordsAndTheParachuteLock) {
   stats().coins(321);
   stats().Diamonds(45);
   menu().Show(true);
-  EXPECT_EQ(menu().m_txtRecord->text, "1234m");
+  EXPECT_EQ(menu().m_txtRecord->text, "1235m");
   EXPECT_EQ(menu().m_txtCoins->text, "321");
   EXPECT_EQ(menu().m_txtDiamonds->text, "45");
 }

@@ -33,18 +33,28 @@ class SmallWindowsTest : public ::testing::Test {
   }
 };
 
-TEST_F(SmallWindowsTest, SettingsShowTheStoredSwitchesAndStoreEachTap) {
+TEST_F(SmallWindowsTest, SettingsSwitchesAreTickedWhenOnAndStoreEachTap) {
   game.Launch();
   Stats::Instance().muteSFX(true);
   wndSettings& settings = *ui().m_wndSettings;
   settings.Show(true);
-  EXPECT_TRUE(settings.m_sfxMute->isOn());
-  EXPECT_FALSE(settings.m_vibroMute->isOn());
+  EXPECT_FALSE(settings.m_sfxMute->isOn()) << "muted sound is unticked";
+  EXPECT_FALSE(settings.m_musicMute->isOn()) << "a save without a music key follows the sound";
+  EXPECT_TRUE(settings.m_vibroMute->isOn());
   EXPECT_EQ(settings.m_summMaxDebug, 250) << "showing the stored state is not a tap";
 
   Click("UIProc/wndSettings/ToggleSound");
+  EXPECT_TRUE(settings.m_sfxMute->isOn());
   EXPECT_FALSE(Stats::Instance().muteSFX());
   EXPECT_FALSE(SoundsMan::m_sfxMute);
+  EXPECT_TRUE(Stats::Instance().muteMusic()) << "the music keeps its own switch";
+  Click("UIProc/wndSettings/ToggleMusic");
+  EXPECT_FALSE(Stats::Instance().muteMusic());
+  EXPECT_FALSE(SoundsMan::m_musicMute);
+  Click("UIProc/wndSettings/ToggleMusic");
+  EXPECT_TRUE(Stats::Instance().muteMusic());
+  EXPECT_TRUE(SoundsMan::m_musicMute);
+  EXPECT_FALSE(SoundsMan::m_sfxMute) << "the music switch leaves the sounds alone";
   Click("UIProc/wndSettings/ToggleVibro");
   EXPECT_TRUE(Stats::Instance().muteVibro());
   EXPECT_FALSE(Platform::HapticsDevice().enabled());
@@ -52,9 +62,12 @@ TEST_F(SmallWindowsTest, SettingsShowTheStoredSwitchesAndStoreEachTap) {
 
   // Reopened after a relaunch: the stored values come back.
   game.Launch();
-  UIProc::Instance()->m_wndSettings->Show(true);
-  EXPECT_FALSE(UIProc::Instance()->m_wndSettings->m_sfxMute->isOn());
-  EXPECT_TRUE(UIProc::Instance()->m_wndSettings->m_vibroMute->isOn());
+  wndSettings& again = *UIProc::Instance()->m_wndSettings;
+  again.Show(true);
+  EXPECT_TRUE(again.m_sfxMute->isOn());
+  EXPECT_FALSE(again.m_musicMute->isOn());
+  EXPECT_FALSE(again.m_vibroMute->isOn());
+  EXPECT_TRUE(SoundsMan::m_musicMute) << "the boot applies the stored music switch";
 }
 
 TEST_F(SmallWindowsTest, TheLanguageRowRelabelsTheOpenScreensAndTheChoiceOutlivesARelaunch) {

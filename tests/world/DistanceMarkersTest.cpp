@@ -15,12 +15,12 @@ namespace {
 
 using DistanceMarkersTest = WorldFixture;
 
-TEST_F(DistanceMarkersTest, DistanceTextIsWholeMetresCutDownLikeTheScore) {
+TEST_F(DistanceMarkersTest, DistanceTextIsTheNearestWholeMetre) {
   const struct {
     float d;
     const char* text;
-  } rows[] = {{10.4f, "10 m"}, {10.5f, "10 m"},      {57.0f, "57 m"},
-              {99.6f, "99 m"}, {1234.49f, "1234 m"}, {10000.0f, "10000 m"}};
+  } rows[] = {{10.4f, "10 m"},  {10.5f, "11 m"},      {10.6f, "11 m"},
+              {99.6f, "100 m"}, {1234.49f, "1234 m"}, {10000.0f, "10000 m"}};
   for (const auto& r : rows) EXPECT_EQ(CurrentFlyDistance::Format(r.d), r.text) << r.d;
 }
 

@@ -62,15 +62,15 @@ struct MapRow {
 
 TEST_F(MapControllerTest, TilesSwitchAheadOfTheRiderAndFinalTilesFollowWithoutEnd) {
   MapController& m = Build();
-  // Tiles at 0, 1448, 2896; final tiles every 1448 m from 4344 on: three copies, each moved
-  // ahead once the rider has left it behind.
+  // Tiles at 0, 1448, 2896; final tiles every 1448 m from 4344 on, one made ahead of need.
   const MapRow rows[] = {
       {1098.0f, {0}, 3},  // z + 350 equals the next tile's z: not yet
       {1098.5f, {0, 1}, 3},
-      {2546.5f, {1, 2}, 4},  // the last authored tile: a final tile waits, switched off
+      {2546.5f, {1, 2}, 4},  // the last authored tile: a final tile waits,
+                             // switched off
       {3994.5f, {2, 3}, 5},
       {5442.5f, {3, 4}, 6},
-      {10000.0f, {3, 4}, 6},  // the ring: the tiles left behind moved ahead
+      {10000.0f, {6, 7}, 9},
   };
   for (const MapRow& row : rows) {
     WalkTo(row.z);
@@ -78,64 +78,46 @@ TEST_F(MapControllerTest, TilesSwitchAheadOfTheRiderAndFinalTilesFollowWithoutEn
     EXPECT_EQ(On(m), row.on);
     ASSERT_EQ(m.m_levelPrefabs.size(), row.tiles);
   }
-  for (std::size_t i = 3; i < m.m_levelPrefabs.size(); ++i) {
-    EXPECT_EQ(m.m_levelPrefabs[i]->name(), "FinalTile");
+  for (std::size_t i = 0; i < m.m_levelPrefabs.size(); ++i) {
+    if (i >= 3) {
+      EXPECT_EQ(m.m_levelPrefabs[i]->name(), "FinalTile");
+    }
     EXPECT_EQ(m.m_levelPrefabs[i]->parent(), &m.object());
+    EXPECT_FLOAT_EQ(m.m_levelPrefabs[i]->transform().position().z, 1448.0f * static_cast<float>(i));
   }
-  // Under the rider (8688 to 10136), the one ahead, and the one that waits after it.
-  EXPECT_FLOAT_EQ(m.m_levelPrefabs[3]->transform().position().z, 1448.0f * 6.0f);
-  EXPECT_FLOAT_EQ(m.m_levelPrefabs[4]->transform().position().z, 1448.0f * 7.0f);
-  EXPECT_FLOAT_EQ(m.m_levelPrefabs[5]->transform().position().z, 1448.0f * 8.0f);
   EXPECT_FALSE(m.m_levelPrefabs.back()->activeSelf()) << "the newest final tile waits";
 }
 
-TEST_F(MapControllerTest, AnyDistanceRunsOnTheSameThreeFinalTiles) {
+TEST_F(MapControllerTest, ALaterRunReusesTheFinalTilesAndMakesNewOnesOnlyBeyondTheFarthest) {
   MapController& m = Build();
   WalkTo(10000.0f);
+  ASSERT_EQ(m.m_levelPrefabs.size(), 9u);
   const std::size_t objects = scene.objectCount();
-  WalkTo(100000.0f);
-  ASSERT_EQ(m.m_levelPrefabs.size(), 6u);
-  EXPECT_EQ(scene.objectCount(), objects) << "no tile is made past the third copy";
-  const std::vector<int> on = On(m);
-  ASSERT_EQ(on.size(), 2u);
-  const float first = m.m_levelPrefabs[static_cast<std::size_t>(on[0])]->transform().position().z;
-  const float second = m.m_levelPrefabs[static_cast<std::size_t>(on[1])]->transform().position().z;
-  EXPECT_FLOAT_EQ(second, first + 1448.0f) << "the two tiles on are neighbours";
-  EXPECT_LE(first, 100000.0f);
-  EXPECT_GT(second + 1448.0f, 100000.0f) << "one of them is under the rider";
-  // The ground of a tile moved ahead is where the tile is now.
-  const auto ground =
-      scene.physics().Raycast({0.0f, 50.0f, 100000.0f}, {0.0f, -1.0f, 0.0f}, 100.0f);
-  ASSERT_TRUE(ground.has_value()) << "ground under the rider";
-  EXPECT_NEAR(ground->point.y, 0.0f, 0.01f);
-  EXPECT_EQ(ground->collider->object().parent()->name(), "FinalTile");
-}
-
-TEST_F(MapControllerTest, AResetLeavesTheAuthoredTilesAndALaterRunLaysTheSameGround) {
-  MapController& m = Build();
-  const std::size_t authored = scene.objectCount();
-  WalkTo(10000.0f);
-  ASSERT_EQ(m.m_levelPrefabs.size(), 6u);
 
   m.ResetMap();
   Data::s_playerPosition.z = 0.0f;
   RunFrames(2);
   EXPECT_EQ(On(m), std::vector<int>{0});
   EXPECT_EQ(m.m_index, 0);
-  EXPECT_EQ(m.m_levelPrefabs.size(), 3u);
-  EXPECT_EQ(scene.objectCount(), authored) << "the final tiles are gone between runs";
+  EXPECT_EQ(m.m_levelPrefabs.size(), 9u) << "the final tiles are kept, switched off";
+  EXPECT_EQ(scene.objectCount(), objects);
 
-  // The next run lays the same ground from the start: no gap after the authored tiles.
-  const MapRow rows[] = {{2546.5f, {1, 2}, 4}, {3994.5f, {2, 3}, 5}, {5442.5f, {3, 4}, 6}};
+  // The next run switches the same tiles on in turn and makes none where they stand.
+  const MapRow rows[] = {{2546.5f, {1, 2}, 9}, {5442.5f, {3, 4}, 9}, {10000.0f, {6, 7}, 9}};
   for (const MapRow& row : rows) {
     WalkTo(row.z);
     SCOPED_TRACE("z " + std::to_string(row.z));
     EXPECT_EQ(On(m), row.on);
     ASSERT_EQ(m.m_levelPrefabs.size(), row.tiles);
   }
-  for (std::size_t i = 0; i < m.m_levelPrefabs.size(); ++i) {
-    EXPECT_FLOAT_EQ(m.m_levelPrefabs[i]->transform().position().z, 1448.0f * static_cast<float>(i));
-  }
+  EXPECT_EQ(scene.objectCount(), objects) << "no tile is made twice";
+  const auto ground = scene.physics().Raycast({0.0f, 50.0f, 10000.0f}, {0.0f, -1.0f, 0.0f}, 100.0f);
+  ASSERT_TRUE(ground.has_value()) << "ground under the rider";
+  EXPECT_EQ(ground->collider->object().parent()->name(), "FinalTile");
+
+  WalkTo(11600.0f);
+  EXPECT_EQ(m.m_levelPrefabs.size(), 10u) << "beyond the farthest, a new one";
+  EXPECT_FLOAT_EQ(m.m_levelPrefabs.back()->transform().position().z, 1448.0f * 9.0f);
 }
 
 TEST_F(MapControllerTest, TheShopSwitchesTheStartTileOffAndItsCloseRestoresTheMap) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace zv {
@@ -78,6 +79,11 @@ class Device {
   const std::string& lastOpenedUrl() const { return m_lastOpenedUrl; }
   /// In headless runs the address is only recorded, never handed to a desktop opener.
   bool launchOpener = true;
+
+  /// Whether the game may close itself: a desktop window may, a web page may not.
+  bool canQuit = true;
+  /// Closes the game as the window's close does (it saves first); set by the application.
+  std::function<void()> quit;
 
  private:
   std::string m_lastOpenedUrl;

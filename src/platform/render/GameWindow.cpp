@@ -27,6 +27,7 @@ SDL_Window* AsWindow(void* w) { return static_cast<SDL_Window*>(w); }
 
 std::string KeyName(SDL_Keycode code) {
   if (code == SDLK_ESCAPE) return "escape";
+  if (code == SDLK_AC_BACK) return "back";
   std::string name = SDL_GetKeyName(code);
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return name;

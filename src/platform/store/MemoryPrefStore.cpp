@@ -23,6 +23,10 @@ int MemoryPrefStore::GetInt(const std::string& key, int def) const {
 }
 
 float MemoryPrefStore::GetFloat(const std::string& key, float def) const {
+  // A whole number written where a float is kept reads as its value.
+  if (const auto it = m_values.find(key); it != m_values.end()) {
+    if (const int* whole = std::get_if<int>(&it->second)) return static_cast<float>(*whole);
+  }
   return Read(m_values, key, def);
 }
 

@@ -417,6 +417,8 @@ int SqlitePrefStore::GetInt(const std::string& key, int def) const {
 float SqlitePrefStore::GetFloat(const std::string& key, float def) const {
   const auto it = m_cache.find(key);
   if (it == m_cache.end()) return def;
+  // A whole number written where a float is kept reads as its value.
+  if (const int* whole = std::get_if<int>(&it->second)) return static_cast<float>(*whole);
   const float* value = std::get_if<float>(&it->second);
   return value != nullptr ? *value : def;
 }

@@ -72,6 +72,45 @@ std::string Localizer::Format(const std::string& key,
   return Substitute(Get(key), args);
 }
 
+int Localizer::PluralForm(std::string_view language, long long count) {
+  const long long n = count < 0 ? -count : count;
+  if (language == "RU") {
+    if (n % 10 == 1 && n % 100 != 11) return 0;
+    if (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14)) return 1;
+    return 2;
+  }
+  if (language == "FR") return n <= 1 ? 0 : 1;
+  if (language == "ZH" || language == "JA" || language == "KO") return 0;
+  return n == 1 ? 0 : 1;
+}
+
+std::string Localizer::GetPlural(const std::string& key, long long count) const {
+  std::string text;
+  if (m_language == kEnglish) {
+    const auto* entries = Entries(key);
+    text = entries ? FindEntry(*entries, kEnglish) : std::string();
+    if (text.empty()) text = key;
+  } else {
+    text = Get(key);
+  }
+  std::vector<std::string_view> forms;
+  std::string_view rest = text;
+  for (std::size_t bar; (bar = rest.find('|')) != std::string_view::npos;) {
+    forms.push_back(rest.substr(0, bar));
+    rest.remove_prefix(bar + 1);
+  }
+  forms.push_back(rest);
+  const auto form = static_cast<std::size_t>(PluralForm(m_language, count));
+  return std::string(forms[std::min(form, forms.size() - 1)]);
+}
+
+std::string Localizer::TrPlural(const std::string& key, long long count) {
+  const Localizer* localizer = Platform::Services().localizer;
+  if (localizer) return localizer->GetPlural(key, count);
+  Localizer english;
+  return english.GetPlural(key, count);
+}
+
 std::string Localizer::Tr(const std::string& key) {
   const Localizer* localizer = Platform::Services().localizer;
   return localizer ? localizer->Get(key) : key;

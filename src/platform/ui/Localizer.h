@@ -53,6 +53,15 @@ class Localizer {
   /// Get through the installed localizer; the key itself without one.
   static std::string Tr(const std::string& key);
   static std::string TrFormat(const std::string& key, std::initializer_list<std::string> args);
+  /// The plural form a count takes in a language, as an index into its forms: English, German,
+  /// Spanish and Portuguese have one (1) and other; French one (0, 1) and other; Russian one (1,
+  /// 21, 101 …), few (2-4, 22-24 …) and many; Chinese, Japanese and Korean one form for all.
+  static int PluralForm(std::string_view language, long long count);
+  /// A text with plural forms, separated by '|' in the order of PluralForm ("Watch @ video|Watch
+  /// @ videos"; English from an "EN:" entry, else the key), in the form for `count`. A text with
+  /// fewer forms uses its last.
+  std::string GetPlural(const std::string& key, long long count) const;
+  static std::string TrPlural(const std::string& key, long long count);
   /// Replaces every "{i}" in `pattern` by args[i].
   static std::string Substitute(std::string pattern, std::initializer_list<std::string> args);
 

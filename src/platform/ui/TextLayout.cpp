@@ -2,6 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#ifdef ZORVANE_NO_UNIBREAK
+#include "platform/ui/SimpleLineBreaks.h"
+#else
+#include <linebreak.h>
+#endif
 
 #include "platform/core/Object.h"
 #include "platform/ui/Canvas.h"
@@ -12,47 +19,10 @@ namespace zv {
 
 namespace {
 
-/// One code point of UTF-8 at `at`, and its length in bytes (1 for a malformed byte).
-char32_t Decode(std::string_view s, std::size_t at, std::size_t& length) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char lead = byte(at);
-  std::size_t n = lead < 0x80           ? 1
-                  : (lead >> 5) == 0x6  ? 2
-                  : (lead >> 4) == 0xE  ? 3
-                  : (lead >> 3) == 0x1E ? 4
-                                        : 1;
-  if (at + n > s.size()) n = 1;
-  char32_t cp = n == 1 ? lead : n == 2 ? (lead & 0x1Fu) : n == 3 ? (lead & 0x0Fu) : (lead & 0x07u);
-  for (std::size_t i = 1; i < n; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) {
-      length = 1;
-      return lead;
-    }
-    cp = (cp << 6) | (byte(at + i) & 0x3Fu);
-  }
-  length = n;
-  return cp;
-}
-
-/// Ideographs, kana and their full-width punctuation: each is a word of its own.
-bool IsCjk(char32_t c) {
-  return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) ||
-         (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFF00 && c <= 0xFF60);
-}
-
-/// Marks that stay on the line of the character before them.
-bool IsClosing(char32_t c) {
-  constexpr std::u32string_view kClosing =
-      U"、。，．！？：；）」』】〕〉》ー々ぁぃぅぇぉっゃゅょァィゥェォッャュョ.,!?:;)]}%'\"";
-  return kClosing.find(c) != std::u32string_view::npos;
-}
-
-/// Marks that stay on the line of the character after them.
-bool IsOpening(char32_t c) {
-  constexpr std::u32string_view kOpening = U"（「『【〔〈《([{'\"";
-  return kOpening.find(c) != std::u32string_view::npos;
-}
+/// A text set in a box keeps this many screen pixels from each of its edges.
+constexpr float kEdgeMarginPixels = 4.0f;
+/// Breaking only between words, a text may shrink to this share of its size before a word is cut.
+constexpr float kWordsOnlyShrink = 0.7f;
 
 std::string_view TrimRight(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -78,9 +48,9 @@ struct Measured {
 };
 
 /// Greedy filling: each line takes as many pieces as fit in `maxWidth` pixels; a piece wider
-/// than a whole line stands on a line of its own.
-Measured Fill(std::string_view text, bool wrap, int pixelSize, bool bold, float maxWidth,
-              TextMeasure& measure) {
+/// than a whole line stands on a line of its own. With `wordsOnly` lines break only after spaces.
+Measured Fill(std::string_view text, bool wrap, bool wordsOnly, int pixelSize, bool bold,
+              float maxWidth, TextMeasure& measure) {
   Measured out;
   const auto push = [&](std::string_view line) {
     std::string s(TrimRight(line));
@@ -93,6 +63,9 @@ Measured Fill(std::string_view text, bool wrap, int pixelSize, bool bold, float 
       continue;
     }
     std::vector<std::size_t> ends = BreakOpportunities(paragraph);
+    if (wordsOnly) {
+      std::erase_if(ends, [&](std::size_t at) { return paragraph[at - 1] != ' '; });
+    }
     ends.push_back(paragraph.size());
     std::size_t start = 0;
     std::size_t lastFit = 0;  // 0: nothing fits yet on this line
@@ -122,26 +95,24 @@ Measured Fill(std::string_view text, bool wrap, int pixelSize, bool bold, float 
 }  // namespace
 
 std::vector<std::size_t> BreakOpportunities(std::string_view p) {
+#ifdef ZORVANE_NO_UNIBREAK
+  return SimpleLineBreaks(p);
+#else
+  static const bool ready = [] {
+    init_linebreak();
+    return true;
+  }();
+  (void)ready;
   std::vector<std::size_t> out;
-  std::size_t at = 0;
-  char32_t previous = 0;
-  bool afterSpace = false;
-  while (at < p.size()) {
-    std::size_t length = 1;
-    const char32_t c = Decode(p, at, length);
-    if (c == U' ') {
-      afterSpace = true;
-    } else {
-      if (at > 0) {
-        const bool cjkSeam = (IsCjk(c) || IsCjk(previous)) && previous != U' ';
-        if ((afterSpace || cjkSeam) && !IsClosing(c) && !IsOpening(previous)) out.push_back(at);
-      }
-      afterSpace = false;
-    }
-    previous = c;
-    at += length;
+  if (p.empty()) return out;
+  // brks[i] tells whether a line may end after byte i (the text's end is always one).
+  std::vector<char> brks(p.size());
+  set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(p.data()), p.size(), nullptr, brks.data());
+  for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+    if (brks[i] == LINEBREAK_ALLOWBREAK || brks[i] == LINEBREAK_MUSTBREAK) out.push_back(i + 1);
   }
   return out;
+#endif
 }
 
 TextLayout LayOutText(const std::string& text, const TextStyle& style, glm::vec2 box,
@@ -149,10 +120,10 @@ TextLayout LayOutText(const std::string& text, const TextStyle& style, glm::vec2
   TextLayout out;
   out.fontSize = style.fontSize;
   if (pixelsPerUnit <= 0.0f) return out;
-  // One pixel of slack: sizes are whole pixels, rectangles are not.
-  const glm::vec2 room = box * pixelsPerUnit + glm::vec2(1.0f);
-  const auto attempt = [&](int px, TextLayout& into) {
-    Measured m = Fill(text, style.wrap, px, style.bold, room.x, measure);
+  // The margin on every side, and one pixel of slack: sizes are whole pixels, rectangles are not.
+  const glm::vec2 room = box * pixelsPerUnit - glm::vec2(2.0f * kEdgeMarginPixels - 1.0f);
+  const auto attempt = [&](int px, bool wordsOnly, TextLayout& into) {
+    Measured m = Fill(text, style.wrap, wordsOnly, px, style.bold, room.x, measure);
     const int skip = measure.LineSkip(px);
     const float height =
         static_cast<float>(skip) * static_cast<float>(m.lines.size() - 1) + static_cast<float>(px);
@@ -164,30 +135,46 @@ TextLayout LayOutText(const std::string& text, const TextStyle& style, glm::vec2
     into.fits = static_cast<float>(m.widest) <= room.x && height <= room.y;
     return into.fits;
   };
+  // The largest size from lo to hi at which the text fits; none when it fits at none.
+  const auto largest = [&](int lo, int hi, bool wordsOnly) -> std::optional<TextLayout> {
+    TextLayout best;
+    if (lo > hi || !attempt(lo, wordsOnly, best)) return std::nullopt;
+    while (lo < hi) {
+      const int mid = (lo + hi + 1) / 2;
+      TextLayout trial;
+      if (attempt(mid, wordsOnly, trial)) {
+        lo = mid;
+        best = std::move(trial);
+      } else {
+        hi = mid - 1;
+      }
+    }
+    return best;
+  };
   const int maxPx = std::max(1, static_cast<int>(std::lround(style.fontSize * pixelsPerUnit)));
-  if (attempt(maxPx, out) || !style.bestFit) {
+  if (attempt(maxPx, true, out)) {
+    out.fontSize = style.fontSize;
+    return out;
+  }
+  if (!style.bestFit) {
+    attempt(maxPx, false, out);
     out.fontSize = style.fontSize;
     return out;
   }
   const int minPx =
       std::clamp(static_cast<int>(std::lround(style.minFontSize * pixelsPerUnit)), 1, maxPx);
-  // The largest size that fits, searched between the minimum (taken when nothing fits) and the
-  // size that did not.
-  int lo = minPx;
-  int hi = maxPx - 1;
-  TextLayout best;
-  if (!attempt(minPx, best)) return best;
-  while (lo < hi) {
-    const int mid = (lo + hi + 1) / 2;
-    TextLayout trial;
-    if (attempt(mid, trial)) {
-      lo = mid;
-      best = std::move(trial);
-    } else {
-      hi = mid - 1;
-    }
+  // A word that fits a line at a somewhat smaller size is not cut: breaks inside words (between
+  // ideographs, say) only once it no longer does.
+  const int wordsMinPx = std::clamp(
+      static_cast<int>(std::lround(static_cast<float>(maxPx) * kWordsOnlyShrink)), minPx, maxPx);
+  if (auto words = largest(wordsMinPx, maxPx - 1, true)) return *words;
+  if (attempt(maxPx, false, out)) {
+    out.fontSize = style.fontSize;
+    return out;
   }
-  return best;
+  if (auto any = largest(minPx, maxPx - 1, false)) return *any;
+  attempt(minPx, false, out);
+  return out;
 }
 
 float CanvasScaleOf(const Object& object) {

@@ -53,14 +53,15 @@ struct TextLayout {
 /// Breaks `text` into lines that fit `box` (reference units) with a font drawn at
 /// `pixelsPerUnit` screen pixels a unit; explicit "\n" always break. With best fit the largest
 /// size from style.fontSize down to style.minFontSize that fits is taken (the minimum when none
-/// does). A block fits when its widest line is no wider than the box and its lines, the last
-/// counted by its em height, are no taller.
+/// does), breaking only between words while a size of at least 70 % lets every word fit a line.
+/// A block fits when it keeps 4 screen pixels from each edge of the box: its widest line and
+/// its lines' height, the last counted by its em height.
 TextLayout LayOutText(const std::string& text, const TextStyle& style, glm::vec2 box,
                       float pixelsPerUnit, TextMeasure& measure);
 
 /// The places where `paragraph` (no line breaks) may break, as byte offsets where a new line may
-/// begin: after a run of spaces, and before or after an ideographic or kana character (never
-/// before closing punctuation).
+/// begin, by the Unicode line-breaking rules (libunibreak): after a run of spaces, between
+/// ideographs and kana, never before closing punctuation nor after opening.
 std::vector<std::size_t> BreakOpportunities(std::string_view paragraph);
 
 /// The layout of a text label in its rectangle at its root canvas's scale, cached on the label

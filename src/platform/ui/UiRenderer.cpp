@@ -22,6 +22,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextRasterizer.h"
+#include "platform/ui/VectorIcons.h"
 
 namespace zv {
 
@@ -124,32 +125,6 @@ std::vector<glm::vec2> RoundedRect(const Rect& r, float radius) {
     }
   }
   pts.push_back(pts[1]);
-  return pts;
-}
-
-/// A star, a diamond or a round badge inside `r`; empty for a picture without built-in art.
-std::vector<glm::vec2> Icon(const std::string& picture, const Rect& r) {
-  const glm::vec2 c = r.center();
-  const glm::vec2 h = r.size() * 0.5f;
-  std::vector<glm::vec2> pts{c};
-  if (picture == "star") {
-    for (int i = 0; i <= 10; ++i) {
-      const float a = glm::half_pi<float>() + glm::pi<float>() * static_cast<float>(i) / 5.0f;
-      const float k = i % 2 == 0 ? 1.0f : 0.45f;
-      pts.push_back(c + h * k * glm::vec2(std::cos(a), std::sin(a)));
-    }
-  } else if (picture == "diamond") {
-    pts.insert(pts.end(), {c + glm::vec2(0, h.y), c + glm::vec2(-h.x, 0), c + glm::vec2(0, -h.y),
-                           c + glm::vec2(h.x, 0), c + glm::vec2(0, h.y)});
-  } else if (picture == "gear") {
-    for (int i = 0; i <= 32; ++i) {
-      const float a = glm::two_pi<float>() * static_cast<float>(i) / 32.0f;
-      const float k = (i / 2) % 2 == 0 ? 1.0f : 0.78f;
-      pts.push_back(c + h * k * glm::vec2(std::cos(a), std::sin(a)));
-    }
-  } else {
-    pts.clear();
-  }
   return pts;
 }
 
@@ -391,10 +366,16 @@ void UiRenderer::DrawImage(const Image& image) {
   } else {
     r.max.x = r.min.x + r.size().x * fill;
   }
-  std::vector<glm::vec2> pts;
-  if (!image.picture.empty()) pts = Icon(image.picture, r);
-  if (pts.empty()) pts = RoundedRect(r, image.cornerRadius);
   const glm::mat3 m = rect->canvasMatrix();
+  if (!image.picture.empty()) {
+    std::vector<IconShape> shapes = VectorIcons::Shapes(image.picture, r);
+    for (IconShape& shape : shapes) {
+      for (glm::vec2& p : shape.triangles) p = Apply(m, p);
+      DrawTriangles(shape.triangles, color * shape.colour);
+    }
+    if (!shapes.empty()) return;
+  }
+  std::vector<glm::vec2> pts = RoundedRect(r, image.cornerRadius);
   for (glm::vec2& p : pts) p = Apply(m, p);
   DrawFan(pts, color);
 }
@@ -489,6 +470,17 @@ void UiRenderer::DrawFan(const std::vector<glm::vec2>& canvasPoints, glm::vec4 c
     put(canvasPoints[0]);
     put(canvasPoints[i]);
     put(canvasPoints[i + 1]);
+  }
+}
+
+void UiRenderer::DrawTriangles(const std::vector<glm::vec2>& canvasPoints, glm::vec4 color) {
+  if (canvasPoints.size() < 3) return;
+  const std::size_t count = canvasPoints.size() / 3 * 3;
+  Batch(0, count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const glm::vec2 p = canvasPoints[i] * m_scale;
+    m_batch.insert(m_batch.end(),
+                   {p.x, p.y, 0.0f, 0.0f, color.r, color.g, color.b, color.a, 0.0f, -1.0f, -1.0f});
   }
 }
 

@@ -64,6 +64,8 @@ class UiRenderer {
   void DrawText(const Text& text, const Canvas& canvas);
   /// A convex fan of canvas-space points, first point at its centre.
   void DrawFan(const std::vector<glm::vec2>& canvasPoints, glm::vec4 color);
+  /// Triangles, three points each, in one colour.
+  void DrawTriangles(const std::vector<glm::vec2>& canvasPoints, glm::vec4 color);
   /// A texture over a quad in `color`: tinted by it, or with `read.x` 1 its one channel the
   /// coverage of `color` (a line's glyphs or its outline), read texel for pixel at the phase
   /// `read.yz` when that is not negative.
