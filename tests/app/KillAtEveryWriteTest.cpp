@@ -193,7 +193,9 @@ TEST_P(KillAtEveryWrite, LeavesTheChangeWholeOrAbsentAndAnUnpaidResultShowsAgain
       for (int i = 0; i < 2; ++i) {
         if (line.starts_with(std::string(kSyscalls[i]) + "(")) ++counts[i];
       }
-      if (line.starts_with("write(1, \"{")) {
+      // A state is written in pieces of the stream's buffer, any of which may begin with a
+      // brace; only a state's first piece begins with its first key ("ads", keys are sorted).
+      if (line.starts_with(R"(write(1, "{\"ads\")")) {
         ++markers;
         for (int i = 0; i < 2; ++i) {
           (markers == 1 ? ranges[i].first : ranges[i].last) = counts[i] + (markers == 1 ? 1 : 0);
