@@ -25,7 +25,6 @@ class GlCallCounter {
  public:
   using Counts = GlCallCounts;
 
-
   /// The counts since the process started.
   static const Counts& Total() { return s_counts; }
 

@@ -66,6 +66,40 @@ const MeshBuffer& MeshLibrary::Primitive(Shape shape, glm::vec3 p) {
   return Use(entry);
 }
 
+const MeshBuffer& MeshLibrary::ScaledPrimitive(Shape shape, glm::vec3 p, glm::mat4& scale) {
+  // The shared meshes are one unit across; a size below this keeps its own mesh, as its scale
+  // would have no inverse for the normals.
+  constexpr float kLeast = 1e-4f;
+  glm::vec3 size(0.0f);
+  switch (shape) {
+    case Shape::Box:
+      size = p;
+      break;
+    case Shape::Sphere:
+      size = glm::vec3(2.0f * p.x);
+      break;
+    case Shape::Cylinder:
+      size = glm::vec3(2.0f * p.x, p.y, 2.0f * p.x);
+      break;
+    case Shape::Capsule:
+      break;
+  }
+  if (!(glm::min(size.x, glm::min(size.y, size.z)) > kLeast)) {
+    scale = glm::mat4(1.0f);
+    return Primitive(shape, p);
+  }
+  scale = glm::mat4(glm::vec4(size.x, 0, 0, 0), glm::vec4(0, size.y, 0, 0),
+                    glm::vec4(0, 0, size.z, 0), glm::vec4(0, 0, 0, 1));
+  switch (shape) {
+    case Shape::Sphere:
+      return Primitive(shape, {0.5f, 0.0f, 0.0f});
+    case Shape::Cylinder:
+      return Primitive(shape, {0.5f, 1.0f, 0.0f});
+    default:
+      return Primitive(shape, glm::vec3(1.0f));
+  }
+}
+
 const MeshBuffer& MeshLibrary::Triangles(const TriangleMesh& mesh) {
   const std::uint64_t digest = Digest(mesh.normals, Digest(mesh.positions, 1469598103934665603ull));
   const auto [first, last] = m_contents.equal_range(digest);

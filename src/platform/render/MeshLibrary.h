@@ -42,6 +42,11 @@ class MeshLibrary {
   /// A primitive shape (box: the edge lengths; sphere: the radius in x; capsule and cylinder:
   /// the radius and the height).
   const MeshBuffer& Primitive(Shape shape, glm::vec3 parameters);
+  /// The same shape as one shared mesh of its kind and the `scale` (object-local, applied first)
+  /// that sizes it, so that boxes, spheres and cylinders of every size are copies of one mesh
+  /// and draw together; a capsule, whose caps do not stretch, or a shape flat in one axis is
+  /// Primitive itself with no scale.
+  const MeshBuffer& ScaledPrimitive(Shape shape, glm::vec3 parameters, glm::mat4& scale);
   /// These triangles, uploaded once however often they are asked for.
   const MeshBuffer& Triangles(const TriangleMesh& mesh);
   /// `mesh` (one of this library's) cut so that no triangle spans more than `pieceLength` in
