@@ -29,6 +29,8 @@ class InstanceBatch {
     std::vector<std::uint32_t> order;  ///< the copies' queue indices, run after run
     std::vector<Run> runs;
     std::size_t triangles = 0;
+    /// The instance buffer it was uploaded to (its place in Upload's list).
+    std::size_t slot = 0;
   };
 
   InstanceBatch();
@@ -63,8 +65,9 @@ class InstanceBatch {
                           const ShadowReach& reach) const;
   /// A digest of what a selection draws where: each copy's mesh and placement.
   std::uint64_t Digest(const Selection& selection) const;
-  /// Uploads the placements of these selections into the one instance buffer (null ones are
-  /// skipped) and sets their runs' places in it.
+  /// Uploads the placements of these selections, each into an instance buffer of its own (the
+  /// first into the first; null ones are skipped; at most MeshBuffer::kSlots), and sets their
+  /// runs' places in it.
   void Upload(std::initializer_list<Selection*> selections);
   /// Draws an uploaded selection with the program in use; with `cullHidden`, a solid run's
   /// faces turned away from the view are not drawn (for a view without a mirror).
@@ -87,7 +90,7 @@ class InstanceBatch {
 
   std::vector<Item> m_items;
   std::vector<float> m_upload;
-  unsigned m_buffer = 0;
+  unsigned m_buffers[2] = {};
 };
 
 }  // namespace zv
