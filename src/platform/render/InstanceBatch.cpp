@@ -131,12 +131,26 @@ InstanceBatch::Selection InstanceBatch::SelectCasters(const glm::mat4& lightClip
   });
 }
 
-std::uint64_t InstanceBatch::Digest(const Selection& selection) const {
+std::uint64_t InstanceBatch::Digest(const Selection& selection, float quantum) const {
   std::uint64_t h = 0xcbf29ce484222325ull;
   Mix(h, selection.order.size());
+  const auto step = [quantum](float v) {
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor(v / quantum)));
+  };
   for (const std::uint32_t i : selection.order) {
     const Item& item = m_items[i];
     Mix(h, item.mesh->id());
+    if (quantum > 0.0f) {
+      // The centre, and the offsets from it to the box's faces, in steps of the grid.
+      const glm::vec3 half = 0.5f * (item.mesh->boundsMax() - item.mesh->boundsMin());
+      const glm::vec3 centre(item.model * glm::vec4(item.mesh->boundsMin() + half, 1.0f));
+      for (int axis = 0; axis < 3; ++axis) Mix(h, step(centre[axis]));
+      for (int col = 0; col < 3; ++col) {
+        const glm::vec3 reach = glm::vec3(item.model[col]) * std::max(half[col], quantum);
+        for (int axis = 0; axis < 3; ++axis) Mix(h, step(reach[axis]));
+      }
+      continue;
+    }
     std::uint32_t words[16];
     std::memcpy(words, &item.model[0][0], sizeof words);
     for (const std::uint32_t w : words) Mix(h, w);

@@ -63,8 +63,10 @@ class InstanceBatch {
   /// left out, as drawing it would change no seen pixel.
   Selection SelectCasters(const glm::mat4& lightClip, glm::vec2 bend, const glm::mat4& viewClip,
                           const ShadowReach& reach) const;
-  /// A digest of what a selection draws where: each copy's mesh and placement.
-  std::uint64_t Digest(const Selection& selection) const;
+  /// A digest of what a selection draws where: each copy's mesh and placement. With a `quantum`
+  /// (metres), placements are told apart only as far as they move a copy's centre or the ends
+  /// of its axes across a grid of that step, so that a copy moving by less stays the same.
+  std::uint64_t Digest(const Selection& selection, float quantum = 0.0f) const;
   /// Uploads the placements of these selections, each into an instance buffer of its own (the
   /// first into the first; null ones are skipped; at most MeshBuffer::kSlots), and sets their
   /// runs' places in it.
