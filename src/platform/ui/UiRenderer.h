@@ -90,13 +90,14 @@ class UiRenderer {
   /// Position, texture coordinate, colour, how the texture is read.
   static constexpr std::size_t kFloatsPerVertex = 11;
   /// The command that `vertices` more vertices with this texture join: the last one when it
-  /// matches, else a new one.
+  /// draws in the same clip with the same texture or none (plain fills, read as kPlain, join any
+  /// texture), else a new one.
   Command& Batch(unsigned texture, std::size_t vertices);
   glm::ivec4 CurrentClip() const;
   /// Runs the frame's commands in order, over the vertices Prepare uploaded.
   void Execute();
-  /// Whether the command is a solid fill in an opaque colour.
-  bool Opaque(const Command& command) const;
+  /// Whether the triangle from vertex `first` is a plain fill in an opaque colour.
+  bool Opaque(std::size_t first) const;
   /// The interface's GL state: its viewport, blending, program, vertex array and texture unit.
   void UseOwnState();
 
