@@ -189,8 +189,8 @@ bool SceneShapes::QueueColliders(Object& object) {
       QueuePrimitive(Shape::Sphere, {r, 0.0f, 0.0f},
                      glm::translate(glm::mat4(1.0f), c) * glm::mat4_cast(t.rotation()), color);
     } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(collider)) {
-      Queue(meshes.Primitive(Shape::Capsule, {capsule->radius(), capsule->height(), 0.0f}),
-            model * AxisTurn(capsule->direction()), color);
+      QueuePrimitive(Shape::Capsule, {capsule->radius(), capsule->height(), 0.0f},
+                     model * AxisTurn(capsule->direction()), color);
     } else if (auto* mesh = dynamic_cast<MeshCollider*>(collider)) {
       Queue(meshes.Triangles(PrimitiveMeshes::FromIndexed(mesh->vertices(), mesh->indices())),
             t.localToWorld(), color);
@@ -226,12 +226,12 @@ void SceneShapes::Queue(const MeshBuffer& mesh, const glm::mat4& model, glm::vec
 
 void SceneShapes::QueuePrimitive(Shape shape, glm::vec3 parameters, const glm::mat4& model,
                                  glm::vec4 color, bool translucent) {
-  glm::mat4 scale(1.0f);
-  const MeshBuffer& mesh = m_renderer.meshes().ScaledPrimitive(shape, parameters, scale);
-  if (translucent) {
-    m_renderer.QueueTranslucent(mesh, model * scale, color);
-  } else {
-    Queue(mesh, model * scale, color);
+  for (const MeshLibrary::Piece& piece : m_renderer.meshes().ScaledPrimitive(shape, parameters)) {
+    if (translucent) {
+      m_renderer.QueueTranslucent(*piece.mesh, model * piece.placement, color);
+    } else {
+      Queue(*piece.mesh, model * piece.placement, color);
+    }
   }
 }
 
