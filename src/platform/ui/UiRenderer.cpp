@@ -384,7 +384,7 @@ void UiRenderer::DrawWorldLabels(Scene& scene) {
                                   {c.x + half.x, c.y + half.y},
                                   {c.x + half.x, c.y - half.y},
                                   {c.x - half.x, c.y - half.y}};
-    DrawTextured(cached->texture, corners, text->color, kCoverage);
+    DrawTextured(*cached, corners, text->color, kCoverage);
   }
 }
 
@@ -466,12 +466,12 @@ void UiRenderer::DrawText(const Text& text, const Canvas& canvas) {
                 m_lines.Get(line, pixelSize, text.bold, outline).outline) {
           // The outline's pad reaches past the glyphs' box, texel for pixel.
           quad(static_cast<float>(baked->pad) / elementScale, corners);
-          DrawTextured(baked->texture, corners, {glm::vec3(text.outline), 1.0f},
+          DrawTextured(*baked, corners, {glm::vec3(text.outline), 1.0f},
                        glm::vec3(1.0f, baked->phase));
         }
       }
       quad(0.0f, corners);
-      DrawTextured(glyphs->texture, corners, color, kCoverage);
+      DrawTextured(*glyphs, corners, color, kCoverage);
     }
     top -= lineHeight;
   }
@@ -503,16 +503,18 @@ void UiRenderer::DrawFan(const std::vector<glm::vec2>& canvasPoints, glm::vec4 c
   }
 }
 
-void UiRenderer::DrawTextured(unsigned texture, const glm::vec2 (&canvasCorners)[4],
-                              glm::vec4 color, glm::vec3 read) {
-  static constexpr glm::vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+void UiRenderer::DrawTextured(const LineTextures::Texture& texture,
+                              const glm::vec2 (&canvasCorners)[4], glm::vec4 color,
+                              glm::vec3 read) {
+  static constexpr glm::vec2 kCorner[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   // Without a texture it is a plain fill, whatever texture its draw ends up binding.
-  if (texture == 0) read = kPlain;
-  Batch(texture, 6);
+  if (texture.texture == 0) read = kPlain;
+  Batch(texture.texture, 6);
   for (int i : {0, 1, 2, 0, 2, 3}) {
     const glm::vec2 p = canvasCorners[i] * m_scale;
-    m_batch.insert(m_batch.end(), {p.x, p.y, kUv[i].x, kUv[i].y, color.r, color.g, color.b, color.a,
-                                   read.x, read.y, read.z});
+    const glm::vec2 uv = glm::mix(texture.uvMin, texture.uvMax, kCorner[i]);
+    m_batch.insert(m_batch.end(), {p.x, p.y, uv.x, uv.y, color.r, color.g, color.b, color.a, read.x,
+                                   read.y, read.z});
   }
 }
 

@@ -64,11 +64,11 @@ class UiRenderer {
   void DrawText(const Text& text, const Canvas& canvas);
   /// A convex fan of canvas-space points, first point at its centre.
   void DrawFan(const std::vector<glm::vec2>& canvasPoints, glm::vec4 color);
-  /// A texture over a quad in `color`: tinted by it, or with `read.x` 1 its one channel the
-  /// coverage of `color` (a line's glyphs or its outline), read texel for pixel at the phase
+  /// A line's texture over a quad in `color`: tinted by it, or with `read.x` 1 its one channel
+  /// the coverage of `color` (a line's glyphs or its outline), read texel for pixel at the phase
   /// `read.yz` when that is not negative.
-  void DrawTextured(unsigned texture, const glm::vec2 (&canvasCorners)[4], glm::vec4 color,
-                    glm::vec3 read = glm::vec3(0.0f, -1.0f, -1.0f));
+  void DrawTextured(const LineTextures::Texture& texture, const glm::vec2 (&canvasCorners)[4],
+                    glm::vec4 color, glm::vec3 read = glm::vec3(0.0f, -1.0f, -1.0f));
   /// Where the pixel centres fall before the texel centres of a line whose first texel's corner
   /// is `corner` in the element space of `m` (LineTextures::Outline::phase); negative unless the
   /// line is drawn texel on pixel.
