@@ -15,7 +15,7 @@ namespace {
 constexpr int kChunkSamples = 1024;
 constexpr int kUnitPitch = 100;
 constexpr const char* kDummyDriver = "dummy";
-/// Frames drawn before the web build, which has no thread for it, stops to make its clips.
+/// Frames drawn before the web build, which has no thread for it, starts making its clips.
 constexpr int kWebTicksBeforeMaking = 10;
 
 /// `mono` played `pitch` hundredths as fast: linear interpolation, the loop wrapping round so
@@ -127,11 +127,31 @@ void MixerAudioBackend::Open(const std::vector<SoundSynth::ClipRequest>& clips,
     return synth;
   };
 #ifdef __EMSCRIPTEN__
-  m_making = std::async(std::launch::deferred, make);
+  // No thread: a clip a frame, from a few frames after the start.
+  (void)make;
+  m_unmade.assign(clips.rbegin(), clips.rend());
+  m_partial.emplace(m_rate);
   m_ticksBeforeMaking = kWebTicksBeforeMaking;
 #else
   m_making = std::async(std::launch::async, make);
 #endif
+}
+
+void MixerAudioBackend::MakeNextClip() {
+  if (m_ticksBeforeMaking > 0) {
+    --m_ticksBeforeMaking;
+    return;
+  }
+  if (!m_partial) return;
+  if (!m_unmade.empty()) {
+    m_partial->Build({m_unmade.back()});
+    m_unmade.pop_back();
+  }
+  if (m_unmade.empty()) {
+    m_synth.emplace(std::move(*m_partial));
+    m_partial.reset();
+    LogOpened();
+  }
 }
 
 void MixerAudioBackend::LogOpened() const {
@@ -142,7 +162,6 @@ void MixerAudioBackend::LogOpened() const {
 bool MixerAudioBackend::clipsReady() {
   if (m_synth) return true;
   if (!m_making.valid()) return false;
-  if (m_ticksBeforeMaking > 0) return false;
   if (m_making.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return false;
   m_synth.emplace(m_making.get());
   LogOpened();
@@ -154,6 +173,8 @@ void MixerAudioBackend::Close() {
   // A synthesis still running is waited for: it owns no state of ours, only its result.
   if (m_making.valid()) m_making.wait();
   m_making = {};
+  m_partial.reset();
+  m_unmade.clear();
   m_requested.clear();
   m_ticksBeforeMaking = 0;
   Mix_HaltChannel(-1);
@@ -249,7 +270,7 @@ void MixerAudioBackend::Tick(double dt) {
     m_fallback.ClearPlays();  // nobody reads them here; they would only pile up
     return;
   }
-  if (m_ticksBeforeMaking > 0) --m_ticksBeforeMaking;
+  if (!m_synth) MakeNextClip();
   // Plays asked for before the clips were made wait for them, their delays held.
   if (!clipsReady()) return;
   const double step = std::isfinite(dt) ? std::max(0.0, dt) : 0.0;

@@ -38,7 +38,7 @@ class MixerAudioBackend : public AudioBackend {
   MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
 
   /// When Open makes the clips: before it returns, or meanwhile in the background (a thread of
-  /// its own; on the web, where there is none, in one go a few frames after the start).
+  /// its own; on the web, where there is none, one clip a Tick from a few frames on).
   enum class Synthesis { Now, Background };
   /// Opens SDL's audio and the mixer, retrying with the dummy driver when no device opens, then
   /// synthesises `clips` at the device's rate. Never fails: without any device it logs one line
@@ -115,6 +115,8 @@ class MixerAudioBackend : public AudioBackend {
   bool TryOpen();
   /// Logs what opened, once the clips are there.
   void LogOpened() const;
+  /// Makes the next clip of those made a Tick at a time (the web build's background).
+  void MakeNextClip();
   /// Starts a voice at once; false (logged) when no channel or chunk could be had.
   bool Start(VoiceId voice, const std::string& name, float volume, int pitch, bool loop);
   Chunk* ChunkFor(const std::string& name, int pitch);
@@ -136,7 +138,10 @@ class MixerAudioBackend : public AudioBackend {
   /// The clips being made in the background, and the names asked for.
   std::future<SoundSynth> m_making;
   std::set<std::string> m_requested;
-  /// Ticks to wait before the web build makes its clips, so that the first frames show first.
+  /// Clips made a Tick at a time: those made so far, those still to make (last first), and the
+  /// Ticks to wait before the first, so that the first frames show first.
+  std::optional<SoundSynth> m_partial;
+  std::vector<SoundSynth::ClipRequest> m_unmade;
   int m_ticksBeforeMaking = 0;
   std::map<ChunkKey, std::unique_ptr<Chunk>> m_chunks;
   std::uint64_t m_useClock = 0;
