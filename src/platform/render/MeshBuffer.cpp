@@ -81,30 +81,39 @@ MeshBuffer::MeshBuffer(TriangleMesh triangles, bool solid)
   glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
                vertices.data(), GL_STATIC_DRAW);
-  glGenVertexArrays(static_cast<GLsizei>(kSlots), m_vao);
-  for (std::size_t slot = 0; slot < kSlots; ++slot) {
-    glBindVertexArray(m_vao[slot]);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    constexpr GLsizei kStride = 6 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride,
-                          reinterpret_cast<void*>(3 * sizeof(float)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
-    if (slot == 0) UploadIndices(indices, m_wideIndices);
-    for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + 8; ++a) {
-      glEnableVertexAttribArray(a);
-      glVertexAttribDivisor(a, 1);
-    }
-  }
+  // The lit pass's vertex array now, with the indices; the others when first drawn through.
+  VertexArray(0);
+  UploadIndices(indices, m_wideIndices);
   glBindVertexArray(0);
+}
+
+void MeshBuffer::VertexArray(std::size_t slot) const {
+  if (m_vao[slot]) {
+    glBindVertexArray(m_vao[slot]);
+    return;
+  }
+  glGenVertexArrays(1, &m_vao[slot]);
+  glBindVertexArray(m_vao[slot]);
+  glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+  constexpr GLsizei kStride = 6 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride,
+                        reinterpret_cast<void*>(3 * sizeof(float)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
+  for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + 8; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
 }
 
 MeshBuffer::~MeshBuffer() {
   glDeleteBuffers(1, &m_ibo);
   glDeleteBuffers(1, &m_vbo);
-  glDeleteVertexArrays(static_cast<GLsizei>(kSlots), m_vao);
+  for (const unsigned vao : m_vao) {
+    if (vao) glDeleteVertexArrays(1, &vao);
+  }
 }
 
 void MeshBuffer::WriteInstance(float* out, const glm::mat4& model, glm::vec4 color) {
@@ -124,7 +133,7 @@ void MeshBuffer::WriteInstance(float* out, const glm::mat4& model, glm::vec4 col
 void MeshBuffer::DrawInstances(unsigned instanceBuffer, std::size_t slot, std::size_t first,
                                std::size_t count) const {
   if (count == 0 || m_indexCount == 0 || slot >= kSlots) return;
-  glBindVertexArray(m_vao[slot]);
+  VertexArray(slot);
   Pointed& pointed = m_pointed[slot];
   if (pointed.buffer != instanceBuffer || pointed.first != first) {
     pointed = {instanceBuffer, first};

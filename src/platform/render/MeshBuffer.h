@@ -62,7 +62,10 @@ class MeshBuffer {
     unsigned buffer = 0;
     std::size_t first = 0;
   };
-  unsigned m_vao[kSlots] = {};
+  /// Binds the vertex array of `slot`, made on first use.
+  void VertexArray(std::size_t slot) const;
+
+  mutable unsigned m_vao[kSlots] = {};
   mutable Pointed m_pointed[kSlots];
   unsigned m_vbo = 0;
   unsigned m_ibo = 0;
