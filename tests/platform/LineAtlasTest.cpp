@@ -11,7 +11,7 @@
 namespace zv {
 namespace {
 
-class LineAtlasGl : public ::testing::Test {
+class RenderLineAtlas : public ::testing::Test {
  protected:
   void SetUp() override {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -33,7 +33,7 @@ bool Overlap(const LineAtlas::Place& a, glm::ivec2 sa, const LineAtlas::Place& b
          b.at.y - g.y < a.at.y + sa.y + g.y;
 }
 
-TEST_F(LineAtlasGl, LinesShareAPageApartAndAShelfEmptiedIsFilledAgain) {
+TEST_F(RenderLineAtlas, LinesShareAPageApartAndAShelfEmptiedIsFilledAgain) {
   LineAtlas atlas;
   const glm::ivec2 line(300, 40);
   const glm::ivec2 small(60, 20);
@@ -56,7 +56,7 @@ TEST_F(LineAtlasGl, LinesShareAPageApartAndAShelfEmptiedIsFilledAgain) {
   EXPECT_EQ(again.at, a.at) << "the emptied shelf starts over";
 }
 
-TEST_F(LineAtlasGl, WhatHasNoRoomGetsNoPlace) {
+TEST_F(RenderLineAtlas, WhatHasNoRoomGetsNoPlace) {
   LineAtlas atlas;
   const glm::ivec2 wide(LineAtlas::kPageSize, 10);
   EXPECT_EQ(atlas.Add(Texels(wide).data(), wide).texture, 0u) << "wider than a page";
