@@ -7,9 +7,11 @@
 //     the menu, runs, result screens, payouts and the menu again.
 // Each gives the median and 99th percentile frame times, the game's median frame as a multiple of
 // the bare one, and the peak memory while it ran; the first gives the time to the first drawn
-// frame. The idle menu of the real game binary, paced as a player sees it, gives the processor
-// cores it keeps busy. Runs in an X window when DISPLAY is set (Xvfb in CI), else with SDL's
-// offscreen driver.
+// frame. Every figure comes with the GL calls of a frame as the driver sees them (GlCallCounter):
+// the median and the most draw calls and state calls, the uniform lookups and uploaded bytes, and
+// the share of frames that drew the shadow map again. The idle menu of the real game binary, paced
+// as a player sees it, gives the processor cores it keeps busy. Runs in an X window when DISPLAY is
+// set (Xvfb in CI), else with SDL's offscreen driver.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -32,6 +34,8 @@
 
 #include "app/Application.h"
 #include "platform/render/GameWindow.h"
+#include "platform/render/GlCallCounter.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/store/SqlitePrefStore.h"
 #include "run/Data.h"
 
@@ -119,7 +123,7 @@ class DrawnGame {
     if (!m_app->Boot() || !m_app->hasWindow()) return;
     Frame();
     m_firstFrame = Milliseconds(Clock::now() - start);
-    m_frames.clear();
+    ClearFrames();
   }
   ~DrawnGame() {
     m_app.reset();
@@ -130,13 +134,47 @@ class DrawnGame {
   double firstFrame() const { return m_firstFrame; }
   zv::Application& app() { return *m_app; }
   std::vector<double>& frames() { return m_frames; }
+  /// The GL calls of the frames timed since the last ClearFrames, as `prefix`_draws (median),
+  /// `prefix`_draws_max, `prefix`_gl_state (median), `prefix`_gl_state_max, the median uniform
+  /// lookups and kilobytes uploaded, and the share of frames that drew the shadow map.
+  void ReportCalls(benchmark::State& state, const std::string& prefix) const {
+    std::vector<double> draws, calls, lookups, kilobytes;
+    for (const zv::GlCallCounter::Counts& c : m_calls) {
+      draws.push_back(static_cast<double>(c.draws));
+      calls.push_back(static_cast<double>(c.state));
+      lookups.push_back(static_cast<double>(c.uniformLookups));
+      kilobytes.push_back(static_cast<double>(c.uploadedBytes) / 1024.0);
+    }
+    const std::string p = prefix.empty() ? "" : prefix + "_";
+    state.counters[p + "draws"] = Percentile(draws, 0.5);
+    state.counters[p + "draws_max"] = Percentile(draws, 1.0);
+    state.counters[p + "gl_state"] = Percentile(calls, 0.5);
+    state.counters[p + "gl_state_max"] = Percentile(calls, 1.0);
+    state.counters[p + "uniform_lookups"] = Percentile(lookups, 0.5);
+    state.counters[p + "upload_KB"] = Percentile(kilobytes, 0.5);
+    const auto redraws = std::count(m_shadowRedraws.begin(), m_shadowRedraws.end(), true);
+    state.counters[p + "shadow_redraws"] =
+        m_shadowRedraws.empty()
+            ? 0.0
+            : static_cast<double>(redraws) / static_cast<double>(m_shadowRedraws.size());
+  }
 
   /// One frame of the game: events, updates, drawing, swap. Returns its length in milliseconds.
   double Frame() {
+    const zv::GlCallCounter::Counts calls = zv::GlCallCounter::Total();
+    const std::uint64_t shadowDraws = ShadowDraws();
     const Clock::time_point t0 = Clock::now();
     m_app->RunFrame();
     m_frames.push_back(Milliseconds(Clock::now() - t0));
+    m_calls.push_back(zv::GlCallCounter::Total() - calls);
+    m_shadowRedraws.push_back(ShadowDraws() != shadowDraws);
     return m_frames.back();
+  }
+  /// Forgets the frames timed so far.
+  void ClearFrames() {
+    m_frames.clear();
+    m_calls.clear();
+    m_shadowRedraws.clear();
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
@@ -193,7 +231,14 @@ class DrawnGame {
  private:
   fs::path m_dir;
   std::unique_ptr<zv::Application> m_app;
+  /// The shadow map's drawings so far.
+  std::uint64_t ShadowDraws() const {
+    return m_app->renderer() ? m_app->renderer()->shadowMapDrawCount() : 0;
+  }
+
   std::vector<double> m_frames;
+  std::vector<zv::GlCallCounter::Counts> m_calls;
+  std::vector<bool> m_shadowRedraws;
   double m_firstFrame = 0.0;
 };
 
@@ -211,9 +256,10 @@ void BM_DrawnFlightFrame(benchmark::State& state) {
     game.Frames(90);
     game.Tap();
     game.Frames(150);
-    game.frames().clear();
+    game.ClearFrames();
     game.Frames(300);
   }
+  game.ReportCalls(state, "");
   game.Report(state, game.frames());
   state.counters["first_frame_ms"] = game.firstFrame();
 }
@@ -231,9 +277,10 @@ void BM_ReturningPlayer(benchmark::State& state) {
   std::vector<double> all;
   for (auto _ : state) {
     const auto phase = [&](const char* name, const std::function<void()>& play) {
-      game.frames().clear();
+      game.ClearFrames();
       play();
       state.counters[std::string(name) + "_ms"] = Percentile(game.frames(), 0.5);
+      game.ReportCalls(state, name);
       all.insert(all.end(), game.frames().begin(), game.frames().end());
     };
     phase("menu", [&] { game.Frames(120); });
@@ -245,6 +292,7 @@ void BM_ReturningPlayer(benchmark::State& state) {
     phase("result", [&] { game.Frames(180); });
   }
   game.Report(state, all);
+  state.counters["first_frame_ms"] = game.firstFrame();
 }
 BENCHMARK(BM_ReturningPlayer)
     ->Args({540, 960})
@@ -266,6 +314,7 @@ void BM_WholeSession(benchmark::State& state) {
       game.UntilMenu();
     }
   }
+  game.ReportCalls(state, "");
   game.Report(state, game.frames());
 }
 BENCHMARK(BM_WholeSession)

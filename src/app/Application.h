@@ -145,6 +145,8 @@ class Application {
   bool hasWindow() const { return m_window != nullptr; }
   /// The game window, or null (benchmarks draw bare frames into it).
   GameWindow* window() { return m_window.get(); }
+  /// The 3D pass of a window run, or null (benchmarks read its counts).
+  const GlRenderer* renderer() const { return m_renderer.get(); }
 
   Scene& scene() { return *m_scene; }
   RewardedVideoSdk& ads() { return *m_ads; }

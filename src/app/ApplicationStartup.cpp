@@ -196,7 +196,9 @@ std::pair<AudioBackend*, Haptics*> Application::OpenSoundAndRumble() {
       clips.push_back({sound.key, sound.length, sound.loop});
     }
     m_mixer = std::make_unique<MixerAudioBackend>();
-    m_mixer->Open(clips);
+    // A window's first frame does not wait for the sounds: they are made meanwhile.
+    m_mixer->Open(clips, m_options.headless ? MixerAudioBackend::Synthesis::Now
+                                            : MixerAudioBackend::Synthesis::Background);
     audio = m_mixer.get();
   }
   if (!m_options.headless) {

@@ -98,6 +98,41 @@ TEST(MixerAudioOpen, OpensOnTheDummyDriverWithEveryClipAtTheDeviceRate) {
   EXPECT_FALSE(audio.isOpen());
 }
 
+TEST(MixerAudioOpen, PlaysAskedForWhileTheClipsAreMadeInTheBackgroundWaitForThem) {
+  ScopedEnv env;
+  env.Set("SDL_AUDIODRIVER", "dummy");
+  MixerAudioBackend audio;
+  audio.Open({{"music", 16.0, true}, {"fall", 1.0, false}},
+             MixerAudioBackend::Synthesis::Background);
+  ASSERT_TRUE(audio.isOpen());
+  const VoiceId music = audio.Play({"music", 16.0}, 0.3f, 1.0f, true, 0.0);
+  const VoiceId fall = audio.Play({"fall", 1.0}, 1.0f, 1.0f, false, 0.05);
+  const VoiceId stopped = audio.Play({"fall", 1.0}, 1.0f, 1.0f, false, 0.0);
+  EXPECT_EQ(audio.Play({"jetpack", 1.0}, 1.0f, 1.0f, true, 0.0), 0) << "never asked for";
+  ASSERT_NE(music, 0);
+  ASSERT_NE(fall, 0);
+  ASSERT_NE(stopped, 0);
+  EXPECT_TRUE(audio.IsPlaying(music));
+  audio.Stop(stopped);
+  EXPECT_FALSE(audio.IsPlaying(stopped));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!audio.clipsReady() && std::chrono::steady_clock::now() < until) {
+    // Frames go by meanwhile; a delay starts running only once the clips are there.
+    audio.Tick(1.0 / 60.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(audio.clipsReady());
+  ASSERT_NE(audio.synth(), nullptr);
+  EXPECT_EQ(audio.synth()->clipCount(), 2);
+  audio.Tick(0.0);
+  EXPECT_EQ(audio.activeChannelCount(), 1) << "the music, the fall still waits out its delay";
+  EXPECT_EQ(audio.pendingCount(), 1);
+  audio.Tick(0.06);
+  EXPECT_EQ(audio.activeChannelCount(), 2);
+  EXPECT_TRUE(audio.IsPlaying(fall));
+  audio.Close();
+}
+
 TEST_F(MixerAudio, PlaysOverlappingCopiesAndStopsOneWithoutTheOthers) {
   const VoiceId thrust = m_audio.Play(m_jetpack, 0.8f, 1.0f, true, 0.0);
   const VoiceId first = m_audio.Play(m_fall, 1.0f, 1.0f, false, 0.0);

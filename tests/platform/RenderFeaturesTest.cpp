@@ -170,15 +170,24 @@ TEST_F(RenderFeatures, TheShadowMapIsDrawnAgainOnlyWhenWhatItHoldsMoves) {
   EXPECT_EQ(m_renderer->shadowMapDrawCount(), drawn);
   EXPECT_EQ(m_renderer->lastShadowCasterTriangles(), casters);
 
-  // A caster that moves, the camera (and with it the sun's box) that moves, the bend: new maps.
+  // A caster that moves by less than a texel (6 cm here) leaves the map as it is.
+  crate.transform().SetPosition({0.01f, 3, 0});
+  Draw();
+  EXPECT_EQ(m_renderer->shadowMapDrawCount(), drawn);
+
+  // A caster that moves, the camera (and with it the sun's box) that moves, the bend: new maps,
+  // each change right after a new map waiting for the frame after.
   crate.transform().SetPosition({4, 3, 0});
   const auto moved = Draw();
   EXPECT_EQ(m_renderer->shadowMapDrawCount(), drawn + 1);
   EXPECT_GT(Pixel(moved, shade).g, Pixel(first, shade).g + 40) << "the old shadow is gone";
   camera.transform().SetPosition({0, 14, 1});
   Draw();
+  EXPECT_EQ(m_renderer->shadowMapDrawCount(), drawn + 1) << "not two frames in a row";
+  Draw();
   EXPECT_EQ(m_renderer->shadowMapDrawCount(), drawn + 2);
   WorldBend::Current().SetVerticalSize(-0.4f);
+  Draw();
   Draw();
   EXPECT_EQ(m_renderer->shadowMapDrawCount(), drawn + 3);
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <set>
+#include <tuple>
 
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -110,6 +112,56 @@ TEST_F(RenderMeshesGl, MeshesAreMadeOnceIndexedAndFoundAgain) {
   EXPECT_EQ(&library.Triangles(PrimitiveMeshes::Cylinder(0.5f, 1.0f)), &chest)
       << "found by its triangles";
   EXPECT_NE(&library.Triangles(PrimitiveMeshes::Cylinder(0.5f, 1.1f)), &chest);
+}
+
+/// The corners of a mesh's triangles under `placement`, rounded to a tenth of a millimetre.
+std::multiset<std::tuple<long, long, long>> PlacedCorners(const TriangleMesh& mesh,
+                                                          const glm::mat4& placement) {
+  std::multiset<std::tuple<long, long, long>> corners;
+  for (const glm::vec3& p : mesh.positions) {
+    const glm::vec3 q = glm::vec3(placement * glm::vec4(p, 1.0f)) * 1e4f;
+    corners.insert({std::lround(q.x), std::lround(q.y), std::lround(q.z)});
+  }
+  return corners;
+}
+
+TEST_F(RenderMeshesGl, ShapesOfEverySizeAreScaledCopiesOfSharedMeshesWithTheSameSurface) {
+  using Shape = MeshLibrary::Shape;
+  const struct Case {
+    const char* name;
+    Shape shape;
+    glm::vec3 a, b;  // two sizes
+    std::size_t pieces;
+  } cases[] = {
+      {"boxes", Shape::Box, {2.0f, 1.0f, 4.0f}, {0.3f, 7.0f, 0.5f}, 1},
+      {"spheres", Shape::Sphere, {0.4f, 0, 0}, {2.5f, 0, 0}, 1},
+      {"cylinders", Shape::Cylinder, {0.5f, 2.0f, 0}, {1.5f, 0.2f, 0}, 1},
+      {"capsules", Shape::Capsule, {0.2f, 1.0f, 0}, {0.5f, 3.0f, 0}, 3},
+      {"a capsule too short for a tube", Shape::Capsule, {0.5f, 0.8f, 0}, {0.3f, 0.6f, 0}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshLibrary library;
+    const MeshLibrary::Pieces a = library.ScaledPrimitive(c.shape, c.a);
+    const MeshLibrary::Pieces b = library.ScaledPrimitive(c.shape, c.b);
+    ASSERT_EQ(a.count, c.pieces);
+    ASSERT_EQ(b.count, c.pieces);
+    for (std::size_t i = 0; i < a.count; ++i) EXPECT_EQ(a.pieces[i].mesh, b.pieces[i].mesh);
+    for (const auto& [size, pieces] : {std::pair{c.a, a}, std::pair{c.b, b}}) {
+      std::multiset<std::tuple<long, long, long>> placed;
+      for (const MeshLibrary::Piece& piece : pieces) {
+        EXPECT_TRUE(piece.mesh->solid()) << "the pieces close a solid together";
+        placed.merge(PlacedCorners(piece.mesh->triangles(), piece.placement));
+      }
+      const MeshBuffer& whole = library.Primitive(c.shape, size);
+      EXPECT_EQ(placed, PlacedCorners(whole.triangles(), glm::mat4(1.0f)));
+    }
+  }
+  // A shape flat in one axis keeps a mesh of its own.
+  MeshLibrary library;
+  const MeshLibrary::Pieces flat = library.ScaledPrimitive(Shape::Box, {1.0f, 0.0f, 1.0f});
+  ASSERT_EQ(flat.count, 1u);
+  EXPECT_EQ(flat.pieces[0].mesh, &library.Primitive(Shape::Box, {1.0f, 0.0f, 1.0f}));
 }
 
 TEST_F(RenderMeshesGl, ALongMeshIsCutOnceAndSplitIntoChunksAlongZ) {

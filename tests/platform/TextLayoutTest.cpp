@@ -9,8 +9,8 @@
 
 #include "platform/core/Scene.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 #include "platform/ui/SimpleLineBreaks.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/TextRasterizer.h"
 
 namespace zv {

@@ -15,6 +15,8 @@ namespace {
 constexpr int kChunkSamples = 1024;
 constexpr int kUnitPitch = 100;
 constexpr const char* kDummyDriver = "dummy";
+/// Frames drawn before the web build, which has no thread for it, starts making its clips.
+constexpr int kWebTicksBeforeMaking = 10;
 
 /// `mono` played `pitch` hundredths as fast: linear interpolation, the loop wrapping round so
 /// that it stays seamless.
@@ -87,7 +89,8 @@ bool MixerAudioBackend::TryOpen() {
   return true;
 }
 
-void MixerAudioBackend::Open(const std::vector<SoundSynth::ClipRequest>& clips) {
+void MixerAudioBackend::Open(const std::vector<SoundSynth::ClipRequest>& clips,
+                             Synthesis synthesis) {
   if (m_open) return;
   bool opened = TryOpen();
   if (!opened) {
@@ -109,16 +112,71 @@ void MixerAudioBackend::Open(const std::vector<SoundSynth::ClipRequest>& clips) 
     }
   }
   m_open = true;
-  m_synth.emplace(m_rate);
-  m_synth->Build(clips);
   m_channels.assign(kInitialChannels, Channel{});
   Mix_AllocateChannels(kInitialChannels);
+  if (synthesis == Synthesis::Now) {
+    m_synth.emplace(m_rate);
+    m_synth->Build(clips);
+    LogOpened();
+    return;
+  }
+  for (const SoundSynth::ClipRequest& clip : clips) m_requested.insert(clip.name);
+  const auto make = [rate = m_rate, clips] {
+    SoundSynth synth(rate);
+    synth.Build(clips);
+    return synth;
+  };
+#ifdef __EMSCRIPTEN__
+  // No thread: a clip a frame, from a few frames after the start.
+  (void)make;
+  m_unmade.assign(clips.rbegin(), clips.rend());
+  m_partial.emplace(m_rate);
+  m_ticksBeforeMaking = kWebTicksBeforeMaking;
+#else
+  m_making = std::async(std::launch::async, make);
+#endif
+}
+
+void MixerAudioBackend::MakeNextClip() {
+  if (m_ticksBeforeMaking > 0) {
+    --m_ticksBeforeMaking;
+    return;
+  }
+  if (!m_partial) return;
+  if (!m_unmade.empty()) {
+    m_partial->Build({m_unmade.back()});
+    m_unmade.pop_back();
+  }
+  if (m_unmade.empty()) {
+    m_synth.emplace(std::move(*m_partial));
+    m_partial.reset();
+    LogOpened();
+  }
+}
+
+void MixerAudioBackend::LogOpened() const {
   Log::Info("Audio: {} at {} Hz, {} channel(s), {} clips", m_driver, m_rate, m_deviceChannels,
-            m_synth->clipCount());
+            m_synth ? m_synth->clipCount() : 0);
+}
+
+bool MixerAudioBackend::clipsReady() {
+  if (m_synth) return true;
+  if (!m_making.valid()) return false;
+  if (m_making.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return false;
+  m_synth.emplace(m_making.get());
+  LogOpened();
+  return true;
 }
 
 void MixerAudioBackend::Close() {
   if (!m_open) return;
+  // A synthesis still running is waited for: it owns no state of ours, only its result.
+  if (m_making.valid()) m_making.wait();
+  m_making = {};
+  m_partial.reset();
+  m_unmade.clear();
+  m_requested.clear();
+  m_ticksBeforeMaking = 0;
   Mix_HaltChannel(-1);
   m_chunks.clear();
   m_channels.clear();
@@ -141,7 +199,8 @@ VoiceId MixerAudioBackend::Play(const AudioClip& clip, float volume, float pitch
     m_nextVoice = std::max(m_nextVoice, voice + 1);
     return voice;
   }
-  if (!m_synth->Find(clip.name)) {
+  const bool ready = clipsReady();
+  if (ready ? !m_synth->Find(clip.name) : !m_requested.contains(clip.name)) {
     if (m_refused.insert(clip.name).second) {
       Log::Warn("Audio: no clip named \"{}\"; it is not played", clip.name);
     }
@@ -153,8 +212,9 @@ VoiceId MixerAudioBackend::Play(const AudioClip& clip, float volume, float pitch
   ClipCalls& calls = m_calls[clip.name];
   ++calls.plays;
   calls.lastVolume = level;
-  if (std::isfinite(delay) && delay > GameTime::kSlack) {
-    m_pending.push_back(Pending{voice, clip.name, level, quantised, loop, delay});
+  if ((std::isfinite(delay) && delay > GameTime::kSlack) || !ready) {
+    const double wait = std::isfinite(delay) ? std::max(0.0, delay) : 0.0;
+    m_pending.push_back(Pending{voice, clip.name, level, quantised, loop, wait});
     return voice;
   }
   return Start(voice, clip.name, level, quantised, loop) ? voice : 0;
@@ -210,6 +270,9 @@ void MixerAudioBackend::Tick(double dt) {
     m_fallback.ClearPlays();  // nobody reads them here; they would only pile up
     return;
   }
+  if (!m_synth) MakeNextClip();
+  // Plays asked for before the clips were made wait for them, their delays held.
+  if (!clipsReady()) return;
   const double step = std::isfinite(dt) ? std::max(0.0, dt) : 0.0;
   std::vector<Pending> due;
   std::erase_if(m_pending, [&](Pending& p) {
@@ -263,7 +326,7 @@ MixerAudioBackend::Chunk* MixerAudioBackend::ChunkFor(const std::string& name, i
   const ChunkKey key{name, pitch};
   auto it = m_chunks.find(key);
   if (it == m_chunks.end()) {
-    const std::vector<std::int16_t>* mono = m_synth->Find(name);
+    const std::vector<std::int16_t>* mono = m_synth ? m_synth->Find(name) : nullptr;
     if (!mono || mono->empty()) return nullptr;
     auto chunk = std::make_unique<Chunk>();
     const std::vector<std::int16_t> samples = Resample(*mono, pitch, m_synth->Loops(name));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,10 +37,18 @@ class MixerAudioBackend : public AudioBackend {
   MixerAudioBackend(const MixerAudioBackend&) = delete;
   MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
 
+  /// When Open makes the clips: before it returns, or meanwhile in the background (a thread of
+  /// its own; on the web, where there is none, one clip a Tick from a few frames on).
+  enum class Synthesis { Now, Background };
   /// Opens SDL's audio and the mixer, retrying with the dummy driver when no device opens, then
   /// synthesises `clips` at the device's rate. Never fails: without any device it logs one line
   /// and from then on behaves like the null back end. A second call while open does nothing.
-  void Open(const std::vector<SoundSynth::ClipRequest>& clips);
+  /// Made in the background, a clip played before it is ready waits for it as a delayed play
+  /// does (it plays, and its delay runs, from then on); its voice counts as playing meanwhile.
+  void Open(const std::vector<SoundSynth::ClipRequest>& clips,
+            Synthesis synthesis = Synthesis::Now);
+  /// Whether every clip has been made (always, once opened with Synthesis::Now).
+  bool clipsReady();
   /// Stops every voice and closes the mixer and SDL's audio. Also done by the destructor.
   void Close();
 
@@ -71,7 +80,7 @@ class MixerAudioBackend : public AudioBackend {
   int channelCount() const { return static_cast<int>(m_channels.size()); }
   /// Chunks held, one per clip and distinct pitch used.
   std::size_t chunkCount() const { return m_chunks.size(); }
-  /// The clips, once open.
+  /// The clips, once open and made.
   const SoundSynth* synth() const { return m_synth ? &*m_synth : nullptr; }
 
   /// What the game asked of one clip's voices while the mixer was open.
@@ -104,6 +113,10 @@ class MixerAudioBackend : public AudioBackend {
   };
 
   bool TryOpen();
+  /// Logs what opened, once the clips are there.
+  void LogOpened() const;
+  /// Makes the next clip of those made a Tick at a time (the web build's background).
+  void MakeNextClip();
   /// Starts a voice at once; false (logged) when no channel or chunk could be had.
   bool Start(VoiceId voice, const std::string& name, float volume, int pitch, bool loop);
   Chunk* ChunkFor(const std::string& name, int pitch);
@@ -122,6 +135,14 @@ class MixerAudioBackend : public AudioBackend {
   int m_rate = 0;
   int m_deviceChannels = 0;
   std::optional<SoundSynth> m_synth;
+  /// The clips being made in the background, and the names asked for.
+  std::future<SoundSynth> m_making;
+  std::set<std::string> m_requested;
+  /// Clips made a Tick at a time: those made so far, those still to make (last first), and the
+  /// Ticks to wait before the first, so that the first frames show first.
+  std::optional<SoundSynth> m_partial;
+  std::vector<SoundSynth::ClipRequest> m_unmade;
+  int m_ticksBeforeMaking = 0;
   std::map<ChunkKey, std::unique_ptr<Chunk>> m_chunks;
   std::uint64_t m_useClock = 0;
   std::vector<Channel> m_channels;

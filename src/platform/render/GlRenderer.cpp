@@ -180,7 +180,8 @@ void GlRenderer::Flush(const View& view) {
   } else if (shadows) {
     shadows = m_shadow->ready();
   }
-  DrawLit(view, light, shadows, lit);
+  // A map kept from an earlier frame is read through the view of the sun it was drawn with.
+  DrawLit(view, shadows ? m_shadow->light() : light, shadows, lit);
   m_batch->Clear();
   DrawSky();
   m_blended->Draw(view);

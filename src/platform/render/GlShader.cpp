@@ -1,5 +1,7 @@
 #include "platform/render/GlShader.h"
 
+#include <cstring>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Log.h"
@@ -59,23 +61,49 @@ GlShader::~GlShader() {
 
 void GlShader::Use() const { glUseProgram(m_program); }
 
-int GlShader::Uniform(const char* name) const {
-  return m_program ? glGetUniformLocation(m_program, name) : -1;
+GlShader::Slot& GlShader::SlotOf(const char* name) const {
+  for (Slot& slot : m_slots) {
+    if (slot.name == name) return slot;
+  }
+  m_slots.push_back({name, m_program ? glGetUniformLocation(m_program, name) : -1, {}});
+  return m_slots.back();
 }
 
-void GlShader::Set(const char* name, float v) const { glUniform1f(Uniform(name), v); }
-void GlShader::Set(const char* name, int v) const { glUniform1i(Uniform(name), v); }
+bool GlShader::Changes(Slot& slot, const void* bytes, std::size_t size) const {
+  if (slot.location < 0) return false;
+  const std::size_t words = size / sizeof(std::uint32_t);
+  if (slot.value.size() == words && std::memcmp(slot.value.data(), bytes, size) == 0) return false;
+  slot.value.resize(words);
+  std::memcpy(slot.value.data(), bytes, size);
+  return true;
+}
+
+int GlShader::Uniform(const char* name) const { return SlotOf(name).location; }
+
+void GlShader::Set(const char* name, float v) const {
+  Slot& slot = SlotOf(name);
+  if (Changes(slot, &v, sizeof v)) glUniform1f(slot.location, v);
+}
+void GlShader::Set(const char* name, int v) const {
+  Slot& slot = SlotOf(name);
+  if (Changes(slot, &v, sizeof v)) glUniform1i(slot.location, v);
+}
 void GlShader::Set(const char* name, const glm::vec2& v) const {
-  glUniform2fv(Uniform(name), 1, glm::value_ptr(v));
+  Slot& slot = SlotOf(name);
+  if (Changes(slot, glm::value_ptr(v), sizeof v)) glUniform2fv(slot.location, 1, glm::value_ptr(v));
 }
 void GlShader::Set(const char* name, const glm::vec3& v) const {
-  glUniform3fv(Uniform(name), 1, glm::value_ptr(v));
+  Slot& slot = SlotOf(name);
+  if (Changes(slot, glm::value_ptr(v), sizeof v)) glUniform3fv(slot.location, 1, glm::value_ptr(v));
 }
 void GlShader::Set(const char* name, const glm::vec4& v) const {
-  glUniform4fv(Uniform(name), 1, glm::value_ptr(v));
+  Slot& slot = SlotOf(name);
+  if (Changes(slot, glm::value_ptr(v), sizeof v)) glUniform4fv(slot.location, 1, glm::value_ptr(v));
 }
 void GlShader::Set(const char* name, const glm::mat4& m) const {
-  glUniformMatrix4fv(Uniform(name), 1, GL_FALSE, glm::value_ptr(m));
+  Slot& slot = SlotOf(name);
+  if (Changes(slot, glm::value_ptr(m), sizeof m))
+    glUniformMatrix4fv(slot.location, 1, GL_FALSE, glm::value_ptr(m));
 }
 
 }  // namespace zv

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -19,8 +21,10 @@ class GlShader {
   /// False after a compile or link error (logged with the driver's message).
   bool valid() const { return m_program != 0; }
   void Use() const;
-  /// The location of a uniform, or -1 (setting -1 is a no-op in GL).
+  /// The location of a uniform, or -1 (setting -1 is a no-op in GL); looked up in the program
+  /// once per name, then kept.
   int Uniform(const char* name) const;
+  /// The Set calls leave out values the program already holds: a program keeps its uniforms.
   void Set(const char* name, float v) const;
   void Set(const char* name, int v) const;
   void Set(const char* name, const glm::vec2& v) const;
@@ -37,7 +41,18 @@ class GlShader {
 #endif
 
  private:
+  /// A uniform's location and the value last given to it (empty before the first).
+  struct Slot {
+    std::string name;
+    int location = -1;
+    std::vector<std::uint32_t> value;
+  };
+  Slot& SlotOf(const char* name) const;
+  /// Whether `bytes` differ from what the uniform holds, keeping them as its value.
+  bool Changes(Slot& slot, const void* bytes, std::size_t size) const;
+
   unsigned m_program = 0;
+  mutable std::vector<Slot> m_slots;
 };
 
 }  // namespace zv

@@ -61,9 +61,11 @@ void Mix(std::uint64_t& h, std::uint64_t word) {
 
 }  // namespace
 
-InstanceBatch::InstanceBatch() { glGenBuffers(1, &m_buffer); }
+static_assert(MeshBuffer::kSlots == 2);
 
-InstanceBatch::~InstanceBatch() { glDeleteBuffers(1, &m_buffer); }
+InstanceBatch::InstanceBatch() { glGenBuffers(2, m_buffers); }
+
+InstanceBatch::~InstanceBatch() { glDeleteBuffers(2, m_buffers); }
 
 void InstanceBatch::Add(const MeshBuffer& mesh, const glm::mat4& model, glm::vec4 color,
                         bool castsShadow) {
@@ -129,12 +131,26 @@ InstanceBatch::Selection InstanceBatch::SelectCasters(const glm::mat4& lightClip
   });
 }
 
-std::uint64_t InstanceBatch::Digest(const Selection& selection) const {
+std::uint64_t InstanceBatch::Digest(const Selection& selection, float quantum) const {
   std::uint64_t h = 0xcbf29ce484222325ull;
   Mix(h, selection.order.size());
+  const auto step = [quantum](float v) {
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor(v / quantum)));
+  };
   for (const std::uint32_t i : selection.order) {
     const Item& item = m_items[i];
     Mix(h, item.mesh->id());
+    if (quantum > 0.0f) {
+      // The centre, and the offsets from it to the box's faces, in steps of the grid.
+      const glm::vec3 half = 0.5f * (item.mesh->boundsMax() - item.mesh->boundsMin());
+      const glm::vec3 centre(item.model * glm::vec4(item.mesh->boundsMin() + half, 1.0f));
+      for (int axis = 0; axis < 3; ++axis) Mix(h, step(centre[axis]));
+      for (int col = 0; col < 3; ++col) {
+        const glm::vec3 reach = glm::vec3(item.model[col]) * std::max(half[col], quantum);
+        for (int axis = 0; axis < 3; ++axis) Mix(h, step(reach[axis]));
+      }
+      continue;
+    }
     std::uint32_t words[16];
     std::memcpy(words, &item.model[0][0], sizeof words);
     for (const std::uint32_t w : words) Mix(h, w);
@@ -143,40 +159,48 @@ std::uint64_t InstanceBatch::Digest(const Selection& selection) const {
 }
 
 void InstanceBatch::Upload(std::initializer_list<Selection*> selections) {
-  std::size_t total = 0;
-  for (const Selection* s : selections) total += s ? s->order.size() : 0;
-  m_upload.resize(total * MeshBuffer::kInstanceFloats);
-  std::size_t at = 0;
+  std::size_t slot = 0;
   for (Selection* s : selections) {
-    if (!s) continue;
-    std::size_t first = at;
+    const std::size_t own = slot++;
+    if (!s || own >= MeshBuffer::kSlots) continue;
+    s->slot = own;
+    std::size_t first = 0;
     for (Selection::Run& run : s->runs) {
       run.first = first;
       first += run.count;
     }
+    m_upload.resize(s->order.size() * MeshBuffer::kInstanceFloats);
+    std::size_t at = 0;
     for (const std::uint32_t i : s->order) {
       MeshBuffer::WriteInstance(m_upload.data() + at * MeshBuffer::kInstanceFloats,
                                 m_items[i].model, m_items[i].color);
       ++at;
     }
+    if (m_upload.empty()) continue;
+    glBindBuffer(GL_ARRAY_BUFFER, m_buffers[own]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_upload.size() * sizeof(float)),
+                 m_upload.data(), GL_STREAM_DRAW);
   }
-  if (m_upload.empty()) return;
-  glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_upload.size() * sizeof(float)),
-               m_upload.data(), GL_STREAM_DRAW);
 }
 
 void InstanceBatch::Draw(const Selection& selection, bool cullHidden) const {
-  glCullFace(GL_BACK);
-  for (const Selection::Run& run : selection.runs) {
-    if (cullHidden && run.solid) {
-      glEnable(GL_CULL_FACE);
-    } else {
-      glDisable(GL_CULL_FACE);
-    }
-    run.mesh->DrawInstances(m_buffer, run.first, run.count);
-  }
+  // Culling is switched only where a run needs it other than the one before.
+  bool culling = false;
   glDisable(GL_CULL_FACE);
+  for (const Selection::Run& run : selection.runs) {
+    const bool cull = cullHidden && run.solid;
+    if (cull != culling) {
+      culling = cull;
+      if (cull) {
+        glCullFace(GL_BACK);
+        glEnable(GL_CULL_FACE);
+      } else {
+        glDisable(GL_CULL_FACE);
+      }
+    }
+    run.mesh->DrawInstances(m_buffers[selection.slot], selection.slot, run.first, run.count);
+  }
+  if (culling) glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
 }
 

@@ -29,6 +29,8 @@ class InstanceBatch {
     std::vector<std::uint32_t> order;  ///< the copies' queue indices, run after run
     std::vector<Run> runs;
     std::size_t triangles = 0;
+    /// The instance buffer it was uploaded to (its place in Upload's list).
+    std::size_t slot = 0;
   };
 
   InstanceBatch();
@@ -61,10 +63,13 @@ class InstanceBatch {
   /// left out, as drawing it would change no seen pixel.
   Selection SelectCasters(const glm::mat4& lightClip, glm::vec2 bend, const glm::mat4& viewClip,
                           const ShadowReach& reach) const;
-  /// A digest of what a selection draws where: each copy's mesh and placement.
-  std::uint64_t Digest(const Selection& selection) const;
-  /// Uploads the placements of these selections into the one instance buffer (null ones are
-  /// skipped) and sets their runs' places in it.
+  /// A digest of what a selection draws where: each copy's mesh and placement. With a `quantum`
+  /// (metres), placements are told apart only as far as they move a copy's centre or the ends
+  /// of its axes across a grid of that step, so that a copy moving by less stays the same.
+  std::uint64_t Digest(const Selection& selection, float quantum = 0.0f) const;
+  /// Uploads the placements of these selections, each into an instance buffer of its own (the
+  /// first into the first; null ones are skipped; at most MeshBuffer::kSlots), and sets their
+  /// runs' places in it.
   void Upload(std::initializer_list<Selection*> selections);
   /// Draws an uploaded selection with the program in use; with `cullHidden`, a solid run's
   /// faces turned away from the view are not drawn (for a view without a mirror).
@@ -87,7 +92,7 @@ class InstanceBatch {
 
   std::vector<Item> m_items;
   std::vector<float> m_upload;
-  unsigned m_buffer = 0;
+  unsigned m_buffers[2] = {};
 };
 
 }  // namespace zv

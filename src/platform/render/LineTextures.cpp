@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/render/Gl.h"
-#include "platform/render/GlRenderer.h"
 #include "platform/render/OutlineBaker.h"
 
 namespace zv {
@@ -13,25 +12,30 @@ namespace {
 
 int Steps(float value, float steps) { return static_cast<int>(std::lround(value * steps)); }
 
-/// A new texture filtered between texels; `pixels` may be null (contents undefined).
-GLuint MakeTexture(GLint format, GLenum layout, glm::ivec2 size, const void* pixels) {
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, format, size.x, size.y, 0, layout, GL_UNSIGNED_BYTE, pixels);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  GlRenderer::ApplyTextureFiltering();
-  return texture;
-}
-
 }  // namespace
 
 LineTextures::LineTextures(TextRasterizer& fonts) : m_fonts(fonts) {}
+
+void LineTextures::Store(Texture& texture, glm::ivec2 size, const std::uint8_t* texels) {
+  texture.place = m_atlas.Add(texels, size);
+  if (texture.place.texture) {
+    texture.texture = texture.place.texture;
+    const glm::vec2 page(static_cast<float>(LineAtlas::kPageSize));
+    texture.uvMin = glm::vec2(texture.place.at) / page;
+    texture.uvMax = glm::vec2(texture.place.at + size) / page;
+    return;
+  }
+  texture.texture = LineAtlas::MakeTexture(size, texels);
+}
+
+void LineTextures::Release(Texture& texture) {
+  if (texture.place.texture) {
+    m_atlas.Remove(texture.place);
+  } else if (texture.texture) {
+    glDeleteTextures(1, &texture.texture);
+  }
+  texture.texture = 0;
+}
 
 LineTextures::~LineTextures() { Clear(); }
 
@@ -47,8 +51,7 @@ const LineTextures::Texture& LineTextures::GlyphsOf(const std::string& line, int
       made.coverage.resize(static_cast<std::size_t>(bitmap.width * bitmap.height));
       for (std::size_t i = 0; i < made.coverage.size(); ++i)
         made.coverage[i] = bitmap.rgba[i * 4 + 3];
-      made.texture =
-          MakeTexture(GL_R8, GL_RED, {bitmap.width, bitmap.height}, made.coverage.data());
+      Store(made, {bitmap.width, bitmap.height}, made.coverage.data());
       made.width = bitmap.width;
       made.height = bitmap.height;
     }
@@ -88,7 +91,7 @@ LineTextures::Line LineTextures::Get(const std::string& line, int pixelSize, boo
   const std::vector<std::uint8_t> coverage =
       OutlineBaker::Bake(glyphs.coverage, {made.width, made.height}, size, made.pad, outlineWidth,
                          static_cast<float>(opacity) / 255.0f, phase);
-  made.texture = MakeTexture(GL_R8, GL_RED, size, coverage.data());
+  Store(made, size, coverage.data());
   const Texture& kept = m_outlines.emplace(key, made).first->second;
   return {&glyphs, kept.texture ? &kept : nullptr};
 }
@@ -101,7 +104,7 @@ template <typename Map>
 void LineTextures::Forget(Map& map, std::uint64_t usedFrom) {
   for (auto it = map.begin(); it != map.end();) {
     if (it->second.lastUsed < usedFrom) {
-      if (it->second.texture) glDeleteTextures(1, &it->second.texture);
+      Release(it->second);
       it = map.erase(it);
     } else {
       ++it;
@@ -119,6 +122,8 @@ void LineTextures::EndFrame() {
 void LineTextures::Clear() {
   Forget(m_outlines, m_frame + 1);
   Forget(m_glyphs, m_frame + 1);
+  // The pages go too, so that new ones take the filtering of the current settings.
+  m_atlas.Clear();
 }
 
 }  // namespace zv

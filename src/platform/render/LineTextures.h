@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/LineAtlas.h"
 #include "platform/ui/TextRasterizer.h"
 
 namespace zv {
@@ -17,7 +18,8 @@ namespace zv {
 /// outline baked once into a one-channel texture (OutlineBaker, from the glyphs' coverage kept
 /// beside their texture) per outline width, opacity and, for a line drawn texel on pixel, place of
 /// its texels between the screen's pixels. What has not been used for kKeepFrames frames is
-/// released. Needs a current GL context for its whole life.
+/// released. The textures are places in shared pages (LineAtlas) where they fit, else textures
+/// of their own. Needs a current GL context for its whole life.
 class LineTextures {
  public:
   /// Frames a texture is kept without being used.
@@ -39,9 +41,13 @@ class LineTextures {
     /// is drawn texel on pixel; negative when it is not (the outline is then read between texels).
     glm::vec2 phase{-1.0f};
   };
-  /// A texture of a line: the glyphs' box of `width` by `height` texels inside `pad` texels.
+  /// A texture of a line: the glyphs' box of `width` by `height` texels inside `pad` texels, read
+  /// from `uvMin` (its top left) to `uvMax` of `texture`.
   struct Texture {
     unsigned texture = 0;
+    glm::vec2 uvMin{0.0f};
+    glm::vec2 uvMax{1.0f};
+    LineAtlas::Place place;  ///< where in the shared pages; no texture: a texture of its own
     int width = 0;
     int height = 0;
     int pad = 0;
@@ -79,11 +85,15 @@ class LineTextures {
   using OutlineKey = std::tuple<std::string, int, bool, int, int, int, int>;
 
   const Texture& GlyphsOf(const std::string& line, int pixelSize, bool bold);
+  /// Puts `size` one-channel texels into `texture`: a place in the pages, else its own texture.
+  void Store(Texture& texture, glm::ivec2 size, const std::uint8_t* texels);
+  void Release(Texture& texture);
   /// Releases the textures of `map` last used before frame `usedFrom`.
   template <typename Map>
   void Forget(Map& map, std::uint64_t usedFrom);
 
   TextRasterizer& m_fonts;
+  LineAtlas m_atlas;
   std::uint64_t m_frame = 0;
   std::map<GlyphKey, Texture> m_glyphs;
   std::map<OutlineKey, Texture> m_outlines;

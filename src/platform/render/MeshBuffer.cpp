@@ -34,6 +34,20 @@ VertexBits BitsOf(const glm::vec3& p, const glm::vec3& n) {
   return bits;
 }
 
+/// Fills the bound index buffer, in 16 bits where the vertices allow.
+void UploadIndices(const std::vector<std::uint32_t>& indices, bool wide) {
+  if (wide) {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+  } else {
+    const std::vector<std::uint16_t> narrow(indices.begin(), indices.end());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(narrow.size() * sizeof(std::uint16_t)), narrow.data(),
+                 GL_STATIC_DRAW);
+  }
+}
+
 std::uint64_t NextId() {
   static std::uint64_t next = 0;
   return ++next;
@@ -62,13 +76,25 @@ MeshBuffer::MeshBuffer(TriangleMesh triangles, bool solid)
   m_indexCount = indices.size();
   m_wideIndices = m_vertexCount > std::numeric_limits<std::uint16_t>::max();
 
-  glGenVertexArrays(1, &m_vao);
   glGenBuffers(1, &m_vbo);
   glGenBuffers(1, &m_ibo);
-  glBindVertexArray(m_vao);
   glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
                vertices.data(), GL_STATIC_DRAW);
+  // The lit pass's vertex array now, with the indices; the others when first drawn through.
+  VertexArray(0);
+  UploadIndices(indices, m_wideIndices);
+  glBindVertexArray(0);
+}
+
+void MeshBuffer::VertexArray(std::size_t slot) const {
+  if (m_vao[slot]) {
+    glBindVertexArray(m_vao[slot]);
+    return;
+  }
+  glGenVertexArrays(1, &m_vao[slot]);
+  glBindVertexArray(m_vao[slot]);
+  glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
   constexpr GLsizei kStride = 6 * sizeof(float);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
@@ -76,27 +102,18 @@ MeshBuffer::MeshBuffer(TriangleMesh triangles, bool solid)
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride,
                         reinterpret_cast<void*>(3 * sizeof(float)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
-  if (m_wideIndices) {
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
-  } else {
-    const std::vector<std::uint16_t> narrow(indices.begin(), indices.end());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(narrow.size() * sizeof(std::uint16_t)), narrow.data(),
-                 GL_STATIC_DRAW);
-  }
   for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + 8; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
-  glBindVertexArray(0);
 }
 
 MeshBuffer::~MeshBuffer() {
   glDeleteBuffers(1, &m_ibo);
   glDeleteBuffers(1, &m_vbo);
-  glDeleteVertexArrays(1, &m_vao);
+  for (const unsigned vao : m_vao) {
+    if (vao) glDeleteVertexArrays(1, &vao);
+  }
 }
 
 void MeshBuffer::WriteInstance(float* out, const glm::mat4& model, glm::vec4 color) {
@@ -113,20 +130,24 @@ void MeshBuffer::WriteInstance(float* out, const glm::mat4& model, glm::vec4 col
   out[28] = color.a;
 }
 
-void MeshBuffer::DrawInstances(unsigned instanceBuffer, std::size_t first,
+void MeshBuffer::DrawInstances(unsigned instanceBuffer, std::size_t slot, std::size_t first,
                                std::size_t count) const {
-  if (count == 0 || m_indexCount == 0) return;
-  glBindVertexArray(m_vao);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  constexpr GLsizei kStride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
-  const std::uintptr_t base = first * kInstanceFloats * sizeof(float);
-  const auto point = [&](GLuint location, GLint size, std::size_t floatOffset) {
-    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, kStride,
-                          reinterpret_cast<void*>(base + floatOffset * sizeof(float)));
-  };
-  for (GLuint c = 0; c < 4; ++c) point(kFirstInstanceAttribute + c, 4, 4 * c);
-  for (GLuint c = 0; c < 3; ++c) point(kFirstInstanceAttribute + 4 + c, 3, 16 + 3 * c);
-  point(kFirstInstanceAttribute + 7, 4, 25);
+  if (count == 0 || m_indexCount == 0 || slot >= kSlots) return;
+  VertexArray(slot);
+  Pointed& pointed = m_pointed[slot];
+  if (pointed.buffer != instanceBuffer || pointed.first != first) {
+    pointed = {instanceBuffer, first};
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    constexpr GLsizei kStride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
+    const std::uintptr_t base = first * kInstanceFloats * sizeof(float);
+    const auto point = [&](GLuint location, GLint size, std::size_t floatOffset) {
+      glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, kStride,
+                            reinterpret_cast<void*>(base + floatOffset * sizeof(float)));
+    };
+    for (GLuint c = 0; c < 4; ++c) point(kFirstInstanceAttribute + c, 4, 4 * c);
+    for (GLuint c = 0; c < 3; ++c) point(kFirstInstanceAttribute + 4 + c, 3, 16 + 3 * c);
+    point(kFirstInstanceAttribute + 7, 4, 25);
+  }
   glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(m_indexCount),
                           m_wideIndices ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr,
                           static_cast<GLsizei>(count));

@@ -18,6 +18,9 @@ class MeshBuffer {
   /// Floats of one placed copy in an instance buffer: the model matrix (4 columns), the normal
   /// matrix (3 columns) and the colour.
   static constexpr std::size_t kInstanceFloats = 16 + 9 + 4;
+  /// Instance buffers a mesh is drawn from, each through a vertex array of its own (the lit
+  /// pass's and the shadow map's), so that neither re-points the other's placements.
+  static constexpr std::size_t kSlots = 2;
 
   /// `solid`: the triangles bound a solid, each wound counter-clockwise seen from outside.
   explicit MeshBuffer(TriangleMesh triangles, bool solid = false);
@@ -28,8 +31,10 @@ class MeshBuffer {
   /// Writes one placed copy in the layout that DrawInstances reads.
   static void WriteInstance(float* out, const glm::mat4& model, glm::vec4 color);
   /// Draws `count` copies whose placements start at instance `first` of `instanceBuffer`, with
-  /// the program in use.
-  void DrawInstances(unsigned instanceBuffer, std::size_t first, std::size_t count) const;
+  /// the program in use, through the vertex array of `slot`; its placements are pointed at the
+  /// buffer again only when the buffer or `first` differ from its last drawing.
+  void DrawInstances(unsigned instanceBuffer, std::size_t slot, std::size_t first,
+                     std::size_t count) const;
 
   /// Unique within the process, never reused: tells meshes apart after one is freed.
   std::uint64_t id() const { return m_id; }
@@ -52,7 +57,16 @@ class MeshBuffer {
   bool m_solid = false;
   glm::vec3 m_min{0.0f};
   glm::vec3 m_max{0.0f};
-  unsigned m_vao = 0;
+  /// Where a slot's vertex array reads its placements from.
+  struct Pointed {
+    unsigned buffer = 0;
+    std::size_t first = 0;
+  };
+  /// Binds the vertex array of `slot`, made on first use.
+  void VertexArray(std::size_t slot) const;
+
+  mutable unsigned m_vao[kSlots] = {};
+  mutable Pointed m_pointed[kSlots];
   unsigned m_vbo = 0;
   unsigned m_ibo = 0;
 };

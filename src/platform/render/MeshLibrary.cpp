@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/render/MeshBuffer.h"
 
 namespace zv {
@@ -65,11 +67,87 @@ const MeshBuffer& MeshLibrary::Primitive(Shape shape, glm::vec3 p) {
     case Shape::Pyramid:
       mesh = PrimitiveMeshes::Pyramid(p);
       break;
+    case Shape::CapsuleCap:
+      mesh = PrimitiveMeshes::CapsuleCap();
+      break;
+    case Shape::CapsuleTube:
+      mesh = PrimitiveMeshes::CapsuleTube();
+      break;
   }
   Entry& entry = m_primitives[key];
-  // The primitives are closed and wound outwards.
+  // The primitives are closed and wound outwards; a capsule's pieces close one together.
   entry.mesh = std::make_unique<MeshBuffer>(std::move(mesh), true);
   return Use(entry);
+}
+
+namespace {
+
+/// The shared meshes are one unit across; a size below this keeps its own mesh, as its scale
+/// would have no inverse for the normals.
+constexpr float kLeastScale = 1e-4f;
+
+glm::mat4 Scale(glm::vec3 size) { return glm::scale(glm::mat4(1.0f), size); }
+
+}  // namespace
+
+MeshLibrary::Pieces MeshLibrary::ScaledPrimitive(Shape shape, glm::vec3 p) {
+  Pieces out;
+  const auto add = [&](const MeshBuffer& mesh, const glm::mat4& placement) {
+    out.pieces[out.count++] = {&mesh, placement};
+  };
+  glm::vec3 size(0.0f);
+  switch (shape) {
+    case Shape::Box:
+      size = p;
+      break;
+    case Shape::Sphere:
+      size = glm::vec3(2.0f * p.x);
+      break;
+    case Shape::Cylinder:
+    case Shape::Cone:
+      size = glm::vec3(2.0f * p.x, p.y, 2.0f * p.x);
+      break;
+    case Shape::Pyramid:
+      size = p;
+      break;
+    case Shape::Capsule:
+      size = glm::vec3(p.x);
+      break;
+    case Shape::CapsuleCap:
+    case Shape::CapsuleTube:
+      break;
+  }
+  if (!(glm::min(size.x, glm::min(size.y, size.z)) > kLeastScale)) {
+    add(Primitive(shape, p), glm::mat4(1.0f));
+    return out;
+  }
+  switch (shape) {
+    case Shape::Sphere:
+      add(Primitive(shape, {0.5f, 0.0f, 0.0f}), Scale(size));
+      break;
+    case Shape::Cylinder:
+    case Shape::Cone:
+      add(Primitive(shape, {0.5f, 1.0f, 0.0f}), Scale(size));
+      break;
+    case Shape::Capsule: {
+      // Below twice the radius a capsule is a sphere: its caps meet.
+      const float r = p.x;
+      const float tube = std::max(0.0f, p.y - 2.0f * r);
+      const MeshBuffer& cap = Primitive(Shape::CapsuleCap, glm::vec3(1.0f));
+      const glm::mat4 up = glm::translate(glm::mat4(1.0f), {0.0f, 0.5f * tube, 0.0f});
+      const glm::mat4 down = glm::translate(glm::mat4(1.0f), {0.0f, -0.5f * tube, 0.0f}) *
+                             glm::mat4(1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1);
+      add(cap, up * Scale(size));
+      add(cap, down * Scale(size));
+      if (tube > kLeastScale)
+        add(Primitive(Shape::CapsuleTube, glm::vec3(1.0f)), Scale({r, tube, r}));
+      break;
+    }
+    default:
+      add(Primitive(shape, glm::vec3(1.0f)), Scale(size));
+      break;
+  }
+  return out;
 }
 
 const MeshBuffer& MeshLibrary::Triangles(const TriangleMesh& mesh) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -23,9 +24,23 @@ class MeshBuffer;
 /// context for its whole life.
 class MeshLibrary {
  public:
-  enum class Shape { Box, Sphere, Capsule, Cylinder, Cone, Pyramid };
+  /// The last two are the pieces of every capsule (PrimitiveMeshes::CapsuleCap, CapsuleTube).
+  enum class Shape { Box, Sphere, Capsule, Cylinder, Cone, Pyramid, CapsuleCap, CapsuleTube };
   /// The sides of a cone.
   static constexpr int kConeSides = 6;
+
+  /// One of this library's meshes and the object-local placement (applied first) of its copy.
+  struct Piece {
+    const MeshBuffer* mesh = nullptr;
+    glm::mat4 placement{1.0f};
+  };
+  /// The pieces that draw one shape.
+  struct Pieces {
+    std::array<Piece, 3> pieces;
+    std::size_t count = 0;
+    const Piece* begin() const { return pieces.data(); }
+    const Piece* end() const { return pieces.data() + count; }
+  };
 
   /// Frames a mesh is kept without being asked for.
   static constexpr std::uint64_t kKeepFrames = 120;
@@ -44,6 +59,10 @@ class MeshLibrary {
   /// A primitive shape (box and pyramid: the edge lengths; sphere: the radius in x; capsule,
   /// cylinder and cone: the radius and the height).
   const MeshBuffer& Primitive(Shape shape, glm::vec3 parameters);
+  /// The same shape as copies of meshes shared by every size, so that boxes, spheres, cylinders
+  /// and capsules of any size draw together: the unit shape scaled (a capsule: its two caps and
+  /// the tube between them); a shape flat in one axis is Primitive itself, unplaced.
+  Pieces ScaledPrimitive(Shape shape, glm::vec3 parameters);
   /// These triangles, uploaded once however often they are asked for.
   const MeshBuffer& Triangles(const TriangleMesh& mesh);
   /// `mesh` (one of this library's) cut so that no triangle spans more than `pieceLength` in

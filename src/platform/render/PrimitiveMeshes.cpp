@@ -30,8 +30,21 @@ glm::vec3 Around(float angle, float radius, float y) {
   return {radius * std::sin(angle), y, radius * std::cos(angle)};
 }
 
-/// A sphere split at its equator, the halves `stretch` apart along y (0: a sphere).
-TriangleMesh StretchedSphere(float radius, float stretch) {
+/// The side of a cylinder along y, without its ends.
+void AddTube(TriangleMesh& mesh, float radius, float height) {
+  const int seg = PrimitiveMeshes::kSegments;
+  const float h = height * 0.5f;
+  for (int s = 0; s < seg; ++s) {
+    const float a0 = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(seg);
+    const float a1 = glm::two_pi<float>() * static_cast<float>(s + 1) / static_cast<float>(seg);
+    AddQuad(mesh, Around(a0, radius, h), Around(a0, radius, -h), Around(a1, radius, -h),
+            Around(a1, radius, h));
+  }
+}
+
+/// A sphere split at its equator, the halves `stretch` apart along y (0: a sphere); its upper
+/// half alone when `upperOnly`.
+TriangleMesh StretchedSphere(float radius, float stretch, bool upperOnly = false) {
   TriangleMesh mesh;
   const int seg = PrimitiveMeshes::kSegments;
   const int rings = PrimitiveMeshes::kRings;
@@ -42,7 +55,7 @@ TriangleMesh StretchedSphere(float radius, float stretch) {
     const float ringRadius = ring == 0 || ring == rings ? 0.0f : radius * std::sin(polar);
     return Around(az, ringRadius, radius * std::cos(polar) + shift);
   };
-  for (int r = 0; r < rings; ++r) {
+  for (int r = 0; r < (upperOnly ? rings / 2 : rings); ++r) {
     // Rows of the upper half move up by half the stretch, those of the lower half down.
     const float shift = (r < rings / 2 ? 0.5f : -0.5f) * stretch;
     for (int s = 0; s < seg; ++s) {
@@ -54,13 +67,7 @@ TriangleMesh StretchedSphere(float radius, float stretch) {
     }
     if (r == rings / 2 - 1 && stretch > 0.0f) {
       // The straight middle of a capsule.
-      for (int s = 0; s < seg; ++s) {
-        const float a0 = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(seg);
-        const float a1 = glm::two_pi<float>() * static_cast<float>(s + 1) / static_cast<float>(seg);
-        const float h = stretch * 0.5f;
-        AddQuad(mesh, Around(a0, radius, h), Around(a0, radius, -h), Around(a1, radius, -h),
-                Around(a1, radius, h));
-      }
+      AddTube(mesh, radius, stretch);
     }
   }
   return mesh;
@@ -87,6 +94,14 @@ TriangleMesh PrimitiveMeshes::Sphere(float radius) { return StretchedSphere(radi
 
 TriangleMesh PrimitiveMeshes::Capsule(float radius, float height) {
   return StretchedSphere(radius, std::max(0.0f, height - 2.0f * radius));
+}
+
+TriangleMesh PrimitiveMeshes::CapsuleCap() { return StretchedSphere(1.0f, 0.0f, true); }
+
+TriangleMesh PrimitiveMeshes::CapsuleTube() {
+  TriangleMesh mesh;
+  AddTube(mesh, 1.0f, 1.0f);
+  return mesh;
 }
 
 TriangleMesh PrimitiveMeshes::Cylinder(float radius, float height) {

@@ -25,6 +25,12 @@ class PrimitiveMeshes {
   static TriangleMesh Sphere(float radius);
   /// A capsule along y of full `height` (caps included); below twice the radius: a sphere.
   static TriangleMesh Capsule(float radius, float height);
+  /// The pieces of a capsule of radius 1: the upper half of a sphere (rings to the equator)
+  /// and the open side of a cylinder 1 tall between the halves. A capsule of radius r is the
+  /// cap scaled by r at each end, the lower one turned a half turn about x, and the tube
+  /// scaled (r, height - 2r, r) between them.
+  static TriangleMesh CapsuleCap();
+  static TriangleMesh CapsuleTube();
   /// A closed cylinder along y.
   static TriangleMesh Cylinder(float radius, float height);
   /// A closed cone along y, `height` tall with its apex at the top, of `sides` flat sides, the

@@ -138,35 +138,33 @@ bool SceneShapes::QueueMeshRenderer(Object& object) {
   const glm::vec3 s = renderer->size;
   if (BeyondFarClip(t, s)) return true;
   const float radius = 0.5f * std::max(s.x, s.z);
-  MeshLibrary& meshes = m_renderer.meshes();
-  const MeshBuffer* mesh = nullptr;
+  Shape shape = Shape::Box;
+  glm::vec3 parameters = s;
   switch (renderer->shape) {
     case MeshRenderer::Shape::Box:
-      mesh = &meshes.Primitive(Shape::Box, s);
       break;
     case MeshRenderer::Shape::Sphere:
-      mesh =
-          &meshes.Primitive(Shape::Sphere, glm::vec3(0.5f * std::max({s.x, s.y, s.z}), 0.0f, 0.0f));
+      shape = Shape::Sphere;
+      parameters = glm::vec3(0.5f * std::max({s.x, s.y, s.z}), 0.0f, 0.0f);
       break;
     case MeshRenderer::Shape::Capsule:
-      mesh = &meshes.Primitive(Shape::Capsule, {radius, s.y, 0.0f});
+      shape = Shape::Capsule;
+      parameters = {radius, s.y, 0.0f};
       break;
     case MeshRenderer::Shape::Cylinder:
-      mesh = &meshes.Primitive(Shape::Cylinder, {radius, s.y, 0.0f});
+      shape = Shape::Cylinder;
+      parameters = {radius, s.y, 0.0f};
       break;
     case MeshRenderer::Shape::Cone:
-      mesh = &meshes.Primitive(Shape::Cone, {radius, s.y, 0.0f});
+      shape = Shape::Cone;
+      parameters = {radius, s.y, 0.0f};
       break;
     case MeshRenderer::Shape::Pyramid:
-      mesh = &meshes.Primitive(Shape::Pyramid, s);
+      shape = Shape::Pyramid;
       break;
   }
   const glm::vec4 color = renderer->color();
-  if (color.a < 1.0f) {
-    m_renderer.QueueTranslucent(*mesh, t.localToWorld(), color);
-  } else {
-    Queue(*mesh, t.localToWorld(), color);
-  }
+  QueuePrimitive(shape, parameters, t.localToWorld(), color, color.a < 1.0f);
   return true;
 }
 
@@ -193,16 +191,16 @@ bool SceneShapes::QueueColliders(Object& object) {
     if (auto* box = dynamic_cast<BoxCollider*>(collider)) {
       // A hull stands for nothing: the object may still be a content shape.
       if (isHull()) continue;
-      Queue(meshes.Primitive(Shape::Box, box->size()), model, color);
+      QueuePrimitive(Shape::Box, box->size(), model, color);
     } else if (auto* sphere = dynamic_cast<SphereCollider*>(collider)) {
       const glm::vec3 s = t.lossyScale();
       const float r = sphere->radius() * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
       const glm::vec3 c = t.TransformPoint(sphere->center());
-      Queue(meshes.Primitive(Shape::Sphere, {r, 0.0f, 0.0f}),
-            glm::translate(glm::mat4(1.0f), c) * glm::mat4_cast(t.rotation()), color);
+      QueuePrimitive(Shape::Sphere, {r, 0.0f, 0.0f},
+                     glm::translate(glm::mat4(1.0f), c) * glm::mat4_cast(t.rotation()), color);
     } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(collider)) {
-      Queue(meshes.Primitive(Shape::Capsule, {capsule->radius(), capsule->height(), 0.0f}),
-            model * AxisTurn(capsule->direction()), color);
+      QueuePrimitive(Shape::Capsule, {capsule->radius(), capsule->height(), 0.0f},
+                     model * AxisTurn(capsule->direction()), color);
     } else if (auto* mesh = dynamic_cast<MeshCollider*>(collider)) {
       Queue(meshes.Triangles(PrimitiveMeshes::FromIndexed(mesh->vertices(), mesh->indices())),
             t.localToWorld(), color);
@@ -214,28 +212,37 @@ bool SceneShapes::QueueColliders(Object& object) {
 
 void SceneShapes::QueuePanelOrNamedShape(Object& object) {
   const Transform& t = object.transform();
-  MeshLibrary& meshes = m_renderer.meshes();
   // A picture in the world (a sign's board) is a thin panel of its object's scale; its text is
   // drawn by the interface pass.
   if (auto* board = object.GetComponent<Image>();
       board && board->enabled() && !object.GetComponent<RectTransform>()) {
     if (BeyondFarClip(t, glm::vec3(1.0f))) return;
-    Queue(meshes.Primitive(Shape::Box, glm::vec3(1.0f)), t.localToWorld(), board->color);
+    QueuePrimitive(Shape::Box, glm::vec3(1.0f), t.localToWorld(), board->color);
     return;
   }
   if (!IsNamedShape(object)) return;
   // A content shape: its scale is its size.
   if (BeyondFarClip(t, glm::vec3(1.0f))) return;
   if (StartsWith(object.name(), "Box")) {
-    Queue(meshes.Primitive(Shape::Box, glm::vec3(1.0f)), t.localToWorld(), ContentColor(object));
+    QueuePrimitive(Shape::Box, glm::vec3(1.0f), t.localToWorld(), ContentColor(object));
   } else {
-    Queue(meshes.Primitive(Shape::Cylinder, {0.5f, 1.0f, 0.0f}), t.localToWorld(),
-          ContentColor(object));
+    QueuePrimitive(Shape::Cylinder, {0.5f, 1.0f, 0.0f}, t.localToWorld(), ContentColor(object));
   }
 }
 
 void SceneShapes::Queue(const MeshBuffer& mesh, const glm::mat4& model, glm::vec4 color) {
   m_renderer.Queue(mesh, model, color, m_castsShadow);
+}
+
+void SceneShapes::QueuePrimitive(Shape shape, glm::vec3 parameters, const glm::mat4& model,
+                                 glm::vec4 color, bool translucent) {
+  for (const MeshLibrary::Piece& piece : m_renderer.meshes().ScaledPrimitive(shape, parameters)) {
+    if (translucent) {
+      m_renderer.QueueTranslucent(*piece.mesh, model * piece.placement, color);
+    } else {
+      Queue(*piece.mesh, model * piece.placement, color);
+    }
+  }
 }
 
 bool SceneShapes::BeyondFarClip(const Transform& t, glm::vec3 size) const {

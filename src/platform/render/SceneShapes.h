@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/MeshLibrary.h"
+
 namespace zv {
 
 class GlRenderer;
@@ -38,6 +40,10 @@ class SceneShapes {
   void QueuePanelOrNamedShape(Object& object);
   /// Queues a mesh of the object being queued.
   void Queue(const MeshBuffer& mesh, const glm::mat4& model, glm::vec4 color);
+  /// Queues a primitive shape (MeshLibrary::Primitive's parameters) placed by `model`, drawn
+  /// blended when `translucent`.
+  void QueuePrimitive(MeshLibrary::Shape shape, glm::vec3 parameters, const glm::mat4& model,
+                      glm::vec4 color, bool translucent = false);
   /// Whether a shape of `size` (object-local) on `t` lies wholly beyond the far clip.
   bool BeyondFarClip(const Transform& t, glm::vec3 size) const;
 

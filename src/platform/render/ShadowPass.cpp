@@ -61,11 +61,18 @@ InstanceBatch::Selection ShadowPass::Casters(const InstanceBatch& batch,
 
 bool ShadowPass::Stale(const InstanceBatch& batch, const InstanceBatch::Selection& casters,
                        const glm::mat4& lightViewProjection, glm::vec2 bend) {
-  std::uint64_t h = batch.Digest(casters);
+  // A caster's move within a texel leaves the map as good as it was.
+  const float texel =
+      2.0f / (glm::length(glm::vec3(lightViewProjection[0][0], lightViewProjection[1][0],
+                                    lightViewProjection[2][0])) *
+              static_cast<float>(kMapSize));
+  std::uint64_t h = batch.Digest(casters, texel);
   Mix(h, &lightViewProjection[0][0], 16);
   Mix(h, &bend.x, 2);
   m_pendingDigest = h;
-  return !m_drawn || h != m_drawnDigest;
+  ++m_frame;
+  if (!m_drawn) return true;
+  return h != m_drawnDigest && m_drawnFrame + 1 < m_frame;
 }
 
 bool ShadowPass::MakeTarget() {
@@ -129,6 +136,8 @@ bool ShadowPass::Draw(const InstanceBatch& batch, const InstanceBatch::Selection
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
   m_drawn = true;
   m_drawnDigest = m_pendingDigest;
+  m_drawnFrame = m_frame;
+  m_light = lightViewProjection;
   ++m_drawCount;
   m_lastTriangles = casters.triangles;
   return true;

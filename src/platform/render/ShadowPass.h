@@ -13,8 +13,10 @@ class GlShader;
 
 /// The sun's shadow map: the depth of the shadow casters seen from the sun over a cube around
 /// the view, drawn into a texture of its own. Only the casters inside the sun's box are drawn,
-/// and the map is drawn again only when what it would hold changes: a caster moved, came or
-/// went, the bend or the sun's box moved. Needs a current GL context for its whole life.
+/// and the map is drawn again only when what it would hold changes: a caster moved by a texel,
+/// came or went, the bend or the sun's box moved; and then at most every other frame (a frame
+/// is a Stale call), the frame between shading with the map as it was drawn (light()). Needs a
+/// current GL context for its whole life.
 class ShadowPass {
  public:
   /// Texels along each side of the map.
@@ -39,8 +41,8 @@ class ShadowPass {
                                           const glm::mat4& lightViewProjection, glm::vec3 direction,
                                           float radius, glm::vec2 bend,
                                           const glm::mat4& viewProjection);
-  /// Whether the map needs drawing for these casters: false when it already holds them.
-  /// Draw then draws what this call looked at.
+  /// Whether the map needs drawing for these casters: false when it already holds them (to a
+  /// texel), or when it was drawn in the frame before. Draw then draws what this call looked at.
   bool Stale(const InstanceBatch& batch, const InstanceBatch::Selection& casters,
              const glm::mat4& lightViewProjection, glm::vec2 bend);
   /// Draws the (uploaded) casters into the map; false when this driver has no shadow map, and
@@ -50,6 +52,8 @@ class ShadowPass {
   /// Whether the map can be read (it was drawn at least once).
   bool ready() const { return m_drawn; }
   unsigned texture() const { return m_texture; }
+  /// The view of the sun the map was last drawn through: what the map's texels mean.
+  const glm::mat4& light() const { return m_light; }
 
   /// Times the map was drawn, and the triangles of its last drawing.
   std::uint64_t drawCount() const { return m_drawCount; }
@@ -67,6 +71,10 @@ class ShadowPass {
   std::uint64_t m_pendingDigest = 0;
   std::uint64_t m_drawnDigest = 0;
   std::uint64_t m_drawCount = 0;
+  /// Stale calls so far, and the one whose map Draw drew last.
+  std::uint64_t m_frame = 0;
+  std::uint64_t m_drawnFrame = 0;
+  glm::mat4 m_light{1.0f};
   std::size_t m_lastTriangles = 0;
 };
 

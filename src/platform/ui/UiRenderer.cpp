@@ -49,8 +49,9 @@ void main() {
 )";
 
 // vRead.x: 0 for a texture with its colours, 1 for a one-channel coverage (a line's glyphs or
-// its outline) of the vertex colour. An outline baked at the pixel centres (vRead.yz,
-// LineTextures::Texture::phase, not negative) is read texel for pixel.
+// its outline) of the vertex colour, 2 for the vertex colour alone (a plain fill). An outline baked
+// at the pixel centres (vRead.yz, LineTextures::Texture::phase, not negative) is read texel for
+// pixel.
 constexpr const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -59,7 +60,7 @@ uniform sampler2D uTexture;
 uniform int uTextured;
 out vec4 fragColor;
 void main() {
-  if (uTextured == 0) {
+  if (uTextured == 0 || vRead.x > 1.5) {
     fragColor = vColor;
     return;
   }
@@ -79,6 +80,8 @@ void main() {
 
 /// How a line's glyphs are read: their one-channel coverage, between texels.
 constexpr glm::vec3 kCoverage{1.0f, -1.0f, -1.0f};
+/// A plain fill: no texture read, whatever texture its draw binds.
+constexpr glm::vec3 kPlain{2.0f, -1.0f, -1.0f};
 
 constexpr int kArcSteps = 6;
 /// A text in the world (on a sign) is drawn this part of its object's height tall, and only
@@ -190,10 +193,10 @@ void UiRenderer::Prepare(Scene& scene, glm::ivec2 size) {
   glBindVertexArray(0);
 }
 
-bool UiRenderer::Opaque(const Command& command) const {
-  if (command.model || command.texture != 0) return false;
-  for (std::size_t v = command.first; v < command.first + command.count; ++v) {
-    if (m_batch[v * kFloatsPerVertex + 7] < 1.0f) return false;  // the vertex colour's alpha
+bool UiRenderer::Opaque(std::size_t first) const {
+  for (std::size_t v = first; v < first + 3; ++v) {
+    const float* vertex = &m_batch[v * kFloatsPerVertex];
+    if (vertex[8] < 1.5f || vertex[7] < 1.0f) return false;  // how it is read, colour's alpha
   }
   return true;
 }
@@ -209,11 +212,21 @@ void UiRenderer::MaskOpaque() {
   glDepthMask(GL_TRUE);
   m_shader->Set("uTextured", 0);
   m_shader->Set("uDepth", -1.0f);
+  // The opaque fills of each command, a run of their triangles a draw.
   for (const Command& command : m_commands) {
-    if (!Opaque(command)) continue;
-    Scissor(command.clip);
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(command.first),
-                 static_cast<GLsizei>(command.count));
+    if (command.model) continue;
+    const std::size_t end = command.first + command.count;
+    for (std::size_t v = command.first; v + 3 <= end;) {
+      if (!Opaque(v)) {
+        v += 3;
+        continue;
+      }
+      std::size_t last = v + 3;
+      while (last + 3 <= end && Opaque(last)) last += 3;
+      Scissor(command.clip);
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(v), static_cast<GLsizei>(last - v));
+      v = last;
+    }
   }
   m_shader->Set("uDepth", 0.0f);
   glDisable(GL_SCISSOR_TEST);
@@ -348,7 +361,7 @@ void UiRenderer::DrawWorldLabels(Scene& scene) {
                                   {c.x + half.x, c.y + half.y},
                                   {c.x + half.x, c.y - half.y},
                                   {c.x - half.x, c.y - half.y}};
-    DrawTextured(cached->texture, corners, text->color, kCoverage);
+    DrawTextured(*cached, corners, text->color, kCoverage);
   }
 }
 
@@ -436,12 +449,12 @@ void UiRenderer::DrawText(const Text& text, const Canvas& canvas) {
                 m_lines.Get(line, pixelSize, text.bold, outline).outline) {
           // The outline's pad reaches past the glyphs' box, texel for pixel.
           quad(static_cast<float>(baked->pad) / elementScale, corners);
-          DrawTextured(baked->texture, corners, {glm::vec3(text.outline), 1.0f},
+          DrawTextured(*baked, corners, {glm::vec3(text.outline), 1.0f},
                        glm::vec3(1.0f, baked->phase));
         }
       }
       quad(0.0f, corners);
-      DrawTextured(glyphs->texture, corners, color, kCoverage);
+      DrawTextured(*glyphs, corners, color, kCoverage);
     }
     top -= lineHeight;
   }
@@ -463,8 +476,8 @@ void UiRenderer::DrawFan(const std::vector<glm::vec2>& canvasPoints, glm::vec4 c
   Batch(0, (canvasPoints.size() - 2) * 3);
   const auto put = [&](glm::vec2 p) {
     p *= m_scale;
-    m_batch.insert(m_batch.end(),
-                   {p.x, p.y, 0.0f, 0.0f, color.r, color.g, color.b, color.a, 0.0f, -1.0f, -1.0f});
+    m_batch.insert(m_batch.end(), {p.x, p.y, 0.0f, 0.0f, color.r, color.g, color.b, color.a,
+                                   kPlain.x, kPlain.y, kPlain.z});
   };
   for (std::size_t i = 1; i + 1 < canvasPoints.size(); ++i) {
     put(canvasPoints[0]);
@@ -479,19 +492,23 @@ void UiRenderer::DrawTriangles(const std::vector<glm::vec2>& canvasPoints, glm::
   Batch(0, count);
   for (std::size_t i = 0; i < count; ++i) {
     const glm::vec2 p = canvasPoints[i] * m_scale;
-    m_batch.insert(m_batch.end(),
-                   {p.x, p.y, 0.0f, 0.0f, color.r, color.g, color.b, color.a, 0.0f, -1.0f, -1.0f});
+    m_batch.insert(m_batch.end(), {p.x, p.y, 0.0f, 0.0f, color.r, color.g, color.b, color.a,
+                                   kPlain.x, kPlain.y, kPlain.z});
   }
 }
 
-void UiRenderer::DrawTextured(unsigned texture, const glm::vec2 (&canvasCorners)[4],
-                              glm::vec4 color, glm::vec3 read) {
-  static constexpr glm::vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  Batch(texture, 6);
+void UiRenderer::DrawTextured(const LineTextures::Texture& texture,
+                              const glm::vec2 (&canvasCorners)[4], glm::vec4 color,
+                              glm::vec3 read) {
+  static constexpr glm::vec2 kCorner[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  // Without a texture it is a plain fill, whatever texture its draw ends up binding.
+  if (texture.texture == 0) read = kPlain;
+  Batch(texture.texture, 6);
   for (int i : {0, 1, 2, 0, 2, 3}) {
     const glm::vec2 p = canvasCorners[i] * m_scale;
-    m_batch.insert(m_batch.end(), {p.x, p.y, kUv[i].x, kUv[i].y, color.r, color.g, color.b, color.a,
-                                   read.x, read.y, read.z});
+    const glm::vec2 uv = glm::mix(texture.uvMin, texture.uvMax, kCorner[i]);
+    m_batch.insert(m_batch.end(), {p.x, p.y, uv.x, uv.y, color.r, color.g, color.b, color.a, read.x,
+                                   read.y, read.z});
   }
 }
 
@@ -501,8 +518,11 @@ glm::ivec4 UiRenderer::CurrentClip() const {
 
 UiRenderer::Command& UiRenderer::Batch(unsigned texture, std::size_t vertices) {
   const glm::ivec4 clip = CurrentClip();
-  if (m_commands.empty() || m_commands.back().model || m_commands.back().texture != texture ||
-      m_commands.back().clip != clip) {
+  const bool joins =
+      !m_commands.empty() && !m_commands.back().model && m_commands.back().clip == clip &&
+      (texture == 0 || m_commands.back().texture == 0 || m_commands.back().texture == texture);
+  if (joins && texture != 0) m_commands.back().texture = texture;
+  if (!joins) {
     Command command;
     command.texture = texture;
     command.clip = clip;

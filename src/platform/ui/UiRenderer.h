@@ -66,11 +66,11 @@ class UiRenderer {
   void DrawFan(const std::vector<glm::vec2>& canvasPoints, glm::vec4 color);
   /// Triangles, three points each, in one colour.
   void DrawTriangles(const std::vector<glm::vec2>& canvasPoints, glm::vec4 color);
-  /// A texture over a quad in `color`: tinted by it, or with `read.x` 1 its one channel the
-  /// coverage of `color` (a line's glyphs or its outline), read texel for pixel at the phase
+  /// A line's texture over a quad in `color`: tinted by it, or with `read.x` 1 its one channel
+  /// the coverage of `color` (a line's glyphs or its outline), read texel for pixel at the phase
   /// `read.yz` when that is not negative.
-  void DrawTextured(unsigned texture, const glm::vec2 (&canvasCorners)[4], glm::vec4 color,
-                    glm::vec3 read = glm::vec3(0.0f, -1.0f, -1.0f));
+  void DrawTextured(const LineTextures::Texture& texture, const glm::vec2 (&canvasCorners)[4],
+                    glm::vec4 color, glm::vec3 read = glm::vec3(0.0f, -1.0f, -1.0f));
   /// Where the pixel centres fall before the texel centres of a line whose first texel's corner
   /// is `corner` in the element space of `m` (LineTextures::Outline::phase); negative unless the
   /// line is drawn texel on pixel.
@@ -92,13 +92,14 @@ class UiRenderer {
   /// Position, texture coordinate, colour, how the texture is read.
   static constexpr std::size_t kFloatsPerVertex = 11;
   /// The command that `vertices` more vertices with this texture join: the last one when it
-  /// matches, else a new one.
+  /// draws in the same clip with the same texture or none (plain fills, read as kPlain, join any
+  /// texture), else a new one.
   Command& Batch(unsigned texture, std::size_t vertices);
   glm::ivec4 CurrentClip() const;
   /// Runs the frame's commands in order, over the vertices Prepare uploaded.
   void Execute();
-  /// Whether the command is a solid fill in an opaque colour.
-  bool Opaque(const Command& command) const;
+  /// Whether the triangle from vertex `first` is a plain fill in an opaque colour.
+  bool Opaque(std::size_t first) const;
   /// The interface's GL state: its viewport, blending, program, vertex array and texture unit.
   void UseOwnState();
 
