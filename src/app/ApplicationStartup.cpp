@@ -7,6 +7,7 @@
 #include <random>
 
 #include "app/DriverState.h"
+#include "app/PhotoCamera.h"
 #include "app/ReplayRecorder.h"
 #include "content/BootScene.h"
 #include "content/SoundsContent.h"
@@ -153,6 +154,7 @@ void Application::OpenDeviceAndWindow() {
   m_renderer = std::make_unique<GlRenderer>();
   m_ui = std::make_unique<UiRenderer>(*m_fonts);
   m_ui->SetModelRenderer(m_renderer.get());
+  m_photo = std::make_unique<PhotoCamera>(*m_renderer, *m_fonts);
   const glm::ivec2 size = m_window->drawableSize();
   m_device->screenWidth = size.x;
   m_device->screenHeight = size.y;

@@ -389,10 +389,16 @@ void UiRenderer::DrawImage(const Image& image) {
   } else {
     r.max.x = r.min.x + r.size().x * fill;
   }
+  const glm::mat3 m = rect->canvasMatrix();
+  if (image.texture != 0) {
+    const glm::vec2 corners[4] = {Apply(m, {r.min.x, r.max.y}), Apply(m, r.max),
+                                  Apply(m, {r.max.x, r.min.y}), Apply(m, r.min)};
+    DrawTextured(image.texture, corners, color);
+    return;
+  }
   std::vector<glm::vec2> pts;
   if (!image.picture.empty()) pts = Icon(image.picture, r);
   if (pts.empty()) pts = RoundedRect(r, image.cornerRadius);
-  const glm::mat3 m = rect->canvasMatrix();
   for (glm::vec2& p : pts) p = Apply(m, p);
   DrawFan(pts, color);
 }

@@ -1,0 +1,64 @@
+#include "run/RunPhoto.h"
+
+#include <utility>
+
+#include "run/Data.h"
+
+namespace zv {
+
+RunPhoto& RunPhoto::Instance() {
+  static RunPhoto photo;
+  return photo;
+}
+
+RunPhoto::Step RunPhoto::Observe(double now) {
+  return Observe(now, Data::s_playerPosition.y, Data::s_discanceInAir, Data::s_isGrounded,
+                 Data::s_isGameOver);
+}
+
+RunPhoto::Step RunPhoto::Observe(double now, float height, float distance, bool grounded,
+                                 bool over) {
+  if (distance < 0.0f && !over) {
+    // Before the jump line: a new run, whose photo is still to come.
+    if (m_phase != Phase::Waiting) Clear();
+    m_phase = Phase::Waiting;
+    m_taken = false;
+    return Step::None;
+  }
+  if (m_phase == Phase::Done) return Step::None;
+  if (over) {
+    m_phase = Phase::Done;
+    return m_taken ? Step::Finish : Step::None;
+  }
+  if (m_phase == Phase::Waiting) {
+    m_phase = Phase::Flying;
+    m_launchHeight = m_takenHeight = height;
+    m_takenAt = now;
+    m_taken = true;
+    return Step::Take;
+  }
+  // Once down, the flight's highest point is behind it.
+  if (grounded) return Step::None;
+  if (height > m_takenHeight && height > m_launchHeight + kMinRise && now - m_takenAt >= kInterval) {
+    m_takenHeight = height;
+    m_takenAt = now;
+    return Step::Take;
+  }
+  return Step::None;
+}
+
+void RunPhoto::Keep(std::vector<std::uint8_t> rgba, int distance, unsigned texture) {
+  m_pixels = std::move(rgba);
+  m_distance = distance;
+  m_texture = texture;
+  ++m_revision;
+}
+
+void RunPhoto::Clear() {
+  if (m_pixels.empty() && m_texture == 0) return;
+  m_pixels.clear();
+  m_texture = 0;
+  ++m_revision;
+}
+
+}  // namespace zv
