@@ -41,6 +41,7 @@
 #include "progress/Stats.h"
 #include "services/AutoQuality.h"
 #include "ui/UIProc.h"
+#include "world/RunGhost.h"
 
 namespace zv {
 
@@ -64,6 +65,8 @@ Application::Application(const AppOptions& options, SceneBuilder buildScene)
   ResolveOptions();
   const std::filesystem::path dataDir = OpenDataDirectory();
   OpenStore(dataDir);
+  // The record's ghost lives beside the save, and goes with a save kept in memory.
+  RunGhost::SetFolder(m_options.memoryStore ? std::filesystem::path() : dataDir);
   OpenDeviceAndWindow();
   MakeSceneAndClock();
   m_review = std::make_unique<InAppReview>();

@@ -36,9 +36,10 @@ void Blend(std::vector<std::uint8_t>& rgba, glm::ivec2 size, const TextBitmap& g
     for (int x = 0; x < glyphs.width; ++x) {
       const int px = at.x + x;
       if (px < 0 || px >= size.x) continue;
-      const float a =
-          opacity * static_cast<float>(glyphs.rgba[(static_cast<std::size_t>(y) * glyphs.width + x) * 4 + 3]) /
-          255.0f;
+      const float a = opacity *
+                      static_cast<float>(
+                          glyphs.rgba[(static_cast<std::size_t>(y) * glyphs.width + x) * 4 + 3]) /
+                      255.0f;
       if (a <= 0.0f) continue;
       std::uint8_t* p = &rgba[(static_cast<std::size_t>(py) * size.x + px) * 4];
       for (int c = 0; c < 3; ++c) {

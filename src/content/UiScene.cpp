@@ -69,7 +69,7 @@ void BuildSettings(UIProc& proc, Object& root) {
   Title(o, "Settings", 560.0f);
   // The language row: its caption, and a button that names the shown language and steps on.
   RectTransform& language =
-      ui::Element(o, "RowLanguage", kCentre, {0.0f, 400.0f}, {760.0f, 140.0f});
+      ui::Element(o, "RowLanguage", kCentre, {0.0f, 440.0f}, {760.0f, 140.0f});
   ui::Label(language.object(), "Caption", {0.0f, 0.5f}, {170.0f, 0.0f}, {340.0f, 120.0f},
             "Language", 60.0f)
       .alignment = Text::Alignment::MiddleLeft;
@@ -77,10 +77,12 @@ void BuildSettings(UIProc& proc, Object& root) {
                                 {400.0f, 120.0f}, "", colors::kButtonAlt, 52.0f);
   ui::Bind(next, w, &wndSettings::onClickLanguage);
   w.m_txtLanguage = Ref<Text>(next.object().Find("Text")->GetComponent<Text>());
-  Toggle& sound = ui::MakeToggle(o, "ToggleSound", kCentre, {0.0f, 250.0f}, "Sound off");
-  Toggle& vibro = ui::MakeToggle(o, "ToggleVibro", kCentre, {0.0f, 100.0f}, "Vibration off");
+  Toggle& sound = ui::MakeToggle(o, "ToggleSound", kCentre, {0.0f, 310.0f}, "Sound off");
+  Toggle& vibro = ui::MakeToggle(o, "ToggleVibro", kCentre, {0.0f, 180.0f}, "Vibration off");
+  Toggle& ghost = ui::MakeToggle(o, "ToggleGhost", kCentre, {0.0f, 50.0f}, "Ghost off");
   w.m_sfxMute = Ref<Toggle>(&sound);
   w.m_vibroMute = Ref<Toggle>(&vibro);
+  w.m_ghostHidden = Ref<Toggle>(&ghost);
   Ref<wndSettings> ref(&w);
   sound.onValueChanged.AddListener([ref](bool) {
     if (ref) ref->onClickMute();
@@ -88,12 +90,15 @@ void BuildSettings(UIProc& proc, Object& root) {
   vibro.onValueChanged.AddListener([ref](bool) {
     if (ref) ref->onClickVibro();
   });
-  ui::Bind(ui::MakeButton(o, "BtnRateUs", kCentre, {0.0f, -60.0f}, {640.0f, 130.0f}, "Rate us"), w,
+  ghost.onValueChanged.AddListener([ref](bool) {
+    if (ref) ref->onClickGhost();
+  });
+  ui::Bind(ui::MakeButton(o, "BtnRateUs", kCentre, {0.0f, -90.0f}, {640.0f, 130.0f}, "Rate us"), w,
            &wndSettings::onClickRateUS);
-  ui::Bind(ui::MakeButton(o, "BtnPrivacy", kCentre, {0.0f, -210.0f}, {640.0f, 130.0f}, "Privacy",
+  ui::Bind(ui::MakeButton(o, "BtnPrivacy", kCentre, {0.0f, -230.0f}, {640.0f, 130.0f}, "Privacy",
                           colors::kButtonAlt),
            w, &wndSettings::onClickGDPR);
-  Button& consent = ui::MakeButton(o, "BtnConsent", kCentre, {0.0f, -360.0f}, {640.0f, 130.0f},
+  Button& consent = ui::MakeButton(o, "BtnConsent", kCentre, {0.0f, -370.0f}, {640.0f, 130.0f},
                                    "Consent", colors::kButtonAlt);
   ui::Bind(consent, w, &wndSettings::onClickCMP);
   w.m_btnConsentCMP = Ref<Object>(&consent.object());

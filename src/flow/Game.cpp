@@ -15,6 +15,7 @@
 #include "services/SoundsMan.h"
 #include "services/Vibro.h"
 #include "ui/UIProc.h"
+#include "world/RunGhost.h"
 
 namespace zv {
 
@@ -94,6 +95,7 @@ void Game::OnGameOver() {
   const bool finite = std::isfinite(d);
   if (finite) stats.MaxFlyDistance(d);
   stats.level(SaturatingAdd(stats.level(), 1));
+  if (finite && best < d && RunGhost::Instance) RunGhost::Instance->OnRecord(d);
   if (UIProc* ui = Ui()) ui->ShowGameOver(stats.scores(), finite && best < d);
   SoundsMan::Play("4pok");
   Analytics::SendEvent("LEVEL_FAIL2", "level", stats.level(), "day", stats.DaysFromStart(),

@@ -39,7 +39,8 @@ RunPhoto::Step RunPhoto::Observe(double now, float height, float distance, bool 
   }
   // Once down, the flight's highest point is behind it.
   if (grounded) return Step::None;
-  if (height > m_takenHeight && height > m_launchHeight + kMinRise && now - m_takenAt >= kInterval) {
+  if (height > m_takenHeight && height > m_launchHeight + kMinRise &&
+      now - m_takenAt >= kInterval) {
     m_takenHeight = height;
     m_takenAt = now;
     return Step::Take;

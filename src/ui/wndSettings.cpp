@@ -14,6 +14,7 @@
 #include "ui/GameLanguage.h"
 #include "ui/UIProc.h"
 #include "ui/UiConfig.h"
+#include "world/RunGhost.h"
 
 namespace zv {
 
@@ -23,6 +24,8 @@ void wndSettings::onShowWnd() {
   // Without notification: showing the stored state is not a tap.
   if (Toggle* t = m_sfxMute.get()) t->SetIsOnWithoutNotify(stats.muteSFX());
   if (Toggle* t = m_vibroMute.get()) t->SetIsOnWithoutNotify(stats.muteVibro());
+  if (Toggle* t = m_ghostHidden.get())
+    t->SetIsOnWithoutNotify(stats.GetParamInt(RunGhost::kHiddenKey, 0) != 0);
   if (Object* button = m_btnConsentCMP.get()) {
     const ConsentFlow* consent = Platform::Services().consent;
     button->SetActive(consent && consent->IsConsentFormRequired());
@@ -53,6 +56,12 @@ void wndSettings::onClickVibro() {
   Vibro::Mute(stats.muteVibro());
   m_summMaxDebug += 1;
   CheckDebugGesture();
+}
+
+void wndSettings::onClickGhost() {
+  if (const Toggle* t = m_ghostHidden.get()) {
+    Stats::Instance().SetParam(RunGhost::kHiddenKey, t->isOn() ? 1 : 0);
+  }
 }
 
 void wndSettings::CheckDebugGesture() {

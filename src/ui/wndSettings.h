@@ -9,8 +9,8 @@ class Object;
 class Text;
 class Toggle;
 
-/// The settings window: the language, sound and vibration switches, the rating request and the
-/// privacy buttons, and a hidden developer gesture counted over taps of the switches.
+/// The settings window: the language, sound, vibration and ghost switches, the rating request and
+/// the privacy buttons, and a hidden developer gesture counted over taps of the switches.
 class wndSettings : public Window {
  public:
   /// Game time after start-up within which the developer gesture is honoured.
@@ -20,6 +20,8 @@ class wndSettings : public Window {
   Ref<Toggle> m_sfxMute;
   /// On: vibration off.
   Ref<Toggle> m_vibroMute;
+  /// On: the record's ghost is not shown in runs.
+  Ref<Toggle> m_ghostHidden;
   Ref<Object> m_btnConsentCMP;
   /// The language button's label: the shown language's own name.
   Ref<Text> m_txtLanguage;
@@ -34,6 +36,7 @@ class wndSettings : public Window {
   void onClickLanguage();
   void onClickMute();
   void onClickVibro();
+  void onClickGhost();
   void onClickRateUS();
   void onClickGDPR();
   void onClickCMP();

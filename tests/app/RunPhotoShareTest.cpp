@@ -33,9 +33,10 @@ TEST(RunPhotoShare, ADrawnRunsShareIsAPngInThePicturesFolder) {
   const std::string cmd =
       "HOME='" + (dir / "home").string() +
       "' XDG_CONFIG_HOME= XDG_PICTURES_DIR= SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-      std::string(ZORVANE_BINARY) + " --size 270x480 --seed 7 --consent accept --autoplay --data-dir '" +
-      (dir / "data").string() + "' --script '" + (dir / "script.txt").string() + "' >/dev/null 2>'" +
-      (dir / "stderr.txt").string() + "'";
+      std::string(ZORVANE_BINARY) +
+      " --size 270x480 --seed 7 --consent accept --autoplay --data-dir '" +
+      (dir / "data").string() + "' --script '" + (dir / "script.txt").string() +
+      "' >/dev/null 2>'" + (dir / "stderr.txt").string() + "'";
   const int status = std::system(cmd.c_str());
   std::stringstream err;
   err << std::ifstream(dir / "stderr.txt").rdbuf();

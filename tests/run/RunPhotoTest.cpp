@@ -44,7 +44,8 @@ TEST(RunPhoto, TheClimbIsTakenAtMostEveryIntervalAndNotAfterTouchdown) {
   const double dt = RunPhoto::kInterval / 4.0 + 1e-9;
   const float high = 5.0f + RunPhoto::kMinRise + 1.0f;
   std::vector<Frame> frames{{0.0, 5.0f, 0.0f, false, false}};
-  for (int i = 1; i <= 8; ++i) frames.push_back({dt * i, high + static_cast<float>(i), 1.0f, false, false});
+  for (int i = 1; i <= 8; ++i)
+    frames.push_back({dt * i, high + static_cast<float>(i), 1.0f, false, false});
   // Falling again, then down on the ground above the best height (a hill): nothing.
   frames.push_back({dt * 9, high, 2.0f, false, false});
   frames.push_back({dt * 16, high + 50.0f, 3.0f, true, false});

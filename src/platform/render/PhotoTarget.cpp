@@ -41,8 +41,7 @@ bool PhotoTarget::Ensure(glm::ivec2 size) {
   if (status != GL_FRAMEBUFFER_COMPLETE) {
     Release();
     m_refused = true;
-    Log::Warn("the driver refused an offscreen picture (status {:#x}): runs keep no photo",
-              status);
+    Log::Warn("the driver refused an offscreen picture (status {:#x}): runs keep no photo", status);
     return false;
   }
   m_size = size;

@@ -75,9 +75,9 @@ std::filesystem::path PhotoShare::PicturesFolder(const std::string& home,
                                                  const std::string& environment) {
   if (home.empty()) return {};
   // A relative XDG_CONFIG_HOME is invalid, as for every XDG variable.
-  const std::filesystem::path config =
-      !configHome.empty() && configHome.front() == '/' ? std::filesystem::path(configHome)
-                                                       : std::filesystem::path(home) / ".config";
+  const std::filesystem::path config = !configHome.empty() && configHome.front() == '/'
+                                           ? std::filesystem::path(configHome)
+                                           : std::filesystem::path(home) / ".config";
   if (auto dir = FromDirsFile(config / "user-dirs.dirs", home)) return *dir;
   if (!environment.empty() && environment.front() == '/') return environment;
   return std::filesystem::path(home) / "Pictures";
@@ -109,8 +109,7 @@ PhotoShare::Result PhotoShare::SaveTo(const std::filesystem::path& pictures,
   const std::string name = FileName(distance, now);
   const std::string stem = name.substr(0, name.size() - 4);
   for (int i = 1; i <= kMaxSameName && result.path.empty(); ++i) {
-    const std::filesystem::path path =
-        folder / (i == 1 ? name : fmt::format("{}-{}.png", stem, i));
+    const std::filesystem::path path = folder / (i == 1 ? name : fmt::format("{}-{}.png", stem, i));
     if (!std::filesystem::exists(path, ec)) result.path = path;
   }
   if (result.path.empty()) {
