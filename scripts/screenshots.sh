@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Takes the README's pictures with SDL's offscreen video driver (no display needed) and writes
 # them to docs/: the ramp with its zones, the launch, a flight, the landing, the record's chest,
-# the main menu, the result screen, the payout's flying coins, the shop, the achievements and the
-# offline earnings window; and in English and in Russian (files ending in -ru) the first
-# launch's consent question, a message, the settings with the language row, the result screen of
-# a record and the achievements.
+# the main menu, the result screen with the run's photo, a run beside the record's ghost, the
+# payout's flying coins, the shop, the achievements and the offline earnings window; and in
+# English and in Russian (files ending in -ru) the first launch's consent question, a message,
+# the settings with the language row, the result screen of a record and the achievements.
 # Needs a release build (scripts/build.sh release).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -83,6 +83,16 @@ wait 1.5
 show WndAchievements
 wait 1
 screenshot $out/achievements.png
+quit
+EOF
+
+# A second run beside the first one's ghost (the record so far), in flight.
+run --autoplay <<EOF
+wait 1.5
+tap
+until rider.m_isRocketLaunchUsed true 10
+wait 2.5
+screenshot $out/ghost.png
 quit
 EOF
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/ui/Localizer.h"
 #include "platform/ui/TextRasterizer.h"
@@ -17,7 +18,7 @@ namespace zv {
 namespace {
 /// The name stamped on every photo.
 constexpr const char* kGameName = "ZORVANE";
-/// Distances in whole metres, as the result screen shows them.
+/// Distances in whole metres, in the shown language as the result screen has them.
 constexpr const char* kDistanceMask = "{0}m";
 /// Text sizes and the margin, as shares of the photo's height.
 constexpr float kLabelShare = 0.17f;
@@ -26,6 +27,8 @@ constexpr float kMarginShare = 0.04f;
 /// The shadow's offset as a share of the text size, and its opacity.
 constexpr float kShadowShare = 0.06f;
 constexpr float kShadowAlpha = 0.55f;
+/// The photo's field of view, as a share of the chase camera's.
+constexpr float kZoom = 0.6f;
 
 /// Blends `glyphs` (white, coverage in alpha) in `color` at `at` (top left) over `rgba`.
 void Blend(std::vector<std::uint8_t>& rgba, glm::ivec2 size, const TextBitmap& glyphs,
@@ -75,6 +78,16 @@ void PhotoCamera::Stamp(std::vector<std::uint8_t>& rgba, glm::ivec2 size, const 
             false, fonts);
 }
 
+void PhotoCamera::DrawCloser(Scene& scene) {
+  // The chase camera frames the rider small, with the track ahead; the photo is closer in. The
+  // camera is put back before anything else reads it.
+  Camera* camera = Camera::Main(scene);
+  const float fieldOfView = camera ? camera->fieldOfView : 0.0f;
+  if (camera) camera->fieldOfView = fieldOfView * kZoom;
+  m_renderer.DrawScene(scene, RunPhoto::kSize);
+  if (camera) camera->fieldOfView = fieldOfView;
+}
+
 void PhotoCamera::BeforeFrame(Scene& scene) {
   RunPhoto& photo = RunPhoto::Instance();
   switch (photo.Observe(scene.time().time)) {
@@ -83,17 +96,19 @@ void PhotoCamera::BeforeFrame(Scene& scene) {
     case RunPhoto::Step::Take:
       if (!m_target.Ensure(RunPhoto::kSize)) return;
       m_target.Bind();
-      m_renderer.DrawScene(scene, RunPhoto::kSize);
+      DrawCloser(scene);
+      ++m_taken;
       return;
     case RunPhoto::Step::Finish: {
       std::vector<std::uint8_t> rgba = m_target.Read();
       if (rgba.empty()) return;
       const int distance = ScoreOf(Data::s_discanceInAir);
-      Stamp(rgba, RunPhoto::kSize, Localizer::Substitute(kDistanceMask, {std::to_string(distance)}),
+      Stamp(rgba, RunPhoto::kSize, Localizer::TrFormat(kDistanceMask, {std::to_string(distance)}),
             kGameName, m_fonts);
       m_target.Upload(rgba);
       photo.Keep(std::move(rgba), distance, m_target.texture());
-      Log::Info("the run's photo is kept ({} m)", distance);
+      Log::Info("the run's photo is kept ({} m, {} frames drawn for it)", distance, m_taken);
+      m_taken = 0;
       return;
     }
   }

@@ -31,9 +31,14 @@ class PhotoCamera {
                     const std::string& name, TextRasterizer& fonts);
 
  private:
+  /// Draws the scene into the photo through the main camera, zoomed in.
+  void DrawCloser(Scene& scene);
+
   GlRenderer& m_renderer;
   TextRasterizer& m_fonts;
   PhotoTarget m_target;
+  /// Frames drawn into the photo for the run in progress.
+  int m_taken = 0;
 };
 
 }  // namespace zv

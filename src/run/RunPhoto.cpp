@@ -32,16 +32,22 @@ RunPhoto::Step RunPhoto::Observe(double now, float height, float distance, bool 
   }
   if (m_phase == Phase::Waiting) {
     m_phase = Phase::Flying;
-    m_launchHeight = m_takenHeight = height;
+    m_launchHeight = m_takenHeight = m_lastHeight = height;
+    m_rising = false;
     m_takenAt = now;
     m_taken = true;
     return Step::Take;
   }
   // Once down, the flight's highest point is behind it.
   if (grounded) return Step::None;
-  if (height > m_takenHeight && height > m_launchHeight + kMinRise &&
+  // The frame after a climb ends is its top: taken when it is the flight's highest yet.
+  const bool top = m_rising && height <= m_lastHeight;
+  m_rising = height > m_lastHeight;
+  const float peak = m_lastHeight;
+  m_lastHeight = height;
+  if (top && peak > m_takenHeight && peak > m_launchHeight + kMinRise &&
       now - m_takenAt >= kInterval) {
-    m_takenHeight = height;
+    m_takenHeight = peak;
     m_takenAt = now;
     return Step::Take;
   }

@@ -8,8 +8,9 @@
 namespace zv {
 
 /// The photo of a drawn run: when to take a frame of its best moment, and the picture kept once
-/// the run is over. The best moment is the highest point of the flight; a flight that never
-/// rises kMinRise above its launch keeps the launch. Only drawn runs take frames (the window's
+/// the run is over. The best moment is the highest point of the flight, taken as each climb tops
+/// out higher than the last; a flight that never rises kMinRise above its launch keeps the
+/// launch. Only drawn runs take frames (the window's
 /// loop asks); headless runs keep none, and the result screen then shows its fixed drawing.
 class RunPhoto {
  public:
@@ -17,7 +18,8 @@ class RunPhoto {
   static constexpr glm::ivec2 kSize{624, 592};
   /// Metres the flight must climb above its launch before its highest point replaces the launch.
   static constexpr float kMinRise = 3.0f;
-  /// Seconds of game time between two frames taken on the climb (each one draws the scene).
+  /// The fewest seconds of game time between two frames taken (each one draws the scene again):
+  /// a wobbling climb is not taken at every wobble.
   static constexpr double kInterval = 0.2;
 
   enum class Step {
@@ -55,6 +57,8 @@ class RunPhoto {
   bool m_taken = false;
   float m_launchHeight = 0.0f;
   float m_takenHeight = 0.0f;
+  float m_lastHeight = 0.0f;
+  bool m_rising = false;
   double m_takenAt = 0.0;
   std::vector<std::uint8_t> m_pixels;
   int m_distance = 0;

@@ -167,9 +167,8 @@ bool GhostTrack::Save(const std::filesystem::path& folder, std::string& error) c
   }
   std::error_code ec;
   // Private to the player, as the save beside it.
-  std::filesystem::permissions(partial,
-                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                               ec);
+  std::filesystem::permissions(
+      partial, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
   std::filesystem::rename(partial, path, ec);
   if (ec) {
     error = "cannot replace " + path.string() + ": " + ec.message();

@@ -147,8 +147,8 @@ void RunGhost::Show(bool rider, bool flag) {
 bool RunGhost::shown() const { return m_parts[0] && m_parts[0]->activeInHierarchy(); }
 
 void RunGhost::LateUpdate() {
-  const bool on = m_track && !m_track->frames.empty() &&
-                  Stats::Instance().GetParamInt(kHiddenKey, 0) == 0;
+  const bool on =
+      m_track && !m_track->frames.empty() && Stats::Instance().GetParamInt(kHiddenKey, 0) == 0;
   if (!on) {
     Show(false, false);
     return;
@@ -168,7 +168,8 @@ void RunGhost::LateUpdate() {
   }
   if (m_track->landing) {
     // On the ground under the pelvis as it touched down.
-    m_flag->transform().SetPosition(*m_track->landing + beside - glm::vec3(0.0f, kPelvisOverGround, 0.0f));
+    m_flag->transform().SetPosition(*m_track->landing + beside -
+                                    glm::vec3(0.0f, kPelvisOverGround, 0.0f));
   }
   Show(rider, m_track->landing.has_value());
 }

@@ -1,5 +1,6 @@
 // When a run's photo is taken: the launch, then the climb's new heights at most every interval
 // once it is well above the launch; never after touchdown; finished once when the run is over.
+#include <iterator>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -39,20 +40,36 @@ TEST(RunPhoto, AShortFlightKeepsItsLaunch) {
                                Step::None}));
 }
 
-TEST(RunPhoto, TheClimbIsTakenAtMostEveryIntervalAndNotAfterTouchdown) {
+TEST(RunPhoto, EachHigherTopOfTheFlightIsTakenButNotAfterTouchdown) {
   RunPhoto photo;
-  const double dt = RunPhoto::kInterval / 4.0 + 1e-9;
-  const float high = 5.0f + RunPhoto::kMinRise + 1.0f;
-  std::vector<Frame> frames{{0.0, 5.0f, 0.0f, false, false}};
-  for (int i = 1; i <= 8; ++i)
-    frames.push_back({dt * i, high + static_cast<float>(i), 1.0f, false, false});
-  // Falling again, then down on the ground above the best height (a hill): nothing.
-  frames.push_back({dt * 9, high, 2.0f, false, false});
-  frames.push_back({dt * 16, high + 50.0f, 3.0f, true, false});
+  const float launch = 5.0f;
+  const float high = launch + RunPhoto::kMinRise + 1.0f;
+  // Heights 0.1 s apart: a climb, a top, a dip, a higher top, a lower top, then the ground
+  // above them all (a hill).
+  const float heights[] = {launch,      high,        high + 2.0f, high + 1.0f, high + 3.0f,
+                           high + 5.0f, high + 4.0f, high + 4.5f, high + 4.2f};
+  std::vector<Frame> frames;
+  for (std::size_t i = 0; i < std::size(heights); ++i)
+    frames.push_back({0.1 * static_cast<double>(i), heights[i], 1.0f, false, false});
+  frames.push_back({5.0, high + 50.0f, 3.0f, true, false});
+  frames.push_back({5.1, high + 40.0f, 3.0f, true, false});
   const std::vector<Step> steps = Play(photo, frames);
   std::vector<Step> expected(steps.size(), Step::None);
-  expected[0] = expected[4] = expected[8] = Step::Take;
+  // The launch, the first top (seen a frame late), the higher top.
+  expected[0] = expected[3] = expected[6] = Step::Take;
   EXPECT_EQ(steps, expected);
+}
+
+TEST(RunPhoto, TopsCloserThanTheIntervalAreTakenOnce) {
+  RunPhoto photo;
+  const float high = 5.0f + RunPhoto::kMinRise + 1.0f;
+  const double dt = RunPhoto::kInterval / 4.0;
+  const std::vector<Step> steps = Play(photo, {{0.0, 5.0f, 0.0f, false, false},
+                                               {0.5, high, 1.0f, false, false},
+                                               {0.5 + dt, high - 0.1f, 1.0f, false, false},
+                                               {0.5 + 2 * dt, high + 0.5f, 1.0f, false, false},
+                                               {0.5 + 3 * dt, high + 0.2f, 1.0f, false, false}});
+  EXPECT_EQ(steps, (std::vector<Step>{Step::Take, Step::None, Step::Take, Step::None, Step::None}));
 }
 
 TEST(RunPhoto, ANewRunForgetsTheLastPhoto) {

@@ -63,9 +63,9 @@ TEST_F(GhostFiles, ATrackSurvivesItsFile) {
       const float tolerance = b == 0 ? 0.0f : 0.001f;
       EXPECT_LE(glm::distance(read->frames[i].bones[b].position, saved.frames[i].bones[b].position),
                 tolerance);
-      EXPECT_GT(std::abs(glm::dot(read->frames[i].bones[b].rotation,
-                                  saved.frames[i].bones[b].rotation)),
-                0.9999f);
+      EXPECT_GT(
+          std::abs(glm::dot(read->frames[i].bones[b].rotation, saved.frames[i].bones[b].rotation)),
+          0.9999f);
     }
   }
   // Playback holds the last frame past the end.
