@@ -40,12 +40,14 @@ RunPhoto::Step RunPhoto::Observe(double now, float height, float distance, bool 
   }
   // Once down, the flight's highest point is behind it.
   if (grounded) return Step::None;
+  // A drawn frame without a physics step in between repeats the height: no news.
+  if (height == m_lastHeight) return Step::None;
   // The frame after a climb ends is its top: taken when it is the flight's highest yet.
-  const bool top = m_rising && height <= m_lastHeight;
+  const bool top = m_rising && height < m_lastHeight;
   m_rising = height > m_lastHeight;
   const float peak = m_lastHeight;
   m_lastHeight = height;
-  if (top && peak > m_takenHeight && peak > m_launchHeight + kMinRise &&
+  if (top && peak >= m_takenHeight + kMinGain && peak > m_launchHeight + kMinRise &&
       now - m_takenAt >= kInterval) {
     m_takenHeight = peak;
     m_takenAt = now;

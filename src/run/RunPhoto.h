@@ -18,6 +18,9 @@ class RunPhoto {
   static constexpr glm::ivec2 kSize{624, 592};
   /// Metres the flight must climb above its launch before its highest point replaces the launch.
   static constexpr float kMinRise = 3.0f;
+  /// Metres a top must rise above the last frame taken to replace it: the jetpack's wobbles on
+  /// a climb are not taken one by one.
+  static constexpr float kMinGain = 1.0f;
   /// The fewest seconds of game time between two frames taken (each one draws the scene again):
   /// a wobbling climb is not taken at every wobble.
   static constexpr double kInterval = 0.2;

@@ -44,10 +44,12 @@ TEST(RunPhoto, EachHigherTopOfTheFlightIsTakenButNotAfterTouchdown) {
   RunPhoto photo;
   const float launch = 5.0f;
   const float high = launch + RunPhoto::kMinRise + 1.0f;
-  // Heights 0.1 s apart: a climb, a top, a dip, a higher top, a lower top, then the ground
-  // above them all (a hill).
-  const float heights[] = {launch,      high,        high + 2.0f, high + 1.0f, high + 3.0f,
-                           high + 5.0f, high + 4.0f, high + 4.5f, high + 4.2f};
+  // Heights 0.1 s apart: a climb, a frame drawn without a physics step (the same height), a
+  // top, a dip, a higher top, a lower top, a top less than kMinGain higher, then the ground above
+  // them all (a hill).
+  const float heights[] = {launch,      high,        high + 2.0f, high + 2.0f,
+                           high + 1.0f, high + 3.0f, high + 5.0f, high + 4.0f,
+                           high + 4.5f, high + 4.2f, high + 5.5f, high + 5.2f};
   std::vector<Frame> frames;
   for (std::size_t i = 0; i < std::size(heights); ++i)
     frames.push_back({0.1 * static_cast<double>(i), heights[i], 1.0f, false, false});
@@ -56,7 +58,7 @@ TEST(RunPhoto, EachHigherTopOfTheFlightIsTakenButNotAfterTouchdown) {
   const std::vector<Step> steps = Play(photo, frames);
   std::vector<Step> expected(steps.size(), Step::None);
   // The launch, the first top (seen a frame late), the higher top.
-  expected[0] = expected[3] = expected[6] = Step::Take;
+  expected[0] = expected[4] = expected[7] = Step::Take;
   EXPECT_EQ(steps, expected);
 }
 
@@ -67,8 +69,8 @@ TEST(RunPhoto, TopsCloserThanTheIntervalAreTakenOnce) {
   const std::vector<Step> steps = Play(photo, {{0.0, 5.0f, 0.0f, false, false},
                                                {0.5, high, 1.0f, false, false},
                                                {0.5 + dt, high - 0.1f, 1.0f, false, false},
-                                               {0.5 + 2 * dt, high + 0.5f, 1.0f, false, false},
-                                               {0.5 + 3 * dt, high + 0.2f, 1.0f, false, false}});
+                                               {0.5 + 2 * dt, high + 1.5f, 1.0f, false, false},
+                                               {0.5 + 3 * dt, high + 1.2f, 1.0f, false, false}});
   EXPECT_EQ(steps, (std::vector<Step>{Step::Take, Step::None, Step::Take, Step::None, Step::None}));
 }
 
