@@ -25,7 +25,8 @@ constexpr const char* kToShare =
     "set isTutorialPassed 2\nwait 1\ntap\nuntil data.s_isGameOver true 90\nautoplay off\n"
     "wait 5\nclick UIProc/WndGameOver/BtnShare\nframes 2\nquit\n";
 
-TEST(RunPhotoShare, ADrawnRunsShareIsAPngInThePicturesFolder) {
+// In the drawing tests' suite: the GL driver's own allocations are not this test's leaks.
+TEST(ScreenshotGame, ADrawnRunsShareIsAPngInThePicturesFolder) {
   const fs::path dir = fs::temp_directory_path() / ("zorvane-share-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "home");
