@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Takes the README's pictures with SDL's offscreen video driver (no display needed) and writes
 # them to docs/: the ramp with its zones, the launch, a flight, the landing, the record's chest,
-# the main menu (and the first menu of a fresh save), the result screen, the payout's flying
-# coins, the shop, the achievements and the offline earnings window; flights of about 200 m,
-# 800 m and 2 km over the bands of country and their landings, at 540x960 and 1242x2688
-# (docs/world-*); and in English and in Russian (files ending in -ru) the first launch's consent
-# question, a message, the settings with the language row, the result screen of a record and the
-# achievements; the results of an early tap (English) and of a missed zone (German), each with
-# its verdict and where to tap; a Portuguese menu and a Japanese and a German result.
+# the main menu (and the first menu of a fresh save), the result screen with the run's photo, a
+# run beside the record's ghost, the payout's flying coins, the shop, the achievements and the
+# offline earnings window; flights of about 200 m, 800 m and 2 km over the bands of country and
+# their landings, at 540x960 and 1242x2688 (docs/world-*); and in English and in Russian (files
+# ending in -ru) the first launch's consent question, a message, the settings with the language
+# row, the result screen of a record and the achievements; the results of an early tap (English)
+# and of a missed zone (German), each with its verdict and where to tap; a Portuguese menu and a
+# Japanese and a German result.
 # Needs a release build (scripts/build.sh release).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -101,6 +102,16 @@ wait 1.5
 show WndAchievements
 wait 1
 screenshot $out/achievements.png
+quit
+EOF
+
+# A second run beside the first one's ghost (the record so far), in flight.
+run --autoplay <<EOF
+wait 1.5
+tap
+until rider.m_isRocketLaunchUsed true 10
+wait 2.5
+screenshot $out/ghost.png
 quit
 EOF
 

@@ -87,6 +87,33 @@
   };
   window.zorvane = zorvane;
 
+  // SHARE's photo (PNG bytes): the system's share sheet where it takes files, else a download.
+  // zorvane.lastShare says which it was, for the tests.
+  async function sharePhoto(bytes, name) {
+    const files = [new File([bytes], name, { type: 'image/png' })];
+    let how = 'download';
+    if (navigator.share && navigator.canShare && navigator.canShare({ files })) {
+      try {
+        await navigator.share({ files, title: 'Zorvane' });
+        how = 'share';
+      } catch (e) {
+        // Closed by the player: nothing more to do. Refused (no touch just before): download.
+        if (e && e.name === 'AbortError') how = 'cancelled';
+      }
+    }
+    if (how === 'download') {
+      const url = URL.createObjectURL(files[0]);
+      const link = document.createElement('a');
+      link.href = url;
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(url), 60000);
+    }
+    zorvane.lastShare = { how, name, bytes: bytes.length };
+  }
+
   window.Module = {
     canvas,
     arguments: args,
@@ -145,6 +172,7 @@
       }
     },
     onAbort(what) { fail('The game stopped: ' + what); },
+    sharePhoto,
   };
 
   // Every file the start waits for, counted in one bar: the code, the data and, for a language

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/BuildId.h"
+#include "app/PhotoCamera.h"
 #include "app/ProcessStatics.h"
 #include "app/ReplayFile.h"
 #include "app/ReplayRecorder.h"
@@ -253,6 +254,7 @@ void Application::PumpWindow() {
 
 void Application::DrawFrame() {
   const glm::ivec2 size = m_window->drawableSize();
+  if (m_photo) m_photo->BeforeFrame(*m_scene);
   m_window->BeginFrame();
   // The interface is laid out first: what it covers opaquely the scene need not shade.
   m_ui->Prepare(*m_scene, size);
@@ -516,6 +518,7 @@ void Application::Shutdown() {
   m_mixer.reset();
   m_rumble.reset();
   m_ui.reset();
+  m_photo.reset();
   m_renderer.reset();
   m_window.reset();
 }

@@ -40,6 +40,7 @@ class UiRenderer;
 class Localizer;
 class TextRasterizer;
 class ReplayRecorder;
+class PhotoCamera;
 
 /// The running game: the platform services of this process, the scene and its loop, and the
 /// application events (pause, resume, quit) that the window or the driver raise.
@@ -234,6 +235,7 @@ class Application {
   std::unique_ptr<GameWindow> m_window;
   std::unique_ptr<GlRenderer> m_renderer;
   std::unique_ptr<UiRenderer> m_ui;
+  std::unique_ptr<PhotoCamera> m_photo;
   bool m_paused = false;
   /// Real time of the player's last touch or key, in seconds since start-up.
   double m_lastInputAt = 0.0;

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "app/DriverState.h"
+#include "app/PhotoCamera.h"
 #include "app/ReplayRecorder.h"
 #include "content/BootScene.h"
 #include "content/SoundsContent.h"
@@ -42,6 +43,7 @@
 #include "progress/Stats.h"
 #include "services/AutoQuality.h"
 #include "ui/UIProc.h"
+#include "world/RunGhost.h"
 
 namespace zv {
 
@@ -65,6 +67,8 @@ Application::Application(const AppOptions& options, SceneBuilder buildScene)
   ResolveOptions();
   const std::filesystem::path dataDir = OpenDataDirectory();
   OpenStore(dataDir);
+  // The record's ghost lives beside the save, and goes with a save kept in memory.
+  RunGhost::SetFolder(m_options.memoryStore ? std::filesystem::path() : dataDir);
   OpenDeviceAndWindow();
   MakeSceneAndClock();
   m_review = std::make_unique<InAppReview>();
@@ -164,6 +168,7 @@ void Application::OpenDeviceAndWindow() {
   m_renderer = std::make_unique<GlRenderer>();
   m_ui = std::make_unique<UiRenderer>(*m_fonts);
   m_ui->SetModelRenderer(m_renderer.get());
+  m_photo = std::make_unique<PhotoCamera>(*m_renderer, *m_fonts);
   const glm::ivec2 size = m_window->drawableSize();
   m_device->screenWidth = size.x;
   m_device->screenHeight = size.y;

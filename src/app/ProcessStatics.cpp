@@ -1,6 +1,7 @@
 #include "app/ProcessStatics.h"
 
 #include "platform/render/QualitySettings.h"
+#include "run/RunPhoto.h"
 #include "services/ADs.h"
 #include "services/ADs_Mediation.h"
 #include "services/Analytics.h"
@@ -8,6 +9,7 @@
 #include "services/SocialMan.h"
 #include "services/SoundsMan.h"
 #include "services/Vibro.h"
+#include "world/RunGhost.h"
 
 namespace zv {
 
@@ -21,6 +23,9 @@ void ResetProcessStatics() {
   SoundsMan::m_musicMute = false;
   Vibro::ResetClock();
   QualitySettings::Current().Reset();
+  // The photo's texture belonged to the window that went; the ghost's folder to its save.
+  RunPhoto::Instance().Clear();
+  RunGhost::SetFolder({});
 }
 
 }  // namespace zv

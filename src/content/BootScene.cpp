@@ -40,6 +40,7 @@
 #include "world/DownCircle.h"
 #include "world/LevelController.h"
 #include "world/MapController.h"
+#include "world/RunGhost.h"
 #include "world/RunJuice.h"
 
 namespace zv {
@@ -168,6 +169,7 @@ void BuildBootScene(Scene& scene) {
   game.AddComponent<Data>();
   ApplyFlightTuning(game.AddComponent<GameManager>(), rider.flight);
   Game& gameComponent = game.AddComponent<Game>();
+  game.AddComponent<RunGhost>();
 
   UIProc& ui = BuildUserInterface(scene, OutToTemplate());
   gameComponent.m_ui = Ref<UIProc>(&ui);

@@ -83,7 +83,8 @@ Text& MultiplierBadge(Object& button, vec2 position) {
   return Bold(badge.object(), "TxtMultiplier", {0.0f, 0.0f}, {150.0f, 86.0f}, "×2", 60.0f);
 }
 
-/// The snapshot of the flight: a framed picture of a rider high over the hills.
+/// The snapshot of the flight: a framed picture of a rider high over the hills, until the run's
+/// own photo takes its place (WndGameOver).
 Object& Polaroid(Object& parent, vec2 position) {
   RectTransform& rect = ui::Element(parent, "ImgPolaroid", kCentre, position, {360.0f, 400.0f});
   Object& polaroid = rect.object();
@@ -138,6 +139,9 @@ void BuildGameOver(UIProc& proc, Object& root) {
 
   w.m_imgPolaroidBack = Ref<Object>(&Sunburst(o, {0.0f, 420.0f}));
   w.m_imgPolaroid = Ref<Object>(&Polaroid(o, {0.0f, 420.0f}));
+  if (Object* photo = w.m_imgPolaroid->Find("Photo")) {
+    w.m_imgPhoto = Ref<Image>(photo->GetComponent<Image>());
+  }
   w.m_imgCup = Ref<Object>(&Cup(o, {-320.0f, 560.0f}));
   // A lost run tells why where the snapshot of a flight would be.
   Text& verdict =

@@ -70,7 +70,7 @@ void BuildSettings(UIProc& proc, Object& root) {
   Title(o, "Settings", 560.0f);
   // The language row: its caption, and a button that names the shown language and steps on.
   RectTransform& language =
-      ui::Element(o, "RowLanguage", kCentre, {0.0f, 420.0f}, {760.0f, 140.0f});
+      ui::Element(o, "RowLanguage", kCentre, {0.0f, 465.0f}, {760.0f, 140.0f});
   ui::Label(language.object(), "Caption", {0.0f, 0.5f}, {170.0f, 0.0f}, {340.0f, 120.0f},
             "Language", 60.0f)
       .alignment = Text::Alignment::MiddleLeft;
@@ -79,12 +79,14 @@ void BuildSettings(UIProc& proc, Object& root) {
   ui::Bind(next, w, &wndSettings::onClickLanguage);
   w.m_txtLanguage = Ref<Text>(next.object().Find("Text")->GetComponent<Text>());
   // Each switch ticked means on.
-  Toggle& sound = ui::MakeToggle(o, "ToggleSound", kCentre, {0.0f, 280.0f}, "Sound");
-  Toggle& music = ui::MakeToggle(o, "ToggleMusic", kCentre, {0.0f, 145.0f}, "Music");
-  Toggle& vibro = ui::MakeToggle(o, "ToggleVibro", kCentre, {0.0f, 10.0f}, "Vibration");
+  Toggle& sound = ui::MakeToggle(o, "ToggleSound", kCentre, {0.0f, 340.0f}, "Sound");
+  Toggle& music = ui::MakeToggle(o, "ToggleMusic", kCentre, {0.0f, 215.0f}, "Music");
+  Toggle& vibro = ui::MakeToggle(o, "ToggleVibro", kCentre, {0.0f, 90.0f}, "Vibration");
+  Toggle& ghost = ui::MakeToggle(o, "ToggleGhost", kCentre, {0.0f, -35.0f}, "Ghost");
   w.m_sfxMute = Ref<Toggle>(&sound);
   w.m_musicMute = Ref<Toggle>(&music);
   w.m_vibroMute = Ref<Toggle>(&vibro);
+  w.m_ghostShown = Ref<Toggle>(&ghost);
   Ref<wndSettings> ref(&w);
   sound.onValueChanged.AddListener([ref](bool) {
     if (ref) ref->onClickMute();
@@ -95,12 +97,15 @@ void BuildSettings(UIProc& proc, Object& root) {
   vibro.onValueChanged.AddListener([ref](bool) {
     if (ref) ref->onClickVibro();
   });
-  ui::Bind(ui::MakeButton(o, "BtnRateUs", kCentre, {0.0f, -135.0f}, {640.0f, 120.0f}, "Rate us"), w,
+  ghost.onValueChanged.AddListener([ref](bool) {
+    if (ref) ref->onClickGhost();
+  });
+  ui::Bind(ui::MakeButton(o, "BtnRateUs", kCentre, {0.0f, -160.0f}, {640.0f, 115.0f}, "Rate us"), w,
            &wndSettings::onClickRateUS);
-  ui::Bind(ui::MakeButton(o, "BtnPrivacy", kCentre, {0.0f, -270.0f}, {640.0f, 120.0f}, "Privacy",
+  ui::Bind(ui::MakeButton(o, "BtnPrivacy", kCentre, {0.0f, -285.0f}, {640.0f, 115.0f}, "Privacy",
                           colors::kButtonAlt),
            w, &wndSettings::onClickGDPR);
-  Button& consent = ui::MakeButton(o, "BtnConsent", kCentre, {0.0f, -405.0f}, {640.0f, 120.0f},
+  Button& consent = ui::MakeButton(o, "BtnConsent", kCentre, {0.0f, -410.0f}, {640.0f, 115.0f},
                                    "Consent", colors::kButtonAlt);
   ui::Bind(consent, w, &wndSettings::onClickCMP);
   w.m_btnConsentCMP = Ref<Object>(&consent.object());

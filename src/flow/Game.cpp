@@ -16,6 +16,7 @@
 #include "services/Vibro.h"
 #include "ui/UIProc.h"
 #include "ui/WndGameOver.h"
+#include "world/RunGhost.h"
 
 namespace zv {
 
@@ -102,6 +103,7 @@ void Game::RecordResult() {
   const bool finite = std::isfinite(d);
   if (finite) stats.MaxFlyDistance(d);
   stats.level(SaturatingAdd(stats.level(), 1));
+  if (finite && best < d && RunGhost::Instance) RunGhost::Instance->OnRecord(d);
   WndGameOver::KeepResult(stats.scores(), finite && best < d, d);
   Analytics::SendEvent("LEVEL_FAIL2", "level", stats.level(), "day", stats.DaysFromStart(),
                        "distance", stats.scores(), "skill_jump", stats.firstJumpLevel(),

@@ -20,12 +20,15 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
+#include "platform/services/PhotoShare.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Localizer.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerController.h"
 #include "progress/Stats.h"
+#include "run/RunPhoto.h"
 #include "run/Score.h"
 #include "services/ADs.h"
 #include "services/Analytics.h"
@@ -63,6 +66,9 @@ const char* HintFor(std::string_view verdict) {
   if (verdict == PlayerController::kMissed) return "Tap on the coloured zone before the jump!";
   return "";
 }
+
+constexpr const char* kPhotoSaved = "Photo saved in\n{0}";
+constexpr const char* kPhotoNotSaved = "The photo could not be saved";
 
 int ClampToInt(std::int64_t v) {
   return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
@@ -363,9 +369,34 @@ void WndGameOver::FlyCoins(std::int64_t amount, const Button* button) {
 
 void WndGameOver::onClickShare() {
   Analytics::SendEvent("SHARE_BTN", "day", Stats::Instance().DaysFromStart());
+  const RunPhoto& photo = RunPhoto::Instance();
+  if (!photo.ready()) {
+    Log::Info("SHARE: this run has no photo");
+    return;
+  }
+  const PhotoShare::Result result =
+      PhotoShare::Share(photo.pixels(), RunPhoto::kSize, photo.distance());
+  UIProc* ui = UIProc::Instance();
+  // The page's share sheet speaks for itself; the desktop says where the file went.
+  if (!ui || (result.ok && result.path.empty())) return;
+  ui->ShowMessage(result.ok ? Localizer::TrFormat(kPhotoSaved, {result.path.parent_path().string()})
+                            : Localizer::Tr(kPhotoNotSaved));
+}
+
+void WndGameOver::ShowPhoto() {
+  const RunPhoto& photo = RunPhoto::Instance();
+  Image* card = m_imgPhoto.get();
+  if (!card || photo.revision() == m_photoRevision) return;
+  if (m_photoRevision == ~std::uint64_t{0}) m_drawingSky = card->color;
+  m_photoRevision = photo.revision();
+  const bool kept = photo.ready() && photo.texture() != 0;
+  card->texture = kept ? photo.texture() : 0;
+  card->color = kept ? glm::vec4(1.0f) : m_drawingSky;
+  for (Object* piece : card->object().children()) piece->SetActive(!kept);
 }
 
 void WndGameOver::Update() {
+  ShowPhoto();
   if (!m_autoPayoutDue) return;
   const GameManager* manager = GameManager::Instance;
   if (!manager || !manager->m_isAutoPlay) return;

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/Ref.h"
 #include "ui/Window.h"
 
 namespace zv {
 
 class Button;
+class Image;
 class Object;
 class Text;
 class ItemOfferWindow;
@@ -33,6 +36,8 @@ class WndGameOver : public Window {
   Ref<Text> m_txtBest;
   Ref<Object> m_imgPolaroid;
   Ref<Object> m_imgPolaroidBack;
+  /// The card's picture: the run's photo when it has one, else the fixed drawing it holds.
+  Ref<Image> m_imgPhoto;
   Ref<Object> m_imgCup;
   Ref<Button> m_btnGet;
   Ref<Button> m_btnGetX2;
@@ -103,6 +108,8 @@ class WndGameOver : public Window {
   /// Flies `amount` paid coins from `button` to the main menu's coin counter.
   void FlyCoins(std::int64_t amount, const Button* button);
   void OnVideoWatched();
+  /// Puts the run's photo on the card once it is kept, or the fixed drawing back without one.
+  void ShowPhoto();
 
   int m_scores = 0;
   /// The distance the shown run flew, in metres; negative when unknown.
@@ -117,6 +124,9 @@ class WndGameOver : public Window {
   /// Game time of the last Show, and whether self-play still owes this result its payout.
   double m_shownAt = 0.0;
   bool m_autoPayoutDue = false;
+  /// The photo revision the card shows, and the drawing's sky under it.
+  std::uint64_t m_photoRevision = ~std::uint64_t{0};
+  glm::vec4 m_drawingSky{0.0f};
 };
 
 }  // namespace zv

@@ -14,6 +14,7 @@
 #include "ui/GameLanguage.h"
 #include "ui/UIProc.h"
 #include "ui/UiConfig.h"
+#include "world/RunGhost.h"
 
 namespace zv {
 
@@ -24,6 +25,8 @@ void wndSettings::onShowWnd() {
   if (Toggle* t = m_sfxMute.get()) t->SetIsOnWithoutNotify(!stats.muteSFX());
   if (Toggle* t = m_musicMute.get()) t->SetIsOnWithoutNotify(!stats.muteMusic());
   if (Toggle* t = m_vibroMute.get()) t->SetIsOnWithoutNotify(!stats.muteVibro());
+  if (Toggle* t = m_ghostShown.get())
+    t->SetIsOnWithoutNotify(stats.GetParamInt(RunGhost::kHiddenKey, 0) == 0);
   if (Object* button = m_btnConsentCMP.get()) {
     const ConsentFlow* consent = Platform::Services().consent;
     button->SetActive(consent && consent->IsConsentFormRequired());
@@ -62,6 +65,12 @@ void wndSettings::onClickVibro() {
   Vibro::Mute(stats.muteVibro());
   m_summMaxDebug += 1;
   CheckDebugGesture();
+}
+
+void wndSettings::onClickGhost() {
+  if (const Toggle* t = m_ghostShown.get()) {
+    Stats::Instance().SetParam(RunGhost::kHiddenKey, t->isOn() ? 0 : 1);
+  }
 }
 
 void wndSettings::CheckDebugGesture() {

@@ -9,9 +9,9 @@ class Object;
 class Text;
 class Toggle;
 
-/// The settings window: the language, the sound, music and vibration switches (ticked: on), the
-/// rating request and the privacy buttons, and a hidden developer gesture counted over taps of
-/// the sound and vibration switches.
+/// The settings window: the language, the sound, music, vibration and ghost switches (ticked:
+/// on), the rating request and the privacy buttons, and a hidden developer gesture counted over
+/// taps of the switches.
 class wndSettings : public Window {
  public:
   /// Game time after start-up within which the developer gesture is honoured.
@@ -23,6 +23,8 @@ class wndSettings : public Window {
   Ref<Toggle> m_musicMute;
   /// Ticked: the device vibrates ("vibro_mute" the opposite).
   Ref<Toggle> m_vibroMute;
+  /// On: the record's ghost is not shown in runs.
+  Ref<Toggle> m_ghostShown;
   Ref<Object> m_btnConsentCMP;
   /// The language button's label: the shown language's own name.
   Ref<Text> m_txtLanguage;
@@ -38,6 +40,7 @@ class wndSettings : public Window {
   void onClickMute();
   void onClickMusic();
   void onClickVibro();
+  void onClickGhost();
   void onClickRateUS();
   void onClickGDPR();
   void onClickCMP();

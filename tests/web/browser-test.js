@@ -263,11 +263,19 @@ async function main() {
 
     const result = await page.evaluate(() => window.zorvane.run(
       'until data.s_isGameOver true 120\nuntil windows.WndGameOver.visible true 30\nstate\n' +
+      'click UIProc/WndGameOver/BtnShare\nframes 2\n' +
       'until windows.WndMainMenu.visible true 30\nstate'));
     phone.check();
     const over = result[result.length - 2];
     const after = result[result.length - 1];
     if (!over.windows.WndGameOver.visible) throw new Error('the result screen did not open');
+    // SHARE handed the run's photo to the page: the share sheet, or a download without one.
+    const shared = await page.evaluate(() => window.zorvane.lastShare || null);
+    if (!shared || !/^zorvane-\d+m-[\d-]+\.png$/.test(shared.name) || shared.bytes < 1000 ||
+        !['share', 'download', 'cancelled'].includes(shared.how)) {
+      throw new Error('SHARE gave the page no photo: ' + JSON.stringify(shared));
+    }
+    console.log(`  SHARE: ${shared.how} of ${shared.name} (${shared.bytes} bytes)`);
     const coins = after.stats.coins;
     if (!(coins > flight3x.before.stats.coins)) throw new Error(`no payout: coins ${flight3x.before.stats.coins} -> ${coins}`);
     await page.evaluate(() => window.zorvane.saveWritten());

@@ -21,6 +21,9 @@ class Image : public Graphic {
   FillMethod fillMethod = FillMethod::Horizontal;
   /// 0..1; 1 draws the whole image.
   float fillAmount = 1.0f;
+  /// A picture of its own: a GL texture (top row first) drawn over the whole rectangle, tinted
+  /// by the colour; 0: none. The texture's owner keeps it alive while the image shows it.
+  unsigned texture = 0;
   /// A material of its own (a gradient background); null: the toolkit's default look.
   std::shared_ptr<Material> material;
 

@@ -380,6 +380,14 @@ void UiRenderer::DrawImage(const Image& image) {
     r.max.x = r.min.x + r.size().x * fill;
   }
   const glm::mat3 m = rect->canvasMatrix();
+  if (image.texture != 0) {
+    const glm::vec2 corners[4] = {Apply(m, {r.min.x, r.max.y}), Apply(m, r.max),
+                                  Apply(m, {r.max.x, r.min.y}), Apply(m, r.min)};
+    LineTextures::Texture picture;
+    picture.texture = image.texture;
+    DrawTextured(picture, corners, color);
+    return;
+  }
   if (!image.picture.empty()) {
     std::vector<IconShape> shapes = VectorIcons::Shapes(image.picture, r);
     for (IconShape& shape : shapes) {
