@@ -83,6 +83,9 @@ void RunGhost::FixedUpdate() {
     return;
   }
   if (m_steps < 0) {
+    // A record of the last run flies beside the runs after it, never beside itself.
+    if (m_nextTrack) m_track = std::move(m_nextTrack);
+    m_nextTrack.reset();
     m_recording = GhostTrack{};
     m_recording.step = static_cast<float>(time().fixedDeltaTime());
     m_recordingFull = false;
@@ -107,11 +110,11 @@ void RunGhost::FixedUpdate() {
 void RunGhost::OnRecord(float distance) {
   if (m_recording.frames.empty()) return;
   m_recording.distance = distance;
-  m_track = m_recording;
+  m_nextTrack = m_recording;
   if (s_folder.empty()) return;
   std::string error;
-  if (m_track->Save(s_folder, error)) {
-    Log::Info("the record's ghost is kept ({} m, {} steps)", distance, m_track->frames.size());
+  if (m_nextTrack->Save(s_folder, error)) {
+    Log::Info("the record's ghost is kept ({} m, {} steps)", distance, m_nextTrack->frames.size());
   } else {
     Log::Warn("the record's ghost is not kept: {}", error);
   }

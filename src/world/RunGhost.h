@@ -47,6 +47,8 @@ class RunGhost : public Component {
 
   static std::filesystem::path s_folder;
   std::optional<GhostTrack> m_track;
+  /// A record's track, shown from the next ride on.
+  std::optional<GhostTrack> m_nextTrack;
   GhostTrack m_recording;
   bool m_recordingFull = false;
   /// Steps since the current ride started; -1 while the rider waits.
