@@ -15,8 +15,10 @@ namespace {
 constexpr int kChunkSamples = 1024;
 constexpr int kUnitPitch = 100;
 constexpr const char* kDummyDriver = "dummy";
+#ifdef __EMSCRIPTEN__
 /// Frames drawn before the web build, which has no thread for it, starts making its clips.
 constexpr int kWebTicksBeforeMaking = 10;
+#endif
 
 /// `mono` played `pitch` hundredths as fast: linear interpolation, the loop wrapping round so
 /// that it stays seamless.
