@@ -149,7 +149,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options,
   cli.add_option("--data-dir", options.dataDir,
                  "Where the save and data files live (default $XDG_DATA_HOME/zorvane)");
   cli.add_option("--remote-config", options.remoteConfig,
-                 "JSON file of remote settings (default remote-config.json in the data dir)");
+                 "JSON file or http(s) address of remote settings (default remote-config.json in "
+                 "the data dir)");
   cli.add_flag("--debug-save", options.debugSave,
                "Allow the developer options below; marks the save as a debug save for good");
   auto* devOption =

@@ -19,6 +19,7 @@ namespace zv {
 
 class PrefStore;
 class RemoteSettings;
+class RemoteSettingsFetcher;
 class TrustedClock;
 class Device;
 class InAppReview;
@@ -191,6 +192,8 @@ class Application {
   /// The durable SqlitePrefStore, or a MemoryPrefStore with AppOptions::memoryStore.
   std::unique_ptr<PrefStore> m_prefs;
   std::unique_ptr<RemoteSettings> m_remote;
+  /// Keeps the remote settings of a web address current; null for a file.
+  std::unique_ptr<RemoteSettingsFetcher> m_remoteFetcher;
   std::unique_ptr<TrustedClock> m_clock;
   std::unique_ptr<Device> m_device;
   std::unique_ptr<InAppReview> m_review;

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "app/DriverState.h"
+#include "app/RemoteConfigSource.h"
 #include "app/ReplayRecorder.h"
 #include "content/BootScene.h"
 #include "content/SoundsContent.h"
@@ -126,6 +127,7 @@ void Application::OpenStore(const std::filesystem::path& dataDir) {
   }
   m_remotePath = m_options.remoteConfig.empty() ? (dataDir / "remote-config.json").string()
                                                 : m_options.remoteConfig;
+  m_remotePath = RemoteConfigSource::Resolve(m_remotePath, dataDir, m_remoteFetcher);
   m_remote = std::make_unique<RemoteSettings>(m_remotePath);
 }
 
