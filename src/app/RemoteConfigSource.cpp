@@ -14,8 +14,8 @@ std::string Resolve(const std::string& source, const std::filesystem::path& data
     Log::Warn("Remote settings: this build fetches no web address; {} is not read", source);
     return source;
   }
-  fetcher = std::make_unique<RemoteSettingsFetcher>(source, dataDir / kCacheFile,
-                                                    std::move(client));
+  fetcher =
+      std::make_unique<RemoteSettingsFetcher>(source, dataDir / kCacheFile, std::move(client));
   switch (fetcher->FetchNow()) {
     case RemoteSettingsFetcher::Outcome::kFetched:
       Log::Info("Remote settings: fetched from {}", source);

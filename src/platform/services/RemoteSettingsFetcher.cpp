@@ -91,9 +91,10 @@ RemoteSettingsFetcher::Outcome RemoteSettingsFetcher::FetchNow() {
   std::string failure;
   const nlohmann::json parsed = ParseBoundedJson(response.body, failure);
   if (!parsed.is_object()) {
-    Log::Error("Remote settings: the answer of {} is not a JSON object{}{}; the settings kept "
-               "from before stay",
-               m_url, failure.empty() ? "" : ": ", failure);
+    Log::Error(
+        "Remote settings: the answer of {} is not a JSON object{}{}; the settings kept "
+        "from before stay",
+        m_url, failure.empty() ? "" : ": ", failure);
     return Outcome::kFailed;
   }
   // The old ETag goes first, so it never stands beside an answer it does not describe.
