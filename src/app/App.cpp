@@ -151,6 +151,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options,
   cli.add_option("--remote-config", options.remoteConfig,
                  "JSON file or http(s) address of remote settings (default remote-config.json in "
                  "the data dir)");
+  cli.add_option("--analytics", options.analytics,
+                 "Send the analytics events, after consent, to this collector address");
   cli.add_flag("--debug-save", options.debugSave,
                "Allow the developer options below; marks the save as a debug save for good");
   auto* devOption =

@@ -13,6 +13,9 @@ struct AppOptions {
   std::optional<std::uint64_t> seed;
   std::string dataDir;       ///< empty: $XDG_DATA_HOME/zorvane
   std::string remoteConfig;  ///< empty: remote-config.json in the data directory
+  /// The team's collector the analytics events go to (http:// or https://); empty: the remote
+  /// setting "analytics_url", and without it nothing leaves the device.
+  std::string analytics;
   /// Developer options: reachable from the command line only with debugSave, and any of them
   /// marks the save as a debug save for good.
   bool dev = false;

@@ -10,6 +10,7 @@
 #include <limits>
 #include <thread>
 
+#include "app/AnalyticsLink.h"
 #include "app/BuildId.h"
 #include "app/ProcessStatics.h"
 #include "app/RemoteConfigSource.h"

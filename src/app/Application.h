@@ -20,6 +20,7 @@ namespace zv {
 class PrefStore;
 class RemoteSettings;
 class RemoteSettingsFetcher;
+class AnalyticsLink;
 class TrustedClock;
 class Device;
 class InAppReview;
@@ -208,6 +209,8 @@ class Application {
   std::unique_ptr<AttributionSdk> m_attribution;
   std::unique_ptr<ProductAnalyticsSdk> m_productAnalytics;
   std::unique_ptr<DeviceAnalyticsSdk> m_deviceAnalytics;
+  /// The analytics' way to the team's collector; null without an address. Goes before the SDKs.
+  std::unique_ptr<AnalyticsLink> m_analyticsLink;
   std::unique_ptr<SocialSdk> m_social;
   Input m_input;
   std::unique_ptr<Scene> m_scene;

@@ -6,6 +6,7 @@
 #include <exception>
 #include <random>
 
+#include "app/AnalyticsLink.h"
 #include "app/DriverState.h"
 #include "app/RemoteConfigSource.h"
 #include "app/ReplayRecorder.h"
@@ -221,6 +222,12 @@ bool Application::Boot() {
     // The store fixes the first-start day before any game code reads it.
     Stats::Instance().SetDebugLines(&m_consoleLines);
     m_remote->Load();
+    const std::string collector = !m_options.analytics.empty()
+                                      ? m_options.analytics
+                                      : m_remote->GetString(AnalyticsLink::kUrlSetting, "");
+    m_analyticsLink = AnalyticsLink::Start(
+        collector, m_options.dataDir,
+        {m_productAnalytics.get(), m_deviceAnalytics.get(), m_attribution.get()});
     if (!m_options.recordPath.empty()) StartRecording(std::move(storeBeforeBoot));
     if (m_buildScene) {
       m_buildScene(*m_scene);

@@ -23,7 +23,7 @@ struct CollectedEvent {
 
 /// A line the collector will not store, and why.
 struct RejectedLine {
-  std::size_t line = 0;  ///< from 1
+  std::size_t line = 0;   ///< from 1
   std::int64_t seq = -1;  ///< -1 when the line gave none
   std::string reason;
 };

@@ -17,8 +17,8 @@ int BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
 }  // namespace
 
 CollectorDatabase::CollectorDatabase(const std::filesystem::path& path) {
-  const int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                 nullptr);
+  const int rc =
+      sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     m_error = sqlite::ErrorText(m_db, rc);
     return;

@@ -1,6 +1,6 @@
+#include <netinet/in.h>
 #include <sqlite3.h>
 #include <sys/socket.h>
-#include <netinet/in.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,9 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Line(std::int64_t seq, const std::string& name, nlohmann::json params = nullptr) {
-  nlohmann::json line{{"device", "dev-1"}, {"session", "s-1"}, {"seq", seq},
-                      {"source", "product-analytics"}, {"event", name},
-                      {"time", "2027-01-03T10:00:00.000Z"}};
+  nlohmann::json line{{"device", "dev-1"}, {"session", "s-1"},
+                      {"seq", seq},        {"source", "product-analytics"},
+                      {"event", name},     {"time", "2027-01-03T10:00:00.000Z"}};
   if (!params.is_null()) line["params"] = std::move(params);
   return line.dump() + "\n";
 }
@@ -46,8 +46,7 @@ class CollectorTest : public ::testing::Test {
     sqlite3* db = nullptr;
     sqlite3_open((m_dir / "events.db").c_str(), &db);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT seq, name, params FROM events ORDER BY seq", -1, &stmt,
-                       nullptr);
+    sqlite3_prepare_v2(db, "SELECT seq, name, params FROM events ORDER BY seq", -1, &stmt, nullptr);
     std::vector<std::string> rows;
     while (stmt != nullptr && sqlite3_step(stmt) == SQLITE_ROW) {
       rows.push_back(std::to_string(sqlite3_column_int64(stmt, 0)) + " " +
@@ -69,10 +68,14 @@ TEST_F(CollectorTest, StoresGoodLinesOnceAndSaysWhyOthersAreRejected) {
   const nlohmann::json sneaky = {{{"name", "x"}, {"value", "'); DROP TABLE events; --"}}};
   const std::string body =
       Line(1, "run_start") + "{oops\n" + Line(2, "run_end", sneaky) +
-      R"({"device": "dev-1", "session": "s-1", "seq": 3})" "\n" +
-      R"({"device": "", "session": "s-1", "seq": 4, "event": "e"})" "\n" +
-      R"({"device": "dev-1", "session": "s-1", "seq": -5, "event": "e"})" "\n" +
-      R"({"device": "dev-1", "session": "s-1", "seq": 6, "event": "e", "params": 7})" "\n" +
+      R"({"device": "dev-1", "session": "s-1", "seq": 3})"
+      "\n" +
+      R"({"device": "", "session": "s-1", "seq": 4, "event": "e"})"
+      "\n" +
+      R"({"device": "dev-1", "session": "s-1", "seq": -5, "event": "e"})"
+      "\n" +
+      R"({"device": "dev-1", "session": "s-1", "seq": 6, "event": "e", "params": 7})"
+      "\n" +
       Line(7, std::string(65, 'n')) + Line(8, "big", {{"a", std::string(9000, 'x')}});
   const auto [status, answer] = collector.Receive(body);
   EXPECT_EQ(status, 200);
@@ -84,8 +87,7 @@ TEST_F(CollectorTest, StoresGoodLinesOnceAndSaysWhyOthersAreRejected) {
   EXPECT_NE(reply["rejected"][1]["reason"].get<std::string>().find("event"), std::string::npos);
 
   // The same batch sent again (its answer was lost) is acknowledged again and stored once.
-  EXPECT_EQ(nlohmann::json::parse(collector.Receive(body).second)["acked"],
-            nlohmann::json({1, 2}));
+  EXPECT_EQ(nlohmann::json::parse(collector.Receive(body).second)["acked"], nlohmann::json({1, 2}));
   const auto rows = Rows();
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0], "1 run_start []");
