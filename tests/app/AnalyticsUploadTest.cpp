@@ -69,11 +69,27 @@ EventCounts CollectedEvents(const fs::path& db) {
   sqlite3_open(db.c_str(), &handle);
   sqlite3_stmt* stmt = nullptr;
   sqlite3_prepare_v2(handle, "SELECT source, name, params, time FROM events", -1, &stmt, nullptr);
-  const auto text = [&](int i) { return std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i))); };
-  while (stmt != nullptr && sqlite3_step(stmt) == SQLITE_ROW) ++counts[Key(text(0), text(1), text(2), text(3))];
+  const auto text = [&](int i) {
+    return std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)));
+  };
+  while (stmt != nullptr && sqlite3_step(stmt) == SQLITE_ROW)
+    ++counts[Key(text(0), text(1), text(2), text(3))];
   sqlite3_finalize(stmt);
   sqlite3_close(handle);
   return counts;
+}
+
+/// The events whose counts differ, for the failure message.
+std::string Difference(const EventCounts& a, const EventCounts& b) {
+  std::string out;
+  for (const auto& [key, n] : a) {
+    const auto it = b.find(key);
+    if (it == b.end() || it->second != n) out += key + " x" + std::to_string(n) + "\n";
+  }
+  for (const auto& [key, n] : b) {
+    if (!a.contains(key)) out += "(only written) " + key + " x" + std::to_string(n) + "\n";
+  }
+  return out;
 }
 
 int LineCount(const fs::path& file) {
@@ -114,18 +130,18 @@ TEST(AnalyticsUploadTest, KilledWhileEventsQueueTheCollectorGetsEachEventOnce) {
   test::GameApp game;
   const fs::path dir = game.dir();
   fs::create_directories(dir);
-  const int port = FreePort();
-  const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/events";
-
-  // The collector away: everything waits in the outbox when the game is killed.
-  PlayAndKill(dir, url, 30);
-  ASSERT_TRUE(fs::exists(dir / AnalyticsOutbox::kFileName));
-  EXPECT_TRUE(CollectedEvents(dir / "events.db").empty());
-
+  // The collector's port is taken from the start (so no other server can answer on it), but
+  // nothing is answered until it runs: the batches of the first launch get no answer.
   CollectorDatabase db(dir / "events.db");
   ASSERT_TRUE(db.ok()) << db.error();
   EventCollector collector(db);
-  ASSERT_EQ(collector.Bind("127.0.0.1", port), port);
+  const int port = collector.Bind("127.0.0.1", 0);
+  ASSERT_GT(port, 0);
+  const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/events";
+
+  PlayAndKill(dir, url, 30);
+  ASSERT_TRUE(fs::exists(dir / AnalyticsOutbox::kFileName));
+  EXPECT_TRUE(CollectedEvents(dir / "events.db").empty());
   std::thread serving([&] { collector.Run(); });
 
   // Killed again while the batches go out.
@@ -148,7 +164,7 @@ TEST(AnalyticsUploadTest, KilledWhileEventsQueueTheCollectorGetsEachEventOnce) {
   const EventCounts written = FileEvents(dir);
   const EventCounts collected = CollectedEvents(dir / "events.db");
   EXPECT_GT(written.size(), 60u);
-  EXPECT_EQ(collected, written);
+  EXPECT_TRUE(collected == written) << Difference(collected, written);
   AnalyticsOutbox left(dir / AnalyticsOutbox::kFileName);
   EXPECT_EQ(left.size(), 0);
 }

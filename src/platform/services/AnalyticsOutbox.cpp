@@ -43,9 +43,10 @@ AnalyticsOutbox::AnalyticsOutbox(const std::filesystem::path& path, std::int64_t
   // AUTOINCREMENT: a number once given is never given again, even after its row is gone.
   const bool ready =
       Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") &&
-      Exec("CREATE TABLE IF NOT EXISTS outbox (seq INTEGER PRIMARY KEY AUTOINCREMENT,"
-           " line TEXT NOT NULL);"
-           "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);");
+      Exec(
+          "CREATE TABLE IF NOT EXISTS outbox (seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+          " line TEXT NOT NULL);"
+          "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);");
   const auto prepare = [this](const char* sql, sqlite3_stmt*& stmt) {
     return sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) == SQLITE_OK;
   };
@@ -55,8 +56,7 @@ AnalyticsOutbox::AnalyticsOutbox(const std::filesystem::path& path, std::int64_t
       !prepare("SELECT COUNT(*) FROM outbox", m_count) ||
       !prepare("DELETE FROM outbox WHERE seq IN (SELECT seq FROM outbox ORDER BY seq LIMIT ?1)",
                m_trim)) {
-    Log::Error("Analytics outbox {}: {}; events are not sent", path.string(),
-               sqlite3_errmsg(m_db));
+    Log::Error("Analytics outbox {}: {}; events are not sent", path.string(), sqlite3_errmsg(m_db));
     Close();
     return;
   }
