@@ -17,13 +17,20 @@ namespace {
 
 constexpr int kStatusOk = 200;
 constexpr int kStatusNotModified = 304;
-/// An ETag longer than this is not kept (it would only be sent back).
+/// An ETag longer than this is not kept (it is only ever sent back).
 constexpr std::size_t kMaxEtagChars = 256;
 
-std::string ReadSmallFile(const std::filesystem::path& path) {
+/// An ETag that can go back in a header line: short and printable.
+bool UsableEtag(const std::string& etag) {
+  if (etag.empty() || etag.size() > kMaxEtagChars) return false;
+  return std::none_of(etag.begin(), etag.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+std::string ReadEtag(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return text.size() <= kMaxEtagChars ? text : std::string();
+  return UsableEtag(text) ? text : std::string();
 }
 
 }  // namespace
@@ -73,7 +80,7 @@ RemoteSettingsFetcher::Outcome RemoteSettingsFetcher::FetchNow() {
   std::error_code ec;
   // Only a kept answer may be confirmed: without it the server must send the whole settings.
   if (std::filesystem::exists(m_cachePath, ec)) {
-    const std::string etag = ReadSmallFile(EtagPath());
+    const std::string etag = ReadEtag(EtagPath());
     if (!etag.empty()) request.headers.push_back("If-None-Match: " + etag);
   }
   const HttpResponse response = m_client->Send(request);
@@ -103,8 +110,7 @@ RemoteSettingsFetcher::Outcome RemoteSettingsFetcher::FetchNow() {
     Log::Error("Remote settings: cannot keep the answer in {}", m_cachePath.string());
     return Outcome::kFailed;
   }
-  if (!response.etag.empty() && response.etag.size() <= kMaxEtagChars)
-    WriteAtomically(EtagPath(), response.etag);
+  if (UsableEtag(response.etag)) WriteAtomically(EtagPath(), response.etag);
   return Outcome::kFetched;
 }
 
