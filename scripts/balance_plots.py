@@ -63,7 +63,8 @@ def plot_distance(doc, out):
                 label=f"{name}: median of {len(players)} players")
     ax.set_xlabel("run")
     ax.set_ylabel("distance flown (m)")
-    ax.set_title("Distance per run (bands: 10-90 % and min-max of the seeds)")
+    who = "players" if doc.get("source") else "seeds"
+    ax.set_title(f"Distance per run (bands: 10-90 % and min-max of the {who})")
     ax.grid(alpha=0.3)
     ax.legend(loc="upper left")
     fig.tight_layout()
@@ -100,16 +101,17 @@ def plot_progress(doc, out):
 
 def plot_milestones(doc, out):
     summaries = doc["summary"]
+    shown = [m for m in MILESTONES if m[0] in summaries[0]["milestones"]]
     fig, ax = plt.subplots(figsize=(9, 5.5))
     width = 0.8 / max(len(summaries), 1)
     tallest = 1.0
     for s in summaries:
-        for key, _ in MILESTONES:
+        for key, _ in shown:
             m = s["milestones"][key]["minutes"]["max"]
             if m is not None:
                 tallest = max(tallest, m)
     for i, (colour, s) in enumerate(zip(COLOURS, summaries)):
-        for j, (key, _) in enumerate(MILESTONES):
+        for j, (key, _) in enumerate(shown):
             m = s["milestones"][key]
             x = j + (i - (len(summaries) - 1) / 2) * width
             if m["reached"] == 0:
@@ -126,9 +128,9 @@ def plot_milestones(doc, out):
                 note += f"\n{m['reached']}/{s['seeds']}"
             ax.text(x, m["minutes"]["max"] + tallest * 0.01, note, ha="center", va="bottom",
                     fontsize=8)
-    ax.set_xticks(range(len(MILESTONES)))
+    ax.set_xticks(range(len(shown)))
     labels = []
-    for key, label in MILESTONES:
+    for key, label in shown:
         if key == "parachute" and summaries:
             label += f"\n({summaries[0]['parachute_distance']:g} m)"
         if key == "booster_level" and summaries:
@@ -159,7 +161,9 @@ def main(argv):
         return 2
     os.makedirs(argv[2], exist_ok=True)
     plot_distance(doc, argv[2])
-    plot_progress(doc, argv[2])
+    # Real players from a collector's database carry distances and minutes only.
+    if "balance" in doc["players"][0]["runs"][0]:
+        plot_progress(doc, argv[2])
     plot_milestones(doc, argv[2])
     print(f"plots written to {argv[2]}")
     return 0

@@ -16,6 +16,7 @@
 
 #include "app/BuildId.h"
 #include "platform/core/Log.h"
+#include "tools/AnalyticsPlayers.h"
 #include "tools/BalanceReport.h"
 #include "tools/PlayerSimulation.h"
 #include "tools/WorkerPool.h"
@@ -98,6 +99,7 @@ struct Options {
   std::string outDir = "balance-out";
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   bool noPlots = false;
+  std::string fromAnalytics;
 };
 
 void AddOptions(CLI::App& cli, Options& o) {
@@ -135,6 +137,9 @@ void AddOptions(CLI::App& cli, Options& o) {
                  "Players simulated at once, one process each (default: the cores)")
       ->check(CLI::Range(1, 1024));
   cli.add_flag("--no-plots", o.noPlots, "Write only the CSV and JSON");
+  cli.add_option("--from-analytics", o.fromAnalytics,
+                 "Draw real players from a collector's database (zorvane-collect --db) instead "
+                 "of simulating; writes analytics.json and the plots");
 }
 
 /// Applies --policy and --buy to the simulation; false (the fault named) on a word it does not
@@ -252,6 +257,31 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text) {
   return true;
 }
 
+/// --from-analytics: the players a collector saw, drawn on the simulation's plots.
+int FromAnalytics(const Options& o) {
+  std::string error;
+  const std::optional<nlohmann::json> doc = zv::AnalyticsPlayers::Read(o.fromAnalytics, error);
+  if (!doc) {
+    std::cerr << error << "\n";
+    return 2;
+  }
+  const std::filesystem::path out(o.outDir);
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  if (ec || !WriteFile(out / "analytics.json", doc->dump(1) + '\n')) {
+    std::cerr << "cannot write into " << out.string() << "\n";
+    return 2;
+  }
+  const nlohmann::json& summary = (*doc)["summary"][0];
+  const nlohmann::json& milestone = summary["milestones"]["500m"];
+  std::cout << summary["seeds"] << " players, up to " << summary["runs"] << " runs; 500 m by "
+            << milestone["reached"] << " (median run " << milestone["runs"]["median"] << ", minute "
+            << milestone["minutes"]["median"]
+            << "); the first upgrade and early taps are not in the sent events\n";
+  if (o.noPlots || (*doc)["players"].empty()) return 0;
+  return DrawPlots(out / "analytics.json", out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -267,6 +297,7 @@ int main(int argc, char** argv) {
   }
   zv::Log::Init(false);
   spdlog::set_level(spdlog::level::warn);
+  if (!o.fromAnalytics.empty()) return FromAnalytics(o);
 
   if (!ApplyPlayStyle(o)) return 2;
   const std::vector<Settings> settings = ChosenSettings(o);
