@@ -75,6 +75,8 @@ def plot_distance(doc, out):
 def plot_progress(doc, out):
     fig, (top, bottom) = plt.subplots(2, 1, figsize=(9, 8), sharex=True)
     for colour, (name, players) in zip(COLOURS, by_settings(doc).items()):
+        if "balance" not in players[0]["runs"][0]:
+            continue  # real players' events carry no balance or levels
         minutes = [statistics.median(c) for c in per_run(players, "minute")]
         balance = per_run(players, "balance")
         top.fill_between(minutes, [percentile(c, 0.1) for c in balance],
@@ -101,19 +103,25 @@ def plot_progress(doc, out):
 
 def plot_milestones(doc, out):
     summaries = doc["summary"]
-    shown = [m for m in MILESTONES if m[0] in summaries[0]["milestones"]]
+    shown = [m for m in MILESTONES if any(m[0] in s["milestones"] for s in summaries)]
     fig, ax = plt.subplots(figsize=(9, 5.5))
     width = 0.8 / max(len(summaries), 1)
     tallest = 1.0
     for s in summaries:
         for key, _ in shown:
+            if key not in s["milestones"]:
+                continue
             m = s["milestones"][key]["minutes"]["max"]
             if m is not None:
                 tallest = max(tallest, m)
     for i, (colour, s) in enumerate(zip(COLOURS, summaries)):
         for j, (key, _) in enumerate(shown):
-            m = s["milestones"][key]
             x = j + (i - (len(summaries) - 1) / 2) * width
+            if key not in s["milestones"]:
+                ax.text(x, tallest * 0.02, "not in\nthe events", ha="center", va="bottom",
+                        fontsize=8, color=colour)
+                continue
+            m = s["milestones"][key]
             if m["reached"] == 0:
                 ax.bar(x, tallest * 0.04, width, color="none", edgecolor=colour, hatch="//")
                 ax.text(x, tallest * 0.05, f"not in\n{s['runs']} runs", ha="center",
@@ -131,10 +139,11 @@ def plot_milestones(doc, out):
     ax.set_xticks(range(len(shown)))
     labels = []
     for key, label in shown:
-        if key == "parachute" and summaries:
-            label += f"\n({summaries[0]['parachute_distance']:g} m)"
-        if key == "booster_level" and summaries:
-            label += f"\n(level > {summaries[0]['booster_level']})"
+        simulated = [s for s in summaries if "parachute_distance" in s]
+        if key == "parachute" and simulated:
+            label += f"\n({simulated[0]['parachute_distance']:g} m)"
+        if key == "booster_level" and simulated:
+            label += f"\n(level > {simulated[0]['booster_level']})"
         labels.append(label)
     ax.set_xticklabels(labels)
     ax.set_ylabel("minutes of play (median, bars: min-max)")

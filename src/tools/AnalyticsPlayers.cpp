@@ -16,8 +16,7 @@ namespace {
 /// Seconds since 1970 of an event time ("2027-01-03T19:55:48.169Z"); nothing when malformed.
 std::optional<double> ParseTime(const std::string& text) {
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d.%3dZ", &y, &mo, &d, &h, &mi, &s, &ms) !=
-      7)
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d.%3dZ", &y, &mo, &d, &h, &mi, &s, &ms) != 7)
     return std::nullopt;
   std::tm tm{};
   tm.tm_year = y - 1900;
@@ -104,17 +103,16 @@ std::optional<nlohmann::json> AnalyticsPlayers::Read(const std::filesystem::path
       }
     }
     doc["players"].push_back(
-        {{"settings", "players"}, {"device", device}, {"runs", std::move(player.runs)}});
+        {{"settings", "real players"}, {"device", device}, {"runs", std::move(player.runs)}});
   }
   const nlohmann::json milestone{{"reached", runsTo500.size()},
                                  {"runs", Spread(runsTo500)},
                                  {"minutes", Spread(minutesTo500)}};
-  doc["summary"] = nlohmann::json::array(
-      {{{"settings", "players"},
-        {"seeds", doc["players"].size()},
-        {"runs", longest},
-        {"milestones", {{"500m", milestone}}},
-        {"unavailable", {"first_upgrade", "early_taps"}}}});
+  doc["summary"] = nlohmann::json::array({{{"settings", "real players"},
+                                           {"seeds", doc["players"].size()},
+                                           {"runs", longest},
+                                           {"milestones", {{"500m", milestone}}},
+                                           {"unavailable", {"first_upgrade", "early_taps"}}}});
   return doc;
 }
 

@@ -100,6 +100,7 @@ struct Options {
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   bool noPlots = false;
   std::string fromAnalytics;
+  bool withSimulation = false;
 };
 
 void AddOptions(CLI::App& cli, Options& o) {
@@ -140,6 +141,9 @@ void AddOptions(CLI::App& cli, Options& o) {
   cli.add_option("--from-analytics", o.fromAnalytics,
                  "Draw real players from a collector's database (zorvane-collect --db) instead "
                  "of simulating; writes analytics.json and the plots");
+  cli.add_flag("--with-simulation", o.withSimulation,
+               "With --from-analytics: simulate as well (--settings, --runs, --seeds...) and draw "
+               "the real players beside the simulated ones");
 }
 
 /// Applies --policy and --buy to the simulation; false (the fault named) on a word it does not
@@ -257,6 +261,20 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text) {
   return true;
 }
 
+/// --with-simulation: the real players and their summary join the simulation's report.
+bool AddRealPlayers(const Options& o, nlohmann::json& doc) {
+  std::string error;
+  const std::optional<nlohmann::json> real = zv::AnalyticsPlayers::Read(o.fromAnalytics, error);
+  if (!real) {
+    std::cerr << error << "\n";
+    return false;
+  }
+  for (const nlohmann::json& p : (*real)["players"]) doc["players"].push_back(p);
+  for (const nlohmann::json& s : (*real)["summary"]) doc["summary"].push_back(s);
+  doc["source"] = (*real)["source"];
+  return true;
+}
+
 /// --from-analytics: the players a collector saw, drawn on the simulation's plots.
 int FromAnalytics(const Options& o) {
   std::string error;
@@ -297,7 +315,7 @@ int main(int argc, char** argv) {
   }
   zv::Log::Init(false);
   spdlog::set_level(spdlog::level::warn);
-  if (!o.fromAnalytics.empty()) return FromAnalytics(o);
+  if (!o.fromAnalytics.empty() && !o.withSimulation) return FromAnalytics(o);
 
   if (!ApplyPlayStyle(o)) return 2;
   const std::vector<Settings> settings = ChosenSettings(o);
@@ -319,7 +337,7 @@ int main(int argc, char** argv) {
   const int workers = std::min(o.jobs, static_cast<int>(results.size()));
   const double runsPerSecond = seconds > 0.0 ? players.runs / seconds : 0.0;
   const nlohmann::json summary = zv::BalanceReport::Summary(players.results);
-  const nlohmann::json doc = {
+  nlohmann::json doc = {
       {"tool", "zorvane-balance"},
       {"build", zv::BuildId()},
       {"config", ConfigJson(o.config, settings, o.seeds, o.firstSeed, o.policy, o.buy)},
@@ -330,6 +348,7 @@ int main(int argc, char** argv) {
         {"runs_per_second", runsPerSecond}}},
       {"summary", summary},
       {"players", players.json}};
+  if (!o.fromAnalytics.empty() && !AddRealPlayers(o, doc)) return 2;
   if (!WriteFile(out / "balance.json", doc.dump(1) + '\n') ||
       !WriteFile(out / "balance.csv", zv::BalanceReport::Csv(players.results))) {
     return 2;

@@ -24,7 +24,8 @@ CollectedEvent Event(const std::string& device, std::int64_t seq, const std::str
 }
 
 TEST(AnalyticsPlayersTest, EachDeviceIsAPlayerWithItsRunsInOrder) {
-  const fs::path dir = fs::temp_directory_path() / ("zorvane-aplayers-" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("zorvane-aplayers-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   {
