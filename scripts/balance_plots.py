@@ -63,7 +63,8 @@ def plot_distance(doc, out):
                 label=f"{name}: median of {len(players)} players")
     ax.set_xlabel("run")
     ax.set_ylabel("distance flown (m)")
-    ax.set_title("Distance per run (bands: 10-90 % and min-max of the seeds)")
+    who = "players" if doc.get("source") else "seeds"
+    ax.set_title(f"Distance per run (bands: 10-90 % and min-max of the {who})")
     ax.grid(alpha=0.3)
     ax.legend(loc="upper left")
     fig.tight_layout()
@@ -74,6 +75,8 @@ def plot_distance(doc, out):
 def plot_progress(doc, out):
     fig, (top, bottom) = plt.subplots(2, 1, figsize=(9, 8), sharex=True)
     for colour, (name, players) in zip(COLOURS, by_settings(doc).items()):
+        if "balance" not in players[0]["runs"][0]:
+            continue  # real players' events carry no balance or levels
         minutes = [statistics.median(c) for c in per_run(players, "minute")]
         balance = per_run(players, "balance")
         top.fill_between(minutes, [percentile(c, 0.1) for c in balance],
@@ -106,18 +109,25 @@ def thresholds(summaries, key, form):
 
 def plot_milestones(doc, out):
     summaries = doc["summary"]
+    shown = [m for m in MILESTONES if any(m[0] in s["milestones"] for s in summaries)]
     fig, ax = plt.subplots(figsize=(9, 5.5))
     width = 0.8 / max(len(summaries), 1)
     tallest = 1.0
     for s in summaries:
-        for key, _ in MILESTONES:
+        for key, _ in shown:
+            if key not in s["milestones"]:
+                continue
             m = s["milestones"][key]["minutes"]["max"]
             if m is not None:
                 tallest = max(tallest, m)
     for i, (colour, s) in enumerate(zip(COLOURS, summaries)):
-        for j, (key, _) in enumerate(MILESTONES):
-            m = s["milestones"][key]
+        for j, (key, _) in enumerate(shown):
             x = j + (i - (len(summaries) - 1) / 2) * width
+            if key not in s["milestones"]:
+                ax.text(x, tallest * 0.02, "not in\nthe events", ha="center", va="bottom",
+                        fontsize=8, color=colour)
+                continue
+            m = s["milestones"][key]
             if m["reached"] == 0:
                 ax.bar(x, tallest * 0.04, width, color="none", edgecolor=colour, hatch="//")
                 ax.text(x, tallest * 0.05, f"not in\n{s['runs']} runs", ha="center",
@@ -132,14 +142,16 @@ def plot_milestones(doc, out):
                 note += f"\n{m['reached']}/{s['seeds']}"
             ax.text(x, m["minutes"]["max"] + tallest * 0.01, note, ha="center", va="bottom",
                     fontsize=8)
-    ax.set_xticks(range(len(MILESTONES)))
+    ax.set_xticks(range(len(shown)))
     labels = []
-    for key, label in MILESTONES:
-        # Each settings' own threshold, in the order of the bars, when they differ.
-        if key == "parachute" and summaries:
-            label += "\n(" + thresholds(summaries, "parachute_distance", "{:g} m") + ")"
-        if key == "booster_level" and summaries:
-            label += "\n(level > " + thresholds(summaries, "booster_level", "{}") + ")"
+    for key, label in shown:
+        # Each simulated settings' own threshold, in the order of the bars, when they differ
+        # (real players' summaries carry none).
+        simulated = [s for s in summaries if "parachute_distance" in s]
+        if key == "parachute" and simulated:
+            label += "\n(" + thresholds(simulated, "parachute_distance", "{:g} m") + ")"
+        if key == "booster_level" and simulated:
+            label += "\n(level > " + thresholds(simulated, "booster_level", "{}") + ")"
         labels.append(label)
     ax.set_xticklabels(labels)
     ax.set_ylabel("minutes of play (median, bars: min-max)")
@@ -166,7 +178,9 @@ def main(argv):
         return 2
     os.makedirs(argv[2], exist_ok=True)
     plot_distance(doc, argv[2])
-    plot_progress(doc, argv[2])
+    # Real players from a collector's database carry distances and minutes only.
+    if "balance" in doc["players"][0]["runs"][0]:
+        plot_progress(doc, argv[2])
     plot_milestones(doc, argv[2])
     print(f"plots written to {argv[2]}")
     return 0

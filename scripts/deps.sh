@@ -12,6 +12,7 @@ ZORVANE_PACKAGES=(
   fonts-wqy-microhei xvfb xauth mesa-utils libgl1-mesa-dri libegl-mesa0
   clang libclang-rt-14-dev clang-format
   python3-matplotlib ccache ninja-build libunibreak-dev
+  libcurl4-openssl-dev libcpp-httplib-dev
 )
 # The web build and its browser test: the compiler, the tools that fetch and prepare the
 # libraries' Debian sources (dpkg-dev, tcl for SQLite's amalgamation), the browser, and fontTools,

@@ -159,8 +159,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options,
   cli.add_option("--data-dir", options.dataDir,
                  "Where the save and data files live (default $XDG_DATA_HOME/zorvane)");
   cli.add_option("--remote-config", options.remoteConfig,
-                 "JSON file of remote settings (default remote-config.json in the data dir, and "
-                 "while it is absent the game's own assets/remote-config.json)");
+                 "JSON file or http(s) address of remote settings (default remote-config.json in "
+                 "the data dir, and while it is absent the game's own assets/remote-config.json)");
+  cli.add_option("--analytics", options.analytics,
+                 "Send the analytics events, after consent, to this collector address");
   cli.add_flag("--debug-save", options.debugSave,
                "Allow the developer options below; marks the save as a debug save for good");
   auto* devOption =

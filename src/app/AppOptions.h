@@ -17,6 +17,9 @@ struct AppOptions {
   /// the data directory's remote-config.json is absent; only when `remoteConfig` is empty. Empty:
   /// none, every setting at its built-in default.
   std::string shippedRemoteConfig;
+  /// The team's collector the analytics events go to (http:// or https://); empty: the remote
+  /// setting "analytics_url", and without it nothing leaves the device.
+  std::string analytics;
   /// Developer options: reachable from the command line only with debugSave, and any of them
   /// marks the save as a debug save for good.
   bool dev = false;

@@ -11,9 +11,11 @@
 #include <limits>
 #include <thread>
 
+#include "app/AnalyticsLink.h"
 #include "app/BuildId.h"
 #include "app/PhotoCamera.h"
 #include "app/ProcessStatics.h"
+#include "app/RemoteConfigSource.h"
 #include "app/ReplayFile.h"
 #include "app/ReplayRecorder.h"
 #include "app/UiAutomation.h"
@@ -113,6 +115,10 @@ void Application::RunFrame(double delta) {
   m_productAnalytics->Tick(now);
   m_social->Tick(now);
   m_review->Tick(now);
+  if (m_remoteFetcher) {
+    m_remoteFetcher->Poll(now, m_remote->GetInt(RemoteConfigSource::kIntervalKey,
+                                                RemoteConfigSource::kDefaultIntervalSeconds));
+  }
   if (m_recorder) {
     const nlohmann::json before = m_remote->Values();
     m_remote->Poll(m_scene->time().realtimeSinceStartup);

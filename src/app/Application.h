@@ -20,6 +20,8 @@ namespace zv {
 
 class PrefStore;
 class RemoteSettings;
+class RemoteSettingsFetcher;
+class AnalyticsLink;
 class TrustedClock;
 class Device;
 class InAppReview;
@@ -207,6 +209,8 @@ class Application {
   /// The durable SqlitePrefStore, or a MemoryPrefStore with AppOptions::memoryStore.
   std::unique_ptr<PrefStore> m_prefs;
   std::unique_ptr<RemoteSettings> m_remote;
+  /// Keeps the remote settings of a web address current; null for a file.
+  std::unique_ptr<RemoteSettingsFetcher> m_remoteFetcher;
   std::unique_ptr<TrustedClock> m_clock;
   std::unique_ptr<Device> m_device;
   std::unique_ptr<InAppReview> m_review;
@@ -221,6 +225,8 @@ class Application {
   std::unique_ptr<AttributionSdk> m_attribution;
   std::unique_ptr<ProductAnalyticsSdk> m_productAnalytics;
   std::unique_ptr<DeviceAnalyticsSdk> m_deviceAnalytics;
+  /// The analytics' way to the team's collector; null without an address. Goes before the SDKs.
+  std::unique_ptr<AnalyticsLink> m_analyticsLink;
   std::unique_ptr<SocialSdk> m_social;
   Input m_input;
   std::unique_ptr<Scene> m_scene;

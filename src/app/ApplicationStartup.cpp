@@ -6,8 +6,10 @@
 #include <exception>
 #include <random>
 
+#include "app/AnalyticsLink.h"
 #include "app/DriverState.h"
 #include "app/PhotoCamera.h"
+#include "app/RemoteConfigSource.h"
 #include "app/ReplayRecorder.h"
 #include "content/BootScene.h"
 #include "content/SoundsContent.h"
@@ -129,8 +131,9 @@ void Application::OpenStore(const std::filesystem::path& dataDir) {
   }
   m_remotePath = m_options.remoteConfig.empty() ? (dataDir / "remote-config.json").string()
                                                 : m_options.remoteConfig;
-  // A file named on the command line is the whole truth; the data directory's own file gives way
-  // to the game's settings while it is absent.
+  m_remotePath = RemoteConfigSource::Resolve(m_remotePath, dataDir, m_remoteFetcher);
+  // A file or address named on the command line is the whole truth; the data directory's own
+  // file gives way to the game's settings while it is absent.
   m_remote = std::make_unique<RemoteSettings>(
       m_remotePath, m_options.remoteConfig.empty() ? m_options.shippedRemoteConfig : "");
 }
@@ -248,6 +251,12 @@ bool Application::Boot() {
     // The store fixes the first-start day before any game code reads it.
     Stats::Instance().SetDebugLines(&m_consoleLines);
     m_remote->Load();
+    const std::string collector = !m_options.analytics.empty()
+                                      ? m_options.analytics
+                                      : m_remote->GetString(AnalyticsLink::kUrlSetting, "");
+    m_analyticsLink = AnalyticsLink::Start(
+        collector, m_options.dataDir,
+        {m_productAnalytics.get(), m_deviceAnalytics.get(), m_attribution.get()});
     if (!m_options.recordPath.empty()) StartRecording(std::move(storeBeforeBoot));
     if (m_buildScene) {
       m_buildScene(*m_scene);

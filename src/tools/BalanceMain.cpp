@@ -16,6 +16,7 @@
 
 #include "app/BuildId.h"
 #include "platform/core/Log.h"
+#include "tools/AnalyticsPlayers.h"
 #include "tools/BalanceReport.h"
 #include "tools/PlayerSimulation.h"
 #include "tools/WorkerPool.h"
@@ -108,6 +109,8 @@ struct Options {
   std::string outDir = "balance-out";
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   bool noPlots = false;
+  std::string fromAnalytics;
+  bool withSimulation = false;
 };
 
 void AddOptions(CLI::App& cli, Options& o) {
@@ -155,6 +158,12 @@ void AddOptions(CLI::App& cli, Options& o) {
                  "Players simulated at once, one process each (default: the cores)")
       ->check(CLI::Range(1, 1024));
   cli.add_flag("--no-plots", o.noPlots, "Write only the CSV and JSON");
+  cli.add_option("--from-analytics", o.fromAnalytics,
+                 "Draw real players from a collector's database (zorvane-collect --db) instead "
+                 "of simulating; writes analytics.json and the plots");
+  cli.add_flag("--with-simulation", o.withSimulation,
+               "With --from-analytics: simulate as well (--settings, --runs, --seeds...) and draw "
+               "the real players beside the simulated ones");
 }
 
 /// Applies --policy and --buy to the simulation; false (the fault named) on a word it does not
@@ -275,6 +284,45 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text) {
   return true;
 }
 
+/// --with-simulation: the real players and their summary join the simulation's report.
+bool AddRealPlayers(const Options& o, nlohmann::json& doc) {
+  std::string error;
+  const std::optional<nlohmann::json> real = zv::AnalyticsPlayers::Read(o.fromAnalytics, error);
+  if (!real) {
+    std::cerr << error << "\n";
+    return false;
+  }
+  for (const nlohmann::json& p : (*real)["players"]) doc["players"].push_back(p);
+  for (const nlohmann::json& s : (*real)["summary"]) doc["summary"].push_back(s);
+  doc["source"] = (*real)["source"];
+  return true;
+}
+
+/// --from-analytics: the players a collector saw, drawn on the simulation's plots.
+int FromAnalytics(const Options& o) {
+  std::string error;
+  const std::optional<nlohmann::json> doc = zv::AnalyticsPlayers::Read(o.fromAnalytics, error);
+  if (!doc) {
+    std::cerr << error << "\n";
+    return 2;
+  }
+  const std::filesystem::path out(o.outDir);
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  if (ec || !WriteFile(out / "analytics.json", doc->dump(1) + '\n')) {
+    std::cerr << "cannot write into " << out.string() << "\n";
+    return 2;
+  }
+  const nlohmann::json& summary = (*doc)["summary"][0];
+  const nlohmann::json& milestone = summary["milestones"]["500m"];
+  std::cout << summary["seeds"] << " players, up to " << summary["runs"] << " runs; 500 m by "
+            << milestone["reached"] << " (median run " << milestone["runs"]["median"] << ", minute "
+            << milestone["minutes"]["median"]
+            << "); the first upgrade and early taps are not in the sent events\n";
+  if (o.noPlots || (*doc)["players"].empty()) return 0;
+  return DrawPlots(out / "analytics.json", out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -290,6 +338,7 @@ int main(int argc, char** argv) {
   }
   zv::Log::Init(false);
   spdlog::set_level(spdlog::level::warn);
+  if (!o.fromAnalytics.empty() && !o.withSimulation) return FromAnalytics(o);
 
   if (!ApplyPlayStyle(o)) return 2;
   const std::vector<Settings> settings = ChosenSettings(o);
@@ -311,7 +360,7 @@ int main(int argc, char** argv) {
   const int workers = std::min(o.jobs, static_cast<int>(results.size()));
   const double runsPerSecond = seconds > 0.0 ? players.runs / seconds : 0.0;
   const nlohmann::json summary = zv::BalanceReport::Summary(players.results);
-  const nlohmann::json doc = {
+  nlohmann::json doc = {
       {"tool", "zorvane-balance"},
       {"build", zv::BuildId()},
       {"config", ConfigJson(o.config, settings, o.seeds, o.firstSeed, o.policy, o.buy)},
@@ -322,6 +371,7 @@ int main(int argc, char** argv) {
         {"runs_per_second", runsPerSecond}}},
       {"summary", summary},
       {"players", players.json}};
+  if (!o.fromAnalytics.empty() && !AddRealPlayers(o, doc)) return 2;
   if (!WriteFile(out / "balance.json", doc.dump(1) + '\n') ||
       !WriteFile(out / "balance.csv", zv::BalanceReport::Csv(players.results))) {
     return 2;

@@ -229,8 +229,9 @@ TEST_F(DriverTest, SetWritesStoreKeysAndUntilWaitsForAField) {
 TEST_F(DriverTest, HelpListsEveryOption) {
   const RunResult r = Run("", "--help");
   EXPECT_EQ(r.exitCode, 0);
-  for (const char* option : {"--headless", "--script", "--seed", "--data-dir", "--remote-config",
-                             "--dev", "--clock-offset", "--size", "--consent", "--ads"}) {
+  for (const char* option :
+       {"--headless", "--script", "--seed", "--data-dir", "--remote-config", "--dev",
+        "--clock-offset", "--size", "--consent", "--ads", "--analytics"}) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
 }

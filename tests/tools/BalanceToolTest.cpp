@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/BalanceReport.h"
+#include "tools/CollectorDatabase.h"
 #include "tools/PlayerSimulation.h"
 
 namespace zv {
@@ -219,6 +220,39 @@ TEST_F(BalanceTool, ComparedSettingsPlayTheSameSeedsSideBySide) {
   EXPECT_EQ(doc["summary"][1]["settings"], "rich");
   EXPECT_EQ(doc["players"][0]["runs"][0]["diamonds"].get<int>() * 4,
             doc["players"][1]["runs"][0]["diamonds"].get<int>());
+}
+
+TEST_F(BalanceTool, RealPlayersFromACollectorDrawAloneAndBesideASimulation) {
+  {
+    CollectorDatabase db(dir / "events.db");
+    std::vector<CollectedEvent> events;
+    for (int run = 1; run <= 4; ++run) {
+      for (const char* device : {"a", "b"}) {
+        events.push_back(
+            {device, "s", run, "device-analytics", "LEVEL_FAIL",
+             R"([{"name":"distance","type":"int","value":)" + std::to_string(100 * run) + "}]",
+             "2027-01-03T10:0" + std::to_string(run) + ":00.000Z"});
+      }
+    }
+    ASSERT_TRUE(db.Store(events, "now"));
+  }
+  const std::string db = "--from-analytics '" + (dir / "events.db").string() + "'";
+  ASSERT_EQ(Tool(db), 0) << err;
+  std::ifstream in(dir / "out" / "analytics.json");
+  const nlohmann::json real = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_EQ(real["players"].size(), 2u);
+  EXPECT_EQ(real["summary"][0]["milestones"]["500m"]["reached"], 0);
+  for (const char* png : {"balance-distance.png", "balance-milestones.png"})
+    EXPECT_GT(std::filesystem::file_size(dir / "out" / png), 1000u) << png;
+
+  ASSERT_EQ(Tool(db + " --with-simulation --runs 2 --seeds 1 --jobs 1"), 0) << err;
+  const nlohmann::json both = Result();
+  ASSERT_EQ(both["players"].size(), 3u);
+  EXPECT_EQ(both["players"][2]["settings"], "real players");
+  ASSERT_EQ(both["summary"].size(), 2u);
+  EXPECT_GT(std::filesystem::file_size(dir / "out" / "balance-progress.png"), 1000u);
+
+  EXPECT_EQ(Tool("--from-analytics '" + (dir / "missing.db").string() + "'"), 2);
 }
 
 TEST_F(BalanceTool, BadInputIsNamedAndStops) {

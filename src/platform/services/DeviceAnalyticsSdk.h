@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "platform/services/AnalyticsValue.h"
 #include "platform/services/JsonLinesLog.h"
@@ -33,6 +34,8 @@ class DeviceAnalyticsSdk {
   /// so are the later ones. May change at any time (the settings' consent form).
   void SetConsent(bool consent) { m_log.Release(consent); }
   const std::filesystem::path& path() const { return m_log.path(); }
+  /// Sees each event line as it reaches the file (the upload to a collector).
+  void SetTap(JsonLinesLog::Tap tap) { m_log.SetTap(std::move(tap)); }
 
  private:
   JsonLinesLog m_log;

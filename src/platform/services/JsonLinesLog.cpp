@@ -134,6 +134,7 @@ void JsonLinesLog::Write(const nlohmann::json& line) {
     return;
   }
   ++m_written;
+  if (m_tap) m_tap(line);
 }
 
 }  // namespace zv

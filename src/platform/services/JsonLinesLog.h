@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ class JsonLinesLog {
   static constexpr std::uintmax_t kDefaultMaxBytes = 4u << 20;
   static constexpr int kDefaultKeptFiles = 3;
 
+  /// Sees each line once it is in the file (so only lines the consent let through).
+  using Tap = std::function<void(const nlohmann::json&)>;
+  void SetTap(Tap tap) { m_tap = std::move(tap); }
+
   int writtenCount() const { return m_written; }
   int droppedCount() const { return m_dropped; }
 
@@ -72,6 +77,7 @@ class JsonLinesLog {
   bool m_open = false;
   int m_written = 0;
   int m_dropped = 0;
+  Tap m_tap;
 };
 
 }  // namespace zv

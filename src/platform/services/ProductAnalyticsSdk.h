@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/DueQueue.h"
@@ -64,6 +65,8 @@ class ProductAnalyticsSdk {
   /// so are the later ones. May change at any time (the settings' consent form).
   void SetConsent(bool consent) { m_log.Release(consent); }
   const std::filesystem::path& path() const { return m_log.path(); }
+  /// Sees each event line as it reaches the file (the upload to a collector).
+  void SetTap(JsonLinesLog::Tap tap) { m_log.SetTap(std::move(tap)); }
 
  private:
   JsonLinesLog m_log;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+/// One request to a web address.
+struct HttpRequest {
+  std::string url;
+  /// "GET" or "POST".
+  std::string method = "GET";
+  /// Extra header lines, each "Name: value".
+  std::vector<std::string> headers;
+  std::string body;
+  /// The whole exchange, connection included, ends after this many seconds.
+  double timeoutSeconds = 4.0;
+  /// A body longer than this ends the transfer as a failure.
+  std::size_t maxBodyBytes = 1u << 20;
+};
+
+/// What came back. `status` is 0 when no answer arrived (then `error` says why).
+struct HttpResponse {
+  int status = 0;
+  std::string body;
+  /// The answer's ETag header, empty when it had none.
+  std::string etag;
+  std::string error;
+  bool answered() const { return status != 0; }
+};
+
+/// The game's door to the network. Redirects are followed only to https addresses; a request to
+/// anything but http:// or https:// fails without leaving the device.
+class HttpClient {
+ public:
+  virtual ~HttpClient() = default;
+  /// Blocks until the answer, a failure or the timeout. Safe to call from any one thread at a
+  /// time per client.
+  virtual HttpResponse Send(const HttpRequest& request) = 0;
+
+  /// The platform's client; nullptr where this build fetches nothing (the web build).
+  static std::unique_ptr<HttpClient> Create();
+  /// Whether `text` names a web address rather than a file.
+  static bool IsWebAddress(const std::string& text);
+};
+
+}  // namespace zv

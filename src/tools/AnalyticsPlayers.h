@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace zv {
+
+/// Real players as the team's collector stored them (zorvane-collect's database), in the shape
+/// of the simulation's result so the same plots draw them: one player a device, its runs in the
+/// order they ended (the device analytics' "LEVEL_FAIL", which carries the run's distance), each
+/// with the minutes since the device's first event (wall clock, time away included).
+///
+/// The events sent today carry no upgrade levels and no launch zone: the first upgrade and the
+/// runs lost to early taps cannot be told from them, and the summary lists them as unavailable.
+class AnalyticsPlayers {
+ public:
+  /// {"source", "players": [{"settings", "device", "runs": [{"run", "distance", "minute"}]}],
+  /// "summary": [{"settings", "seeds", "runs", "milestones": {"500m": ...}, "unavailable"}]};
+  /// nothing (and why in `error`) when the file is not a collector's database.
+  static std::optional<nlohmann::json> Read(const std::filesystem::path& db, std::string& error);
+
+  /// The distance of the "500m" milestone.
+  static constexpr float kMilestoneDistance = 500.0f;
+};
+
+}  // namespace zv
