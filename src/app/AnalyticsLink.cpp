@@ -21,6 +21,14 @@ std::unique_ptr<AnalyticsLink> AnalyticsLink::Start(const std::string& url,
     Log::Error("Analytics: {} is not an http:// or https:// address; nothing is sent", url);
     return nullptr;
   }
+  // The events name the device: they travel encrypted, or in the clear only within this machine.
+  if (!HttpClient::IsPrivateAddress(url)) {
+    Log::Error(
+        "Analytics: {} would carry the events in the clear; only https:// addresses (or "
+        "http:// on this machine) are used; nothing is sent",
+        url);
+    return nullptr;
+  }
   std::unique_ptr<HttpClient> client = HttpClient::Create();
   if (!client) {
     Log::Warn("Analytics: this build sends nothing to {}", url);

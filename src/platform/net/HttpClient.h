@@ -44,6 +44,9 @@ class HttpClient {
   static std::unique_ptr<HttpClient> Create();
   /// Whether `text` names a web address rather than a file.
   static bool IsWebAddress(const std::string& text);
+  /// Whether what is sent to `url` is protected on its way: https, or plain http that never
+  /// leaves this machine (a loopback host: localhost, 127.x.x.x, [::1]).
+  static bool IsPrivateAddress(const std::string& url);
 };
 
 }  // namespace zv
