@@ -102,7 +102,8 @@ void PhotoCamera::BeforeFrame(Scene& scene) {
     case RunPhoto::Step::Finish: {
       std::vector<std::uint8_t> rgba = m_target.Read();
       if (rgba.empty()) return;
-      const int distance = ScoreOf(Data::s_discanceInAir);
+      // Rounded as every screen shows it, so the photo reads what the result does.
+      const int distance = ShownMetres(Data::s_discanceInAir);
       Stamp(rgba, RunPhoto::kSize, Localizer::TrFormat(kDistanceMask, {std::to_string(distance)}),
             kGameName, m_fonts);
       m_target.Upload(rgba);
