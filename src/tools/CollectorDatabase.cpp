@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "platform/store/SqliteStatement.h"
+#include "platform/store/StoreFiles.h"
 
 namespace zv {
 namespace {
@@ -17,6 +18,9 @@ int BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
 }  // namespace
 
 CollectorDatabase::CollectorDatabase(const std::filesystem::path& path) {
+  // The events name players' devices: a new database is the team's alone, and so are the logs
+  // SQLite keeps beside it, which take its mode. One that exists keeps the mode it was given.
+  StoreFiles::CreatePrivateFile(path);
   const int rc =
       sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {

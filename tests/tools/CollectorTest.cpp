@@ -1,6 +1,7 @@
 #include <netinet/in.h>
 #include <sqlite3.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +93,23 @@ TEST_F(CollectorTest, StoresGoodLinesOnceAndSaysWhyOthersAreRejected) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0], "1 run_start []");
   EXPECT_EQ(rows[1], "2 run_end " + sneaky.dump());
+}
+
+TEST_F(CollectorTest, ANewDatabaseAndItsLogIsTheTeamsAlone) {
+  const mode_t before = ::umask(022);
+  {
+    CollectorDatabase db(m_dir / "events.db");
+    ASSERT_TRUE(db.ok()) << db.error();
+    EventCollector collector(db);
+    EXPECT_EQ(collector.Receive(Line(1, "run_start")).first, 200);
+    for (const char* name : {"events.db", "events.db-wal"}) {
+      ASSERT_TRUE(fs::exists(m_dir / name)) << name;
+      EXPECT_EQ(fs::status(m_dir / name).permissions() & fs::perms::all,
+                fs::perms::owner_read | fs::perms::owner_write)
+          << name;
+    }
+  }
+  ::umask(before);
 }
 
 TEST_F(CollectorTest, RefusesWholeBatchesBeyondItsBounds) {
