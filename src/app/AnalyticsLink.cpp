@@ -29,8 +29,9 @@ std::unique_ptr<AnalyticsLink> AnalyticsLink::Start(const std::string& url,
         url);
     return nullptr;
   }
+  // The uploader waits for each answer on a thread of its own: the browser's client cannot.
   std::unique_ptr<HttpClient> client = HttpClient::Create();
-  if (!client) {
+  if (!client || !client->waits()) {
     Log::Warn("Analytics: this build sends nothing to {}", url);
     return nullptr;
   }

@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "app/FrameScript.h"
+#include "app/RemoteConfigSource.h"
 #include "platform/core/MainLoop.h"
 #include "platform/core/Platform.h"
 #include "platform/services/TrustedClock.h"
@@ -85,6 +86,10 @@ bool PageFrame(double delta) {
   Page& page = ThePage();
   if (!page.app) {
     if (!WebStorage::Ready()) return true;
+    // The game starts with the remote settings the server gives now, or those it gave before.
+    const std::string remote =
+        RemoteConfigSource::SourceOf(page.options.remoteConfig, page.options.dataDir);
+    if (!RemoteConfigSource::FetchedBeforeStart(remote, page.options.dataDir)) return true;
     page.app = std::make_unique<Application>(page.options);
     if (!page.app->Boot()) {
       zorvane_page_error(("the game did not start: " + page.app->bootError()).c_str());

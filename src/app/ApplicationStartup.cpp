@@ -129,13 +129,8 @@ void Application::OpenStore(const std::filesystem::path& dataDir) {
     MarkDebugSave();
     m_prefs->Save();
   }
-  m_remotePath = m_options.remoteConfig.empty() ? (dataDir / "remote-config.json").string()
-                                                : m_options.remoteConfig;
-  m_remotePath = RemoteConfigSource::Resolve(m_remotePath, dataDir, m_remoteFetcher);
-  // A file or address named on the command line is the whole truth; the data directory's own
-  // file gives way to the game's settings while it is absent.
-  m_remote = std::make_unique<RemoteSettings>(
-      m_remotePath, m_options.remoteConfig.empty() ? m_options.shippedRemoteConfig : "");
+  m_remote = RemoteConfigSource::Open(m_options.remoteConfig, m_options.shippedRemoteConfig,
+                                      dataDir, m_remoteFetcher, m_remotePath);
 }
 
 void Application::OpenDeviceAndWindow() {

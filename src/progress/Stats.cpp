@@ -286,9 +286,13 @@ std::string Stats::GetRemoteStr(const std::string& name, const std::string& defa
 void Stats::RemoteSettingsCompleted(bool wasUpdatedFromServer, bool settingsChanged,
                                     int serverResponse) {
   if (!m_debugLines) return;
+  // Read well but not from the server: the answer the server gave before.
+  constexpr int kReadWell = 200;
   m_debugLines->Line(0, "Remote settings: response " + std::to_string(serverResponse) +
                             ", changed " + (settingsChanged ? "yes" : "no") + ", from server " +
-                            (wasUpdatedFromServer ? "yes" : "no"));
+                            (wasUpdatedFromServer          ? "yes"
+                             : serverResponse == kReadWell ? "no (cached)"
+                                                           : "no"));
 }
 
 }  // namespace zv

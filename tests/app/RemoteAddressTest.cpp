@@ -9,6 +9,7 @@
 
 #include "progress/Stats.h"
 #include "support/GameApp.h"
+#include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
 
 namespace zv {
@@ -48,9 +49,19 @@ TEST_F(RemoteAddressTest, TheServersSettingsAreUsedThenKeptForAStartWithoutIt) {
   EXPECT_EQ(Stats::Instance().GetRemoteInt("shop_visible_level", 3), 0);
 
   m_http.Stop();
+  test::LogCapture log;
   m_game.Launch();
   EXPECT_EQ(Stats::Instance().GetRemoteInt("jewels_per_day", 10), 17);
   EXPECT_EQ(Stats::Instance().GetRemoteInt("shop_visible_level", 3), 0);
+  // Said as the cached settings, never as fetched ones.
+  int cached = 0;
+  for (const std::string& line : log.Lines()) {
+    if (line.starts_with("Remote settings:")) {
+      EXPECT_EQ(line.find("fetched"), std::string::npos) << line;
+      if (line.find("cached") != std::string::npos) ++cached;
+    }
+  }
+  EXPECT_GE(cached, 1);
 }
 
 TEST_F(RemoteAddressTest, WithNoServerEverTheDefaultsHold) {

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,26 @@ std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+/// A client that does not wait, as the browser's: a started request is answered only when the
+/// test lets its answer arrive (then by the real client, on the test's thread).
+class DeferredClient final : public HttpClient {
+ public:
+  explicit DeferredClient(std::atomic<bool>& arrived) : m_arrived(arrived) {}
+  HttpResponse Send(const HttpRequest&) override { return {}; }
+  void Start(const HttpRequest& request) override { m_request = request; }
+  std::optional<HttpResponse> Take() override {
+    if (!m_request || !m_arrived.exchange(false)) return std::nullopt;
+    const HttpRequest request = *std::exchange(m_request, std::nullopt);
+    return m_real->Send(request);
+  }
+  bool waits() const override { return false; }
+
+ private:
+  std::atomic<bool>& m_arrived;
+  std::unique_ptr<HttpClient> m_real = HttpClient::Create();
+  std::optional<HttpRequest> m_request;
+};
 
 class RemoteSettingsFetcherTest : public ::testing::Test {
  protected:
@@ -140,6 +162,31 @@ TEST_F(RemoteSettingsFetcherTest, PollFetchesInTheBackgroundAtTheInterval) {
   fetcher.Poll(10.5, 10.0);
   for (int i = 0; i < 400 && ReadAll(cache()) != R"({"a": 2})"; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(ReadAll(cache()), R"({"a": 2})");
+}
+
+TEST_F(RemoteSettingsFetcherTest, AClientThatDoesNotWaitIsFinishedAtALaterPoll) {
+  Serve(R"({"a": 1})", "\"v1\"");
+  std::atomic<bool> arrived{false};
+  RemoteSettingsFetcher fetcher(m_http.Url("/settings"), cache(),
+                                std::make_unique<DeferredClient>(arrived));
+  EXPECT_FALSE(fetcher.waits());
+  fetcher.Begin();
+  EXPECT_FALSE(fetcher.Finish().has_value()) << "the answer has not come";
+  arrived = true;
+  EXPECT_EQ(fetcher.Finish(), Outcome::kFetched);
+  EXPECT_FALSE(fetcher.Finish().has_value()) << "an outcome is given once";
+  EXPECT_EQ(ReadAll(cache()), R"({"a": 1})");
+
+  // Live reload on the polling thread: begun when due, kept when its answer has come.
+  Serve(R"({"a": 2})", "\"v2\"");
+  fetcher.Poll(0.0, 10.0);
+  fetcher.Poll(10.5, 10.0);
+  fetcher.Poll(11.0, 10.0);
+  EXPECT_EQ(ReadAll(cache()), R"({"a": 1})");
+  arrived = true;
+  fetcher.Poll(11.5, 10.0);
+  EXPECT_EQ(m_lastIfNoneMatch, "\"v1\"");
   EXPECT_EQ(ReadAll(cache()), R"({"a": 2})");
 }
 

@@ -215,6 +215,22 @@ TEST_F(RemoteSettingsTest, TheGamesOwnFileHoldsOnlyWhileTheServerFileIsAbsent) {
       << errors[0];
 }
 
+TEST_F(RemoteSettingsTest, ACachedAnswerIsRaisedAsNotFromTheServerOnce) {
+  Write(R"({"a": 1})");
+  m_settings.MarkNextLoadCached();
+  LogCapture log;
+  m_settings.Load();
+  EXPECT_EQ(m_settings.GetInt("a", 0), 1);
+  EXPECT_EQ(Last(), Event(false, true, 200));
+  const std::vector<std::string> lines = log.Lines("info");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("cached"), std::string::npos) << lines[0];
+  // The file changes when the server has answered again: from the server.
+  Write(R"({"a": 2})");
+  m_settings.Load();
+  EXPECT_EQ(Last(), Event(true, true, 200));
+}
+
 TEST_F(RemoteSettingsTest, SetDeliversOneValueAndRaisesCompleted) {
   Write(R"({"a": 1, "b": "x"})");
   m_settings.Load();

@@ -1,8 +1,11 @@
 #include "platform/net/HttpClient.h"
 
 #include <string_view>
+#include <utility>
 
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include "platform/net/WebHttpClient.h"
+#else
 #include "platform/net/CurlHttpClient.h"
 #endif
 
@@ -10,11 +13,13 @@ namespace zv {
 
 std::unique_ptr<HttpClient> HttpClient::Create() {
 #ifdef __EMSCRIPTEN__
-  return nullptr;
+  return std::make_unique<WebHttpClient>();
 #else
   return std::make_unique<CurlHttpClient>();
 #endif
 }
+
+std::optional<HttpResponse> HttpClient::Take() { return std::exchange(m_started, std::nullopt); }
 
 bool HttpClient::IsWebAddress(const std::string& text) {
   return text.starts_with("http://") || text.starts_with("https://");

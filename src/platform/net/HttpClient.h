@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,14 +40,26 @@ class HttpClient {
   /// Blocks until the answer, a failure or the timeout. Safe to call from any one thread at a
   /// time per client.
   virtual HttpResponse Send(const HttpRequest& request) = 0;
+  /// Starts `request` and returns at once; Take() hands its answer over once it has come. One
+  /// request at a time per client. A client that waits answers within Start(), through Send().
+  virtual void Start(const HttpRequest& request) { m_started = Send(request); }
+  /// The answer to the request Start() began, once it has come (and then only once).
+  virtual std::optional<HttpResponse> Take();
+  /// Whether Send() waits for the answer. The browser's client cannot: it only starts a request
+  /// and is asked for the answer at later frames.
+  virtual bool waits() const { return true; }
 
-  /// The platform's client; nullptr where this build fetches nothing (the web build).
+  /// The platform's client: libcurl's on the desktop, the browser's fetch (which does not wait)
+  /// in the web build.
   static std::unique_ptr<HttpClient> Create();
   /// Whether `text` names a web address rather than a file.
   static bool IsWebAddress(const std::string& text);
   /// Whether what is sent to `url` is protected on its way: https, or plain http that never
   /// leaves this machine (a loopback host: localhost, 127.x.x.x, [::1]).
   static bool IsPrivateAddress(const std::string& url);
+
+ private:
+  std::optional<HttpResponse> m_started;
 };
 
 }  // namespace zv

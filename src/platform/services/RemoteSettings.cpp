@@ -166,6 +166,7 @@ std::optional<RemoteSettings::FileStamp> RemoteSettings::ReadStamp() const {
 
 void RemoteSettings::Load() {
   m_loaded = true;
+  const bool cached = std::exchange(m_nextLoadCached, false);
   m_reportedKeys.clear();
   if (m_path.empty()) {
     RaiseCompleted(false, false, kResponseNotFound);
@@ -203,6 +204,11 @@ void RemoteSettings::Load() {
 
   const bool changed = next != m_values;
   m_values = std::move(next);
+  if (cached && response == kResponseOk) {
+    Log::Info("Remote settings: read the cached answer {}", m_path);
+    RaiseCompleted(false, changed, response);
+    return;
+  }
   RaiseCompleted(response == kResponseOk, changed, response);
 }
 

@@ -35,6 +35,9 @@ class RemoteSettings {
   /// the shipped file's values or none, 500 unreadable or not a JSON object). Without a path it
   /// only raises Completed (404).
   void Load();
+  /// The next load reads an answer a server gave before, kept because the server gave none now:
+  /// its Completed is raised as not from the server (200, and the log says cached).
+  void MarkNextLoadCached() { m_nextLoadCached = true; }
   /// Checks the file's modification at most once per second of `realTime`; reloads on change.
   void Poll(double realTime);
   /// Delivers one value as the server would (the driver's `remote` command); raises Completed.
@@ -80,6 +83,7 @@ class RemoteSettings {
   std::string m_shippedPath;
   nlohmann::json m_values = nlohmann::json::object();
   bool m_loaded = false;
+  bool m_nextLoadCached = false;
   std::optional<FileStamp> m_fileStamp;
   std::optional<double> m_lastPoll;
   mutable std::set<std::string> m_reportedKeys;

@@ -72,7 +72,7 @@ bool RemoteSettingsFetcher::WriteAtomically(const std::filesystem::path& path,
   return true;
 }
 
-RemoteSettingsFetcher::Outcome RemoteSettingsFetcher::FetchNow() {
+HttpRequest RemoteSettingsFetcher::MakeRequest() const {
   HttpRequest request;
   request.url = m_url;
   request.timeoutSeconds = kTimeoutSeconds;
@@ -83,7 +83,28 @@ RemoteSettingsFetcher::Outcome RemoteSettingsFetcher::FetchNow() {
     const std::string etag = ReadEtag(EtagPath());
     if (!etag.empty()) request.headers.push_back("If-None-Match: " + etag);
   }
-  const HttpResponse response = m_client->Send(request);
+  return request;
+}
+
+RemoteSettingsFetcher::Outcome RemoteSettingsFetcher::FetchNow() {
+  return Keep(m_client->Send(MakeRequest()));
+}
+
+void RemoteSettingsFetcher::Begin() {
+  m_client->Start(MakeRequest());
+  m_begun = true;
+}
+
+std::optional<RemoteSettingsFetcher::Outcome> RemoteSettingsFetcher::Finish() {
+  if (!m_begun) return std::nullopt;
+  std::optional<HttpResponse> response = m_client->Take();
+  if (!response) return std::nullopt;
+  m_begun = false;
+  return Keep(*response);
+}
+
+RemoteSettingsFetcher::Outcome RemoteSettingsFetcher::Keep(const HttpResponse& response) {
+  std::error_code ec;
   if (!response.answered()) {
     Log::Warn("Remote settings: {} did not answer ({}); the settings kept from before stay", m_url,
               response.error);
@@ -115,11 +136,17 @@ RemoteSettingsFetcher::Outcome RemoteSettingsFetcher::FetchNow() {
 }
 
 void RemoteSettingsFetcher::Poll(double realTime, double intervalSeconds) {
+  // A client that does not wait is asked for its answer at every poll, on this thread.
+  if (m_begun && !Finish()) return;
   if (intervalSeconds <= 0.0 || m_busy.load()) return;
   const double interval = std::max(intervalSeconds, kMinIntervalSeconds);
   if (!m_lastStart) m_lastStart = realTime;  // the start's own fetch counts as the first
   if (realTime >= *m_lastStart && realTime - *m_lastStart < interval) return;
   m_lastStart = realTime;
+  if (!m_client->waits()) {
+    Begin();
+    return;
+  }
   JoinWorker();
   m_busy = true;
   m_worker = std::thread([this] {

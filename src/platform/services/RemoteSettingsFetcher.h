@@ -31,12 +31,19 @@ class RemoteSettingsFetcher {
 
   /// Asks the server now and waits for the answer (at most kTimeoutSeconds).
   Outcome FetchNow();
+  /// Asks the server without waiting, for a client that does not wait (the browser's).
+  void Begin();
+  /// The outcome of the request Begin() started, once its answer is in (and then only once).
+  std::optional<Outcome> Finish();
   /// Starts a fetch in the background when `intervalSeconds` of `realTime` have passed since
-  /// the last one began and none is under way. The kept file changes whole when it lands.
+  /// the last one began and none is under way. The kept file changes whole when it lands. With a
+  /// client that does not wait, the fetch is begun here and finished at a later poll.
   void Poll(double realTime, double intervalSeconds);
 
   const std::filesystem::path& cachePath() const { return m_cachePath; }
   const std::string& url() const { return m_url; }
+  /// Whether the client waits for its answers (FetchNow); the browser's only Begin()s.
+  bool waits() const { return m_client->waits(); }
 
   static constexpr double kTimeoutSeconds = 3.0;
   /// The settings reader's own size limit.
@@ -46,6 +53,10 @@ class RemoteSettingsFetcher {
 
  private:
   std::filesystem::path EtagPath() const;
+  /// The request: conditional on the kept answer's ETag.
+  HttpRequest MakeRequest() const;
+  /// Keeps a good answer in the file; says what became of it.
+  Outcome Keep(const HttpResponse& response);
   /// Writes `text` to `path` through a private temporary file renamed over it.
   static bool WriteAtomically(const std::filesystem::path& path, const std::string& text);
   void JoinWorker();
@@ -56,6 +67,8 @@ class RemoteSettingsFetcher {
   std::thread m_worker;
   std::atomic<bool> m_busy{false};
   std::optional<double> m_lastStart;
+  /// A request Begin() started is under way.
+  bool m_begun = false;
 };
 
 }  // namespace zv
