@@ -62,6 +62,10 @@ set_property(TARGET zorvane APPEND PROPERTY LINK_DEPENDS ${ZORVANE_WEB_PAGE}
 add_custom_command(TARGET zorvane POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ZORVANE_WEB_PAGE} "$<TARGET_FILE_DIR:zorvane>"
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${ZORVANE_WEB_FONT}" "$<TARGET_FILE_DIR:zorvane>/zorvane-cjk.ttc"
+  # The remote settings the page asks for at every start: the game's own until the host's replace
+  # them. Not one of the worker's files, so that a change on the host reaches every player.
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/assets/remote-config.json"
+          "$<TARGET_FILE_DIR:zorvane>/remote-config.json"
   COMMAND ${CMAKE_COMMAND} "-DDIR=$<TARGET_FILE_DIR:zorvane>"
           "-DTEMPLATE=${CMAKE_SOURCE_DIR}/web/service-worker.js.in" "-DCORE=${_core}"
           "-DOPTIONAL=zorvane-cjk.ttc" -P "${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake"

@@ -4,8 +4,8 @@
 // game for offline play, and the automation driver's JavaScript side.
 //
 // Address parameters: ?script=COMMANDS (driver commands, one a line: %0A between them), and the
-// game's options by name: seed, consent, ads, locale, clock-offset, remote-config, and the flags
-// autoplay, dev, verbose (e.g. ?autoplay&consent=accept&seed=7).
+// game's options by name: seed, consent, ads, locale, clock-offset, remote-config (an address of
+// this site or an https one), and the flags autoplay, dev, verbose (e.g. ?autoplay&seed=7).
 //
 // window.zorvane.run(COMMANDS) queues driver commands and resolves, once everything queued has
 // played, with the lines they printed (`state` lines parsed as JSON); it rejects on a driver error.
@@ -26,10 +26,24 @@
   const kFullFontPath = '/usr/share/fonts/truetype/wqy/wqy-microhei.ttc';
   const kLanguageKey = 'zorvane-language';
 
+  // The remote settings of ?remote-config=URL: an address of this site, or any https address
+  // (which must allow this site to read it). Without it the game asks for remote-config.json
+  // beside the page.
+  function remoteConfigAddress(value) {
+    let url = null;
+    try { url = new URL(value, window.location.href); } catch (e) { /* not an address */ }
+    if (url && (url.origin === window.location.origin || url.protocol === 'https:')) return url.href;
+    console.warn('zorvane: remote-config "' + value + '" ignored: only this site or https addresses');
+    return null;
+  }
+
   const args = [];
   for (const [name, value] of params) {
     if (flags.has(name)) {
       if (value !== '0' && value !== 'false') args.push('--' + name);
+    } else if (name === 'remote-config') {
+      const address = remoteConfigAddress(value);
+      if (address) args.push('--remote-config=' + address);
     } else if (valued.has(name)) {
       args.push('--' + name + '=' + value);
     } else if (name !== 'script') {

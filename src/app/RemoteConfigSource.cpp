@@ -35,6 +35,7 @@ std::unique_ptr<RemoteSettingsFetcher> MakeFetcher(const std::string& source,
 std::string SourceOf(const std::string& named, const std::filesystem::path& dataDir) {
   if (!named.empty()) return named;
 #ifdef __EMSCRIPTEN__
+  (void)dataDir;
   return WebHttpClient::BesideThePage("remote-config.json");
 #else
   return (dataDir / "remote-config.json").string();

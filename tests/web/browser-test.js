@@ -3,7 +3,9 @@
 // run, the drawing buffer's size in flight, the result screen and the payout, a reload that keeps
 // the coins, a reload 25 s of play later that offers no offline coins for the time played, an
 // offline reload that starts the game from the service worker's cache, and the phone held
-// sideways (the hint to turn it must show). The same flight is flown on a 1x phone in its own
+// sideways (the hint to turn it must show). The remote settings served beside the page (one price
+// changed) must show on the menu, be confirmed by a conditional request at the next visit and be
+// used from the cache offline. The same flight is flown on a 1x phone in its own
 // browser context; the 3x flight may cost at most 1.5 times as much a frame. Any page error,
 // failed request or driver error fails the test.
 //
@@ -33,6 +35,10 @@ const kDesktop = { width: 1280, height: 800, deviceScaleFactor: 1, hasTouch: fal
 const kFirstLoadLimit = 2.5 * 1048576;
 const kFlightRatioLimit = 1.5;
 const kTimeoutMs = 10 * 60 * 1000;
+// The remote settings beside the page, served with the springboard's first price changed.
+const kRemoteConfig = /\/remote-config\.json$/;
+const kServedPrice = 777;
+const kJumpPrice = 'UIProc/WndMainMenu/BottomMenu/BtnUpgradeJump/PriceBar/TxtPrice';
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -94,9 +100,12 @@ async function openPage(context, viewport) {
   const page = await context.newPage();
   page.setDefaultTimeout(kTimeoutMs);
   await page.setViewport(viewport);
-  const watch = { page, problems: [], console: {}, fetched: [], offline: false, scales: [], fonts: [] };
+  const watch = { page, problems: [], console: {}, fetched: [], offline: false, scales: [], fonts: [], remote: [] };
   page.on('console', (m) => {
     const text = m.text();
+    // Offline, the ask for the remote settings fails: the game uses the cached ones.
+    if (watch.offline && m.type() === 'error' && kRemoteConfig.test(m.location()?.url || '')) return;
+    if (/Remote settings: /.test(text)) watch.remote.push(text.replace(/^.*?Remote settings: /, ''));
     if (/drawing at /.test(text)) watch.scales.push(text.replace(/^\[[^\]]*\] \[[a-z]+\] /, ''));
     if (/texts are drawn with /.test(text)) watch.fonts.push(text);
     watch.console[m.type()] = (watch.console[m.type()] || 0) + 1;
@@ -106,7 +115,7 @@ async function openPage(context, viewport) {
   page.on('pageerror', (e) => watch.problems.push('page error: ' + e.message));
   page.on('requestfailed', (r) => {
     // Offline, the browser's own check for a new service worker fails: that is expected.
-    if (watch.offline && /zorvane-sw\.js$/.test(r.url())) return;
+    if (watch.offline && (/zorvane-sw\.js$/.test(r.url()) || kRemoteConfig.test(r.url()))) return;
     watch.problems.push(`request failed: ${r.url()} (${r.failure()?.errorText})`);
   });
   page.on('response', (r) => {
@@ -212,6 +221,9 @@ async function main() {
   // Served from a copy, which the test turns into the next build later on.
   const served = fs.mkdtempSync(path.join(os.tmpdir(), 'zorvane-site-'));
   fs.cpSync(site, served, { recursive: true });
+  const settings = JSON.parse(fs.readFileSync(path.join(site, 'remote-config.json'), 'utf8'));
+  settings.upgrade_start_price_jump = kServedPrice;
+  fs.writeFileSync(path.join(served, 'remote-config.json'), JSON.stringify(settings));
   const server = await serve(served);
   base = `http://127.0.0.1:${server.address().port}/index.html`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zorvane-chromium-'));
@@ -241,6 +253,14 @@ async function main() {
     if (load.files.includes('zorvane-cjk.ttc')) throw new Error('an English first load fetched the CJK font');
     // The same flight on both at once, so that both meet the same load of the machine.
     const [flight1x, flight3x] = await Promise.all([flight(one), flight(phone)]);
+    // The settings served beside the page are the game's: the springboard's price shows them.
+    for (const [name, f, w] of [['1x', flight1x, one], ['3x', flight3x, phone]]) {
+      const shown = f.before.windows.WndMainMenu.texts[kJumpPrice];
+      if (shown !== String(kServedPrice) || !w.remote.some((l) => l.startsWith('fetched from '))) {
+        throw new Error(`the ${name} phone did not use the served remote settings: the springboard costs ${shown}; ${w.remote.join('; ')}`);
+      }
+    }
+    const remoteFetched = phone.remote.length;
 
     const audio = await page.evaluate(() => {
       const context = window.Module.SDL2 && window.Module.SDL2.audioContext;
@@ -294,6 +314,10 @@ async function main() {
 
     // Second visit: the save comes back from the browser's storage; commands from the address.
     const again = await visitWithState(phone, '?consent=accept', 'frames 2\nstate');
+    const remoteAgain = phone.remote.slice(remoteFetched);
+    if (!remoteAgain.some((l) => / confirmed the cached settings$/.test(l))) {
+      throw new Error('the second visit did not ask for the remote settings conditionally: ' + remoteAgain.join('; '));
+    }
     if (again.stats.coins !== coins) throw new Error(`the save did not survive the reload: ${coins} coins before, ${again.stats.coins} after`);
     // Commands that take no time answer too.
     const asked = await page.evaluate(() => window.zorvane.run('state'));
@@ -333,11 +357,18 @@ async function main() {
     phone.offline = true;
     await page.setOfflineMode(true);
     const offlineClock = performance.now();
+    const remoteOnline = phone.remote.length;
     const offline = await visitWithState(phone, '?consent=accept', 'frames 2\nstate');
     const offlineMs = performance.now() - offlineClock;
+    const remoteOffline = phone.remote.slice(remoteOnline);
     await page.setOfflineMode(false);
     phone.offline = false;
     if (offline.stats.coins !== keptCoins) throw new Error(`offline, the game started with ${offline.stats.coins} coins, not ${keptCoins}`);
+    // Without the server, the settings it gave before hold, said as cached.
+    if (offline.windows.WndMainMenu.texts[kJumpPrice] !== String(kServedPrice) ||
+        !remoteOffline.some((l) => /^using the settings cached from /.test(l)) || remoteOffline.some((l) => /fetched/.test(l))) {
+      throw new Error(`offline, the cached remote settings were not used: the springboard costs ${offline.windows.WndMainMenu.texts[kJumpPrice]}; ${remoteOffline.join('; ')}`);
+    }
 
     // Sideways: the game keeps its portrait column under the hint to turn the phone.
     await page.setViewport(kSideways);
@@ -385,6 +416,8 @@ async function main() {
     console.log(`  reload 25 s after the payout: ${back.stats.coins} coins kept, no offline offer`);
     console.log(`  offline reload: the game started from the service worker's cache (${kept.files} files in ${kept.caches.join(', ')}) ` +
                 `in ${Math.round(offlineMs)} ms, ${offline.stats.coins} coins`);
+    console.log(`  remote settings beside the page: the springboard at ${kServedPrice} coins on the first visit (fetched), ` +
+                `the next (${remoteAgain.find((l) => /confirmed/.test(l)) ? '304, confirmed' : '?'}) and offline (${remoteOffline.find((l) => /cached/.test(l)) ? 'cached' : '?'})`);
     console.log(`  the next build: its worker replaced ${replaced.from} by ${replaced.to} (${replaced.files} files), no other cache left`);
     console.log(`  desktop 1280x800: a ${desk.cssWidth}x${desk.cssHeight} column, no hint`);
     console.log(`  sideways: the hint over a ${sideways.cssWidth}x${sideways.cssHeight} portrait column, the game paused until upright`);

@@ -12,7 +12,7 @@
 EM_JS(void, zorvane_http_start, (int id, const char* url, const char* method, const char* headers,
                                  const char* body, double timeoutMs, double maxBytes), {
   var all = Module.zorvaneHttp = Module.zorvaneHttp || {};
-  var answer = all[id] = { done: false, status: 0, body: new Uint8Array(0), etag: '', error: '' };
+  var answer = all[id] = { done: false, status: 0, body: new Uint8Array(0), etag: "", error: "" };
   var init = { method: UTF8ToString(method), headers: {}, cache: 'no-store', redirect: 'follow' };
   UTF8ToString(headers).split('\n').forEach(function(line) {
     var at = line.indexOf(':');
@@ -38,7 +38,7 @@ EM_JS(void, zorvane_http_start, (int id, const char* url, const char* method, co
       return;
     }
     if (Number(response.headers.get('Content-Length')) > maxBytes) { end(0, tooLarge); return; }
-    answer.etag = response.headers.get('ETag') || '';
+    answer.etag = response.headers.get('ETag') || "";
     var parts = [];
     var size = 0;
     var reader = response.body.getReader();
@@ -50,7 +50,7 @@ EM_JS(void, zorvane_http_start, (int id, const char* url, const char* method, co
           var at = 0;
           parts.forEach(function(part) { bytes.set(part, at); at += part.length; });
           answer.body = bytes;
-          end(response.status, '');
+          end(response.status, "");
           return;
         }
         size += step.value.length;
@@ -144,7 +144,9 @@ std::optional<HttpResponse> WebHttpClient::Take() {
   return response;
 }
 
-std::string WebHttpClient::BesideThePage(const std::string& name) { return Copy(0, 3, name.c_str()); }
+std::string WebHttpClient::BesideThePage(const std::string& name) {
+  return Copy(0, 3, name.c_str());
+}
 #else
 WebHttpClient::~WebHttpClient() = default;
 
@@ -156,9 +158,7 @@ HttpResponse WebHttpClient::Send(const HttpRequest&) {
 
 void WebHttpClient::Start(const HttpRequest& request) { m_refused = Send(request); }
 
-std::optional<HttpResponse> WebHttpClient::Take() {
-  return std::exchange(m_refused, std::nullopt);
-}
+std::optional<HttpResponse> WebHttpClient::Take() { return std::exchange(m_refused, std::nullopt); }
 
 std::string WebHttpClient::BesideThePage(const std::string&) { return {}; }
 #endif
