@@ -137,7 +137,7 @@ void GameManager::Restart() {
   Data::s_isGameOver = false;
   Data::s_playerPosition = glm::vec3(0.0f);
   Data::s_firstJumpFactor = 0.0f;
-  Data::s_discanceInAir = -1.0f;
+  Data::s_distanceInAir = -1.0f;
   // A tap belongs to the run it was given in: self-play's last press of a run cut short in the
   // air would otherwise start the next ride under the menu.
   Data::s_isButtonPressed = false;
@@ -188,13 +188,13 @@ void GameManager::MeasureRun() {
   const PlayerController* rider = PlayerController::Instance;
   if (!rider || rider->m_isWaiting) return;
   if (!Data::s_isGameOver) {
-    Data::s_discanceInAir = Data::s_playerPosition.z - Data::s_jumpLinePositionZ;
+    Data::s_distanceInAir = Data::s_playerPosition.z - Data::s_jumpLinePositionZ;
     // Whatever the settings and the save say, a run ends: one that never comes to rest stops
     // where it is.
     m_runSeconds += time().fixedDeltaTime();
     if (m_runSeconds > kMaxRunSeconds) {
       Log::Warn("the run has lasted {} s without coming to rest; it ends at {} m", kMaxRunSeconds,
-                Data::s_discanceInAir);
+                Data::s_distanceInAir);
       RunEnd();
       return;
     }
@@ -202,18 +202,18 @@ void GameManager::MeasureRun() {
   // The pelvis is the rider's body; a rig without one is read through what it last published.
   const Rigidbody* pelvis = rider->m_ragdollPelvis.get();
   const float forwardSpeed = pelvis ? pelvis->velocity().z : Data::s_velocity.z;
-  if (forwardSpeed <= kRestSpeed && Data::s_discanceInAir > m_saveDistance && !Data::s_isGameOver &&
+  if (forwardSpeed <= kRestSpeed && Data::s_distanceInAir > m_saveDistance && !Data::s_isGameOver &&
       Data::s_isGrounded) {
     RunEnd();
   }
   // A rider that has come to rest on something that is not the ground (an obstacle's top) ends
   // the run too, once it has lain still a while.
   const float speed = pelvis ? glm::length(pelvis->velocity()) : glm::length(Data::s_velocity);
-  m_stillSeconds = speed <= kRestSpeed && Data::s_discanceInAir > m_saveDistance
+  m_stillSeconds = speed <= kRestSpeed && Data::s_distanceInAir > m_saveDistance
                        ? m_stillSeconds + time().fixedDeltaTime()
                        : 0.0f;
   if (m_stillSeconds > kStillRunEndSeconds && !Data::s_isGameOver) {
-    Log::Info("the rider lies still off the ground at {} m; the run ends", Data::s_discanceInAir);
+    Log::Info("the rider lies still off the ground at {} m; the run ends", Data::s_distanceInAir);
     RunEnd();
   }
   if (rider->m_isCrashed && !Data::s_isGameOver) GameOver();
@@ -221,7 +221,7 @@ void GameManager::MeasureRun() {
 
 void GameManager::RunEnd() {
   Stats& stats = Stats::Instance();
-  const float d = Data::s_discanceInAir;
+  const float d = Data::s_distanceInAir;
   if (!(d > stats.MaxFlyDistance())) {
     GameOver();
     Data::s_isGameOver = true;

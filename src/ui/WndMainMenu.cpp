@@ -37,7 +37,7 @@
 #include "ui/CameraScaler.h"
 #include "ui/UIProc.h"
 #include "ui/WndAchievements.h"
-#include "ui/wndSettings.h"
+#include "ui/WndSettings.h"
 #include "world/AssetsContainer.h"
 
 namespace zv {
@@ -160,7 +160,7 @@ void WndMainMenu::onShowWnd() {
   if (BtnX2Diamonds* booster = m_btnX2Diamonds.get()) booster->CheckButton();
   CheckShowButton();
   SetActive(m_btnHats, Stats::Instance().HatSkinsOpened() > 1);
-  if (wndSettings* settings = SettingsWindow()) settings->Hide();
+  if (WndSettings* settings = SettingsWindow()) settings->Hide();
 }
 
 void WndMainMenu::UpdateData() { UpdateData(false); }
@@ -406,7 +406,7 @@ void WndMainMenu::PerformUpgrade(Kind kind) {
 }
 
 void WndMainMenu::onClickSettings() {
-  if (wndSettings* settings = SettingsWindow()) settings->Show(true);
+  if (WndSettings* settings = SettingsWindow()) settings->Show(true);
 }
 
 void WndMainMenu::OnClickClear() {
@@ -452,8 +452,8 @@ bool WndMainMenu::ParachuteLocked() {
   return Stats::Instance().MaxFlyDistance() < UnlockDistance();
 }
 
-wndSettings* WndMainMenu::SettingsWindow() const {
-  if (wndSettings* settings = m_wndSettings.get()) return settings;
+WndSettings* WndMainMenu::SettingsWindow() const {
+  if (WndSettings* settings = m_wndSettings.get()) return settings;
   const UIProc* ui = UIProc::Instance();
   return ui ? ui->m_wndSettings.get() : nullptr;
 }
