@@ -386,8 +386,7 @@ void GameManager::SpawnChest(int diamonds, bool isShowDiamants, int txtDiamonds)
 int GameManager::UpgradePrice(int startPrice, int stepPrice, int level) {
   const std::int64_t steps = std::max(level, 1) - std::int64_t{1};
   const std::int64_t price = std::int64_t{startPrice} + std::int64_t{stepPrice} * steps;
-  return static_cast<int>(std::clamp<std::int64_t>(price, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
+  return ClampToInt(price);
 }
 
 void GameManager::UpdatePrices() {
@@ -407,10 +406,8 @@ int GameManager::OfflineMoney(float seconds, int cashLevel) {
   const std::int64_t extraLevels = std::int64_t{cashLevel} - 1;
   m_moneyPerMinute =
       m_baseMoneyPerMinute + m_upgradeMoneyPerMinute * static_cast<float>(extraLevels);
-  m_maxMoneyPerOneTime = static_cast<int>(
-      std::clamp<std::int64_t>(std::int64_t{m_baseMaxMoneyPerOneTime} +
-                                   std::int64_t{m_upgradeMaxMoneyPerOneTime} * extraLevels,
-                               std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  m_maxMoneyPerOneTime = ClampToInt(std::int64_t{m_baseMaxMoneyPerOneTime} +
+                                    std::int64_t{m_upgradeMaxMoneyPerOneTime} * extraLevels);
   const float money =
       std::trunc((seconds - static_cast<float>(m_minWaitTime)) * m_moneyPerMinute / 60.0f);
   if (!(money >= 0.0f)) return 0;
