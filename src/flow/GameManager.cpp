@@ -97,7 +97,7 @@ void GameManager::Start() {
   m_tutorialState = 0;
   OutTo::Out(2, TimerText(stats.GetTimer(hatTimerName)));
   if (!stats.HasTimer(hatTimerName)) {
-    stats.SetTimer(hatTimerName, stats.GetRemoteInt("hats_interval_start", 90));
+    stats.SetTimer(hatTimerName, stats.GetDesignerInt(Designer::HatsIntervalStart));
   }
   if (stats.DaysBetweenStart() >= 1) {
     if (UIProc* ui = UIProc::Instance())
@@ -110,18 +110,21 @@ void GameManager::Start() {
 void GameManager::Restart() {
   Stats& stats = Stats::Instance();
   OutTo::Out(2, TimerText(stats.GetTimer(hatTimerName)));
-  reward_btn_delay = stats.GetRemoteInt("reward_btn_delay", reward_btn_delay);
+  reward_btn_delay = stats.GetRemoteInt(RemoteKey(Designer::RewardBtnDelay), reward_btn_delay);
   _firstJumpDistancedStepPrice =
-      stats.GetRemoteInt("upgrade_price_jump", _firstJumpDistancedStepPrice);
-  _forwardVelocityStepPrice = stats.GetRemoteInt("upgrade_price_rocket", _forwardVelocityStepPrice);
-  _cashStepPrice = stats.GetRemoteInt("upgrade_price_offline", _cashStepPrice);
+      stats.GetRemoteInt(RemoteKey(Designer::UpgradePriceJump), _firstJumpDistancedStepPrice);
+  _forwardVelocityStepPrice =
+      stats.GetRemoteInt(RemoteKey(Designer::UpgradePriceRocket), _forwardVelocityStepPrice);
+  _cashStepPrice = stats.GetRemoteInt(RemoteKey(Designer::UpgradePriceOffline), _cashStepPrice);
   // The first level's prices too, so that the first purchase can come within the first runs.
   _firstJumpDistanceStartPrice =
-      stats.GetRemoteInt("upgrade_start_price_jump", _firstJumpDistanceStartPrice);
+      stats.GetRemoteInt(RemoteKey(Designer::UpgradeStartPriceJump), _firstJumpDistanceStartPrice);
   _forwardVelocityStartPrice =
-      stats.GetRemoteInt("upgrade_start_price_rocket", _forwardVelocityStartPrice);
-  _cashStartPrice = stats.GetRemoteInt("upgrade_start_price_offline", _cashStartPrice);
-  _parachuteStartPrice = stats.GetRemoteInt("upgrade_start_price_parachute", _parachuteStartPrice);
+      stats.GetRemoteInt(RemoteKey(Designer::UpgradeStartPriceRocket), _forwardVelocityStartPrice);
+  _cashStartPrice =
+      stats.GetRemoteInt(RemoteKey(Designer::UpgradeStartPriceOffline), _cashStartPrice);
+  _parachuteStartPrice =
+      stats.GetRemoteInt(RemoteKey(Designer::UpgradeStartPriceParachute), _parachuteStartPrice);
   m_frame = 0;
   Log::Info("RESTART");
   // A record's result screen still to open belongs to the run that is being thrown away, and
@@ -228,7 +231,7 @@ void GameManager::RunEnd() {
     return;
   }
   SoundsMan::Play("record_fx_flash");
-  m_hatsInterval = stats.GetRemoteInt("hats_interval", m_hatsInterval);
+  m_hatsInterval = stats.GetRemoteInt(RemoteKey(Designer::HatsInterval), m_hatsInterval);
   const AssetsContainer* assets = AssetsContainer::Instance;
   if (assets && assets->m_fx.confetti) {
     if (Object* root = LevelRoot("record confetti")) {
@@ -309,17 +312,19 @@ void GameManager::TutorialNext() {
 
 void GameManager::GetUpgrade() {
   const Stats& stats = Stats::Instance();
-  const float bJ = stats.GetRemoteFloat("upgrade_coeff_base_jump", 1.0f);
-  const float bR = stats.GetRemoteFloat("upgrade_coeff_base_rocket", 1.0f);
-  const float cJ = stats.GetRemoteFloat("upgrade_coeff_jump", 2.1f);
-  const float cR = stats.GetRemoteFloat("upgrade_coeff_rocket", 2.25f);
-  const float tbJ = stats.GetRemoteFloat("upgrade_coeff_time_base_jump", 1.0f);
-  const float tbR = stats.GetRemoteFloat("upgrade_coeff_time_base_rocket", 1.0f);
-  const float tJ = stats.GetRemoteFloat("upgrade_coeff_time_jump", 1.0f);
-  const float tR = stats.GetRemoteFloat("upgrade_coeff_time_rocket", 1.0f);
-  const float pT = stats.GetRemoteFloat("parachute_fly_time", m_baseParachuteTime);
-  const float pU = stats.GetRemoteFloat("parachute_fly_time_upgrade", m_upgradeParachuteTime);
-  const float pD = stats.GetRemoteFloat("parachute_unlock_distance", m_parachuteEnableDistance);
+  const float bJ = stats.GetDesignerFloat(Designer::UpgradeCoeffBaseJump);
+  const float bR = stats.GetDesignerFloat(Designer::UpgradeCoeffBaseRocket);
+  const float cJ = stats.GetDesignerFloat(Designer::UpgradeCoeffJump);
+  const float cR = stats.GetDesignerFloat(Designer::UpgradeCoeffRocket);
+  const float tbJ = stats.GetDesignerFloat(Designer::UpgradeCoeffTimeBaseJump);
+  const float tbR = stats.GetDesignerFloat(Designer::UpgradeCoeffTimeBaseRocket);
+  const float tJ = stats.GetDesignerFloat(Designer::UpgradeCoeffTimeJump);
+  const float tR = stats.GetDesignerFloat(Designer::UpgradeCoeffTimeRocket);
+  const float pT = stats.GetRemoteFloat(RemoteKey(Designer::ParachuteFlyTime), m_baseParachuteTime);
+  const float pU =
+      stats.GetRemoteFloat(RemoteKey(Designer::ParachuteFlyTimeUpgrade), m_upgradeParachuteTime);
+  const float pD =
+      stats.GetRemoteFloat(RemoteKey(Designer::ParachuteUnlockDistance), m_parachuteEnableDistance);
 
   // Levels beyond what a player can buy (a damaged save) fly as the highest that flies sanely.
   const auto steps = [](int level) {
@@ -347,7 +352,7 @@ void GameManager::UseJetPackFuel(float time) {
 
 void GameManager::GetDiamondsOnFinish() {
   Stats& stats = Stats::Instance();
-  int d = stats.GetRemoteInt("jewels_per_day", 10);
+  int d = stats.GetDesignerInt(Designer::JewelsPerDay);
   if (stats.GetTimer("diamonds_x2") > 0.0f) d *= 2;
   GetExtraDiamonds(d, d);
   Log::Info("NEW DIAMOND");

@@ -277,6 +277,14 @@ bool Stats::GetRemoteBool(const std::string& name, bool defaultValue) const {
 std::string Stats::GetRemoteStr(const std::string& name, const std::string& defaultValue) const {
   return Platform::Remote().GetString(name, defaultValue);
 }
+int Stats::GetDesignerInt(Designer value) const {
+  const char* key = RemoteKey(value);
+  return key ? GetRemoteInt(key, BuiltInInt(value)) : BuiltInInt(value);
+}
+float Stats::GetDesignerFloat(Designer value) const {
+  const char* key = RemoteKey(value);
+  return key ? GetRemoteFloat(key, BuiltInFloat(value)) : BuiltInFloat(value);
+}
 
 void Stats::RemoteSettingsCompleted(bool wasUpdatedFromServer, bool settingsChanged,
                                     int serverResponse) {

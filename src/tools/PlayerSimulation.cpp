@@ -146,7 +146,7 @@ void PlayerSimulation::StartSession(int session) {
 void PlayerSimulation::EndSession() {
   if (const GameManager* gm = GameManager::Instance)
     m_parachuteDistance = gm->m_parachuteEnableDistance;
-  m_boosterLevel = Stats::Instance().GetRemoteInt("x2_jewels_level", 20);
+  m_boosterLevel = Stats::Instance().GetDesignerInt(Designer::X2JewelsLevel);
   m_nextStartTicks = Stats::Instance().TimeNow().AddSeconds(m_config.absenceSeconds).ticks;
   m_app->Quit();
   m_app.reset();

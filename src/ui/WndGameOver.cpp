@@ -43,7 +43,6 @@ namespace zv {
 
 namespace {
 /// Every run pays at least this many metres' worth.
-constexpr int kMinRunCoins = 5;
 /// From this many skipped doublings on, the video pays three times.
 constexpr int kTripleAfterSkips = 5;
 constexpr const char* kLabelAchievement = "COMPLETED!";
@@ -86,7 +85,8 @@ void AddCoins(std::int64_t amount) {
 }  // namespace
 
 int WndGameOver::CoinsOfRun(int distance) {
-  return ClampToInt(std::int64_t{std::max(distance, kMinRunCoins)} * 2);
+  return ClampToInt(std::int64_t{std::max(distance, BuiltInInt(Designer::MinRunCoins))} *
+                    BuiltInInt(Designer::CoinsPerMetre));
 }
 
 int WndGameOver::MoneyFactor(int skipped) { return skipped > kTripleAfterSkips ? 3 : 2; }

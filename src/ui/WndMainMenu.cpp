@@ -47,10 +47,6 @@ namespace {
 constexpr const char* kParachuteTag = "parachute";
 constexpr const char* kLockedText = "LOCKED";
 constexpr float kDimmed = 0.5f;
-/// Without a parachute unlock distance from the run loop, the default one.
-constexpr float kDefaultUnlockDistance = 2000.0f;
-/// Without the run loop's value, seconds between upgrades for a video.
-constexpr int kDefaultRewardDelay = 300;
 
 /// What tells the four upgrades apart: their stored level, price fields and report names.
 struct UpgradeInfo {
@@ -82,7 +78,8 @@ constexpr UpgradeInfo kUpgrades[] = {
 float UnlockDistance() {
   const GameManager* gm = GameManager::Instance;
   return Stats::Instance().GetRemoteFloat(
-      "parachute_unlock_distance", gm ? gm->m_parachuteEnableDistance : kDefaultUnlockDistance);
+      RemoteKey(Designer::ParachuteUnlockDistance),
+      gm ? gm->m_parachuteEnableDistance : BuiltInFloat(Designer::ParachuteUnlockDistance));
 }
 
 void SetText(const Ref<Text>& text, const std::string& value) {
@@ -252,12 +249,13 @@ void WndMainMenu::CheckButton(int price, CanvasGroup* canvasGroup, Object* coinI
 
 void WndMainMenu::CheckShowButton() {
   const Stats& stats = Stats::Instance();
-  const bool shop = stats.level() > stats.GetRemoteInt("shop_visible_level", 3);
+  const bool shop = stats.level() > stats.GetDesignerInt(Designer::ShopVisibleLevel);
   // A shop without its stock yet would open an empty window with no way back.
   SetActive(m_btnShop, shop && WndShopMenu::IsOpen());
   SetActive(m_btnSpecialShop, shop && WndShopNewSkins::IsOpen());
-  SetActive(m_btnAchievements, WndAchievements::IsAchivEnable() &&
-                                   stats.level() > stats.GetRemoteInt("achiv_visible_level", 3));
+  SetActive(m_btnAchievements,
+            WndAchievements::IsAchivEnable() &&
+                stats.level() > stats.GetDesignerInt(Designer::AchivVisibleLevel));
 }
 
 void WndMainMenu::CheckAchievement() {
@@ -373,7 +371,7 @@ void WndMainMenu::OnClickUpgrade(Kind kind) {
       DeviceAnalytics::SendEvent("video_ads_watch", "ad_type", "rewarded", "placement",
                                  info.placement);
       const GameManager* manager = GameManager::Instance;
-      const int delay = manager ? manager->reward_btn_delay : kDefaultRewardDelay;
+      const int delay = manager ? manager->reward_btn_delay : BuiltInInt(Designer::RewardBtnDelay);
       if (WndMainMenu* menu = self.get()) {
         Stats::Transaction reward;
         stats.SetTimer(menu->m_videoAds, delay);
