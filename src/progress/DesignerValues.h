@@ -50,13 +50,13 @@ namespace zv {
   X(X2JewelsDay, "x2_jewels_day", 2.0, 0.0, 3650.0)                                             \
   X(X2JewelsLevel, "x2_jewels_level", 20.0, 0.0, 1e6)                                           \
   X(X2JewelsRewards, "x2_jewels_rewards", 1.0, 0.0, 1e9)                                        \
-  /* Levels after which the shop and the achievements show. */                                 \
+  /* Levels after which the shop and the achievements show. */                                  \
   X(ShopVisibleLevel, "shop_visible_level", 3.0, 0.0, 1e6)                                      \
   X(AchivVisibleLevel, "achiv_visible_level", 3.0, 0.0, 1e6)                                    \
-  /* Levels before the rating request, and the stars that open the store's review. */          \
+  /* Levels before the rating request, and the stars that open the store's review. */           \
   X(InappRateLevel, "inapp_rate_level_android", 99.0, 0.0, 1e6)                                 \
   X(InappRateStars, "inapp_rate_stars_android", 5.0, 1.0, 5.0)                                  \
-  /* Seconds between item offers. */                                                           \
+  /* Seconds between item offers. */                                                            \
   X(ItemOfferInterval, "XXXX", 300.0, 0.0, kDesignerWeek)
 
 /// The longest interval a designer may set: a week, in seconds.
