@@ -21,7 +21,7 @@ namespace zv {
   X(UpgradeCoeffRocket, "upgrade_coeff_rocket", 2.25, 0.0, 20.0)                                \
   X(UpgradeCoeffTimeBaseRocket, "upgrade_coeff_time_base_rocket", 1.0, 0.1, 10.0)               \
   X(UpgradeCoeffTimeRocket, "upgrade_coeff_time_rocket", 1.0, 0.0, 10.0)                        \
-  /* Seconds of glide at parachute level 1 and per further level (remote over FlightTuning). */ \
+  /* Seconds of glide at parachute level 1 and per further level (FlightTuning's built-ins). */ \
   X(ParachuteFlyTime, "parachute_fly_time", 2.0, 0.0, 30.0)                                     \
   X(ParachuteFlyTimeUpgrade, "parachute_fly_time_upgrade", 0.5, 0.0, 10.0)                      \
   /* Best distance, in metres, before the parachute can be bought. */                           \
