@@ -108,7 +108,7 @@ class Game {
       r.seconds = (frame + 1) / 60.0;
     }
     r.ended = zv::Data::s_isGameOver;
-    r.distance = zv::Data::s_discanceInAir;
+    r.distance = zv::Data::s_distanceInAir;
     return r;
   }
 
@@ -242,14 +242,14 @@ class EndlessFlight {
       game->m_jetFlyForwardTimer = game->m_jetFlyForwardTime;
       game->m_runSeconds = 0.0f;
     }
-    if (zv::Data::s_discanceInAir > kCarriedFrom && zv::PlayerController::Instance) Carry();
+    if (zv::Data::s_distanceInAir > kCarriedFrom && zv::PlayerController::Instance) Carry();
     const double t0 = ThreadMicroseconds();
     m_game.app().RunFrames(1);
     return ThreadMicroseconds() - t0;
   }
   /// Flies on to `distance` metres past the jump line; false when the flight ended before.
   bool FlyTo(float distance) {
-    while (zv::Data::s_discanceInAir < distance) {
+    while (zv::Data::s_distanceInAir < distance) {
       if (zv::Data::s_isGameOver) return false;
       Frame();
     }

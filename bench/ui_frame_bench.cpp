@@ -36,7 +36,7 @@ void BM_InRunDisplayFrame(benchmark::State& state) {
     ui.ShowMainMenu(false);
     zv::GameUI& display = *ui.m_gameUI;
     zv::Data::s_isGrounded = false;
-    zv::Data::s_discanceInAir = 250.0f;
+    zv::Data::s_distanceInAir = 250.0f;
     zv::Data::s_playerPosition = {0.0f, 30.0f, 260.0f};
     zv::GameManager::Instance->m_jetFlyForwardTime = 4.0f;
     zv::GameManager::Instance->m_jetFlyForwardTimer = 2.0f;

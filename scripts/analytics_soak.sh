@@ -31,7 +31,7 @@ url="http://127.0.0.1:$port/events"
   echo "wait 1"
   for ((i = 1; i <= runs; i++)); do
     echo "hide WndRateUS"
-    echo "hide wndMessage"
+    echo "hide WndMessage"
     echo "hide WndOfflineMoney"
     echo "tap"
     echo "until data.s_isGameOver true 120"

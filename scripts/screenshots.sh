@@ -166,11 +166,11 @@ wait 1
 click UIProc/WndMainMenu/BottomMenu/BtnUpgradeParachute
 wait 1
 screenshot $out/message$suffix.png
-click UIProc/wndMessage/BtnOk
-show wndSettings
+click UIProc/WndMessage/BtnOk
+show WndSettings
 wait 1.5
 screenshot $out/settings$suffix.png
-hide wndSettings
+hide WndSettings
 wait 0.5
 tap
 until data.s_isGameOver true 60

@@ -24,7 +24,7 @@ trap 'status=$?; if [ "$status" = 0 ]; then rm -rf "$data"; else echo "soak.sh: 
     # Windows that wait for the player (the rating request, a message, the earnings of an hour
     # away) are put away before the tap.
     echo "hide WndRateUS"
-    echo "hide wndMessage"
+    echo "hide WndMessage"
     echo "hide WndOfflineMoney"
     # The coins for the upgrade bought after every tenth run come before that run, so that the
     # menu shows after it with the upgrade affordable: a button that the menu showed as a video

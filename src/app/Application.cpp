@@ -51,7 +51,7 @@
 #include "progress/StatsDump.h"
 #include "ui/UIProc.h"
 #include "ui/WndMainMenu.h"
-#include "ui/wndMessage.h"
+#include "ui/WndMessage.h"
 #include "world/CameraController.h"
 
 namespace zv {

@@ -281,11 +281,11 @@ const DriverCommand kCommands[] = {
      "deliver a remote setting, e.g. `remote hats_interval 120`",
      Remote},
     {{"show CLASS", "hide CLASS"},
-     "show or hide a window by its class name, e.g. `show wndSettings`",
+     "show or hide a window by its class name, e.g. `show WndSettings`",
      ShowOrHide},
     {{"click PATH"},
      "press the button or toggle at an object path, e.g. `click ConsentDialog/BtnAccept`, "
-     "`click UIProc/wndSettings/RowLanguage/BtnLanguage`, `click UIProc/wndSettings/BtnOk`, "
+     "`click UIProc/WndSettings/RowLanguage/BtnLanguage`, `click UIProc/WndSettings/BtnOk`, "
      "`click UIProc/WndMainMenu/BottomMenu/BtnUpgradeJump`, `click UIProc/WndGameOver/BtnGet` "
      "(or `BtnGetX2`), `click UIProc/WndOfflineMoney/BtnGet`; it must be visible and "
      "interactable",

@@ -40,7 +40,7 @@ nlohmann::json Data() {
                         {"s_jumpLinePositionZ", zv::Data::s_jumpLinePositionZ},
                         {"s_firstJumpFactor", zv::Data::s_firstJumpFactor},
                         {"s_velocity", Vec(zv::Data::s_velocity)},
-                        {"s_discanceInAir", zv::Data::s_discanceInAir},
+                        {"s_distanceInAir", zv::Data::s_distanceInAir},
                         {"s_isGrounded", zv::Data::s_isGrounded},
                         {"s_isGameOver", zv::Data::s_isGameOver},
                         {"s_isButtonPressed", zv::Data::s_isButtonPressed}};

@@ -103,7 +103,7 @@ void PhotoCamera::BeforeFrame(Scene& scene) {
       std::vector<std::uint8_t> rgba = m_target.Read();
       if (rgba.empty()) return;
       // Rounded as every screen shows it, so the photo reads what the result does.
-      const int distance = ShownMetres(Data::s_discanceInAir);
+      const int distance = ShownMetres(Data::s_distanceInAir);
       Stamp(rgba, RunPhoto::kSize, Localizer::TrFormat(kDistanceMask, {std::to_string(distance)}),
             kGameName, m_fonts);
       m_target.Upload(rgba);

@@ -22,7 +22,7 @@ nlohmann::json WindowsState(const Scene& scene);
 /// such window.
 bool SetWindowVisible(const std::string& className, bool visible, std::string& error);
 
-/// Clicks the control at an object path from the scene root ("UIProc/wndSettings/BtnOk"). False
+/// Clicks the control at an object path from the scene root ("UIProc/WndSettings/BtnOk"). False
 /// (with `error` set) unless the path names a visible, interactable button or toggle.
 bool Click(Scene& scene, const std::string& path, std::string& error);
 

@@ -50,10 +50,6 @@ namespace {
 constexpr float kContentFieldOfView = 60.0f;
 /// Degrees the camera looks down.
 constexpr float kCameraTilt = 12.0f;
-/// The follow settles at twice these offsets from the rider: close and to the side at the start,
-/// behind and above during the ride and the flight.
-constexpr glm::vec3 kCameraStartOffset{0.6f, 0.8f, -2.5f};
-constexpr glm::vec3 kCameraRideOffset{0.0f, 1.5f, -5.0f};
 constexpr glm::vec4 kSkyTop{0.24f, 0.52f, 0.92f, 1.0f};
 constexpr glm::vec4 kSkyHorizon{0.80f, 0.90f, 0.98f, 1.0f};
 
@@ -104,7 +100,7 @@ Object& BuildWind(Scene& scene, Object& rig) {
 
 /// The camera rig that follows the rider, tilted down at the track; returns the camera, which
 /// hangs under it at rest because every reset puts the camera's own pose back to the rig's.
-Object& BuildCameraRig(Scene& scene) {
+Object& BuildCameraRig(Scene& scene, const CameraTuning& tuning) {
   Object& rig = scene.CreateObject("CameraRig");
   rig.transform().SetLocalEulerAngles({kCameraTilt, 0.0f, 0.0f});
   Object& camera = scene.CreateObject("Main Camera", &rig);
@@ -116,8 +112,8 @@ Object& BuildCameraRig(Scene& scene) {
   rig.AddComponentWith<CameraController>([&](CameraController& c) {
     c.m_camera = Ref<Camera>(&lens);
     c.m_windFx = Ref<Object>(&wind);
-    c._cameraStartOffset = kCameraStartOffset;
-    c._cameraDefaultOffset = kCameraRideOffset;
+    c._cameraStartOffset = tuning._cameraStartOffset;
+    c._cameraDefaultOffset = tuning._cameraDefaultOffset;
   });
   rig.AddComponent<RunJuice>();
   rig.AddComponent<ClearSight>();
@@ -141,10 +137,9 @@ void BuildBackdrop(Scene& scene, Object& camera) {
 
 /// The catalogue, the ramp, the level with its rider and the ground, from their content files;
 /// returns the rider's settings, whose flight tuning the game manager takes.
-RiderSettings BuildWorld(Scene& scene) {
+RiderSettings BuildWorld(Scene& scene, const LevelContentSettings& level) {
   // The catalogue first: the level controller looks it up when it is created.
   BuildCatalogue(scene.CreateObject("Catalogue"));
-  const LevelContentSettings level = LoadLevelContent(LevelPath());
   // The ramp is the scene's, built once; every run's rider starts at its top.
   const RampSettings ramp = LoadRamp(RampPath());
   BuildRamp(scene.CreateObject("Ramp"), ramp,
@@ -162,8 +157,9 @@ RiderSettings BuildWorld(Scene& scene) {
 
 void BuildBootScene(Scene& scene) {
   BuildServices(scene);
-  BuildBackdrop(scene, BuildCameraRig(scene));
-  const RiderSettings rider = BuildWorld(scene);
+  const LevelContentSettings level = LoadLevelContent(LevelPath());
+  BuildBackdrop(scene, BuildCameraRig(scene, level.camera));
+  const RiderSettings rider = BuildWorld(scene, level);
 
   Object& game = scene.CreateObject("Game");
   game.AddComponent<Data>();

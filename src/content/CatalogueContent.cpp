@@ -9,7 +9,7 @@
 #include "platform/core/Object.h"
 #include "platform/render/MeshBuilders.h"
 #include "platform/render/ParticleEmitter.h"
-#include "player/JetapackFxController.h"
+#include "player/JetpackFxController.h"
 #include "world/AssetsContainer.h"
 
 namespace zv {
@@ -33,7 +33,7 @@ std::optional<Template> JetpackModel(const std::string& name) {
         Object& smoke = root.scene().CreateObject("JetpackSmoke", &root);
         smoke.transform().SetLocalPosition(nozzle - glm::vec3(0.0f, 0.15f, 0.0f));
         auto& puffs = smoke.AddComponentWith<ParticleEmitter>(JetpackSmoke);
-        root.AddComponentWith<JetapackFxController>([&](JetapackFxController& fx) {
+        root.AddComponentWith<JetpackFxController>([&](JetpackFxController& fx) {
           fx.m_throttleFx = Ref<Object>(&throttle);
           fx.m_ignitionFx = Ref<Object>(&ignition);
           fx.m_smokeFx = Ref<ParticleEmitter>(&puffs);

@@ -38,6 +38,8 @@ LevelContentSettings LoadLevelContent(const std::string& path) {
               builtIn.m_jumperMinDistance, builtIn.m_jumperMaxDistance);
   KeepOrdered(path, "bike-driver gap", t.m_dynamicTargetMinDistance, t.m_dynamicTargetMaxDistance,
               builtIn.m_dynamicTargetMinDistance, builtIn.m_dynamicTargetMaxDistance);
+  ZV_READ_TUNABLES(ZV_CAMERA_TUNING, TuningSection(*root, path, "Level", "CameraController"),
+                   s.camera);
   MapSettings& m = s.map;
   const TuningSection map(*root, path, "Level", "MapController");
   map.Read("m_mapOffset", m.m_mapOffset, 0.0, kTunableMax);

@@ -5,6 +5,7 @@
 #include "content/MarkerContent.h"
 #include "content/TileContent.h"
 #include "platform/core/Scene.h"
+#include "world/CameraTuning.h"
 #include "world/LevelTuning.h"
 
 namespace zv {
@@ -16,6 +17,7 @@ class Object;
 /// Everything assets/level.json tunes: the level controller, the ground map, the ground circle.
 struct LevelContentSettings {
   LevelTuning level;
+  CameraTuning camera;
   MapSettings map;
   CircleSettings circle;
 };

@@ -15,7 +15,7 @@
 #include "platform/render/MeshBuilders.h"
 #include "player/DynamicTargetController.h"
 #include "player/SkateTramplin.h"
-#include "player/StaticObjectContoller.h"
+#include "player/StaticObjectController.h"
 #include "player/TramplinBounce.h"
 
 namespace zv {
@@ -87,7 +87,7 @@ Template Model(const std::string& name, const std::string& tag, glm::vec3 size) 
         DressObstacle(name, Group(pivot, "Body", {0.0f, 0.0f, -size.z * 0.5f}), size);
         AddObstacleZone(root, size.z);
         auto& animator = root.AddComponent<Animator>(crash);
-        root.AddComponentWith<StaticObjectContoller>([&](StaticObjectContoller& c) {
+        root.AddComponentWith<StaticObjectController>([&](StaticObjectController& c) {
           c.m_boxColliders = {Ref<BoxCollider>(&solid)};
           c.m_animators = {Ref<Animator>(&animator)};
         });
@@ -158,7 +158,7 @@ Template SpringboardTemplate() {
         // The board is what the rider touches: it carries the jumper's tag and its
         // controller. It keeps its collider when touched, so the rider bounces off it.
         ramp.SetTag("Jumper");
-        ramp.AddComponent<StaticObjectContoller>();
+        ramp.AddComponent<StaticObjectController>();
         ramp.AddComponentWith<TramplinBounce>([](TramplinBounce& b) {
           b.m_bounceSpeed = 9.0f;
           b.m_forwardSpeed = 4.0f;

@@ -12,8 +12,8 @@
 #include "platform/ui/Text.h"
 #include "ui/UIProc.h"
 #include "ui/WndGameOver.h"
+#include "ui/WndGameWin.h"
 #include "ui/WndOfflineMoney.h"
-#include "ui/wndGameWin.h"
 
 namespace zv {
 
@@ -199,7 +199,7 @@ void BuildGameOver(UIProc& proc, Object& root) {
 }
 
 void BuildGameWin(UIProc& proc, Object& root) {
-  auto& w = ui::MakeWindow<wndGameWin>(root, "wndGameWin", true);
+  auto& w = ui::MakeWindow<WndGameWin>(root, "WndGameWin", true);
   Object& o = w.object();
   ui::Panel(o, "Panel", kCentre, {0.0f, 0.0f}, {920.0f, 1040.0f}, kSolidPanel, 60.0f);
   Ribbon(o, "WELL DONE!", 520.0f);
@@ -216,13 +216,13 @@ void BuildGameWin(UIProc& proc, Object& root) {
   Image& camera = Deco(socialFace, "Camera", {-240.0f, 0.0f}, {84.0f, 84.0f}, colors::kText, 24.0f);
   Deco(camera.object(), "Lens", {0.0f, 0.0f}, {46.0f, 46.0f}, {0.83f, 0.28f, 0.62f, 1.0f}, 23.0f);
   Bold(socialFace, "Caption", {50.0f, 0.0f}, {480.0f, 120.0f}, "FOLLOW US", 60.0f);
-  ui::Bind(social, w, &wndGameWin::onClickInstagram);
+  ui::Bind(social, w, &WndGameWin::onClickInstagram);
   w.m_btnInstagram = Ref<Object>(&socialFace);
 
   ui::Bind(ui::MakeButton(o, "BtnNext", kCentre, {0.0f, -360.0f}, {520.0f, 150.0f}, "NEXT",
                           colors::kGood, 68.0f),
            proc, &UIProc::onClickNext);
-  proc.m_wndGameWin = Ref<wndGameWin>(&w);
+  proc.m_wndGameWin = Ref<WndGameWin>(&w);
 }
 
 void BuildOfflineMoney(UIProc& proc, Object& root) {

@@ -27,7 +27,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshBuilders.h"
 #include "platform/render/ParticleEmitter.h"
-#include "player/CollosionController.h"
+#include "player/CollisionController.h"
 #include "player/GroundTrigger.h"
 #include "player/PlayerController.h"
 #include "player/SkinChange.h"
@@ -221,7 +221,7 @@ Object& BuildLimb(Object& parent, const LimbSpec& spec, const RiderSettings& s) 
   Capsule(o, spec.radius, spec.length, {0.0f, spec.centerY, 0.0f});
   Joint(o, *parent.GetComponent<Rigidbody>(), spec.swingX, glm::min(spec.swingYZ, 89.0f),
         spec.swingYZ);
-  o.AddComponent<CollosionController>();
+  o.AddComponent<CollisionController>();
   return o;
 }
 
@@ -271,7 +271,7 @@ BikeParts BuildBike(Object& riderBody, const RiderSettings& s, SkinChange& skins
   Body(bike, s.bikeMass);
   BoxCollider& second = Box(bike, {0.3f, 0.9f, 0.9f}, {0.0f, 0.45f, -0.45f}, kBikeLayer);
   second.SetTrigger(true);
-  bike.AddComponent<CollosionController>();
+  bike.AddComponent<CollisionController>();
   const AssetsContainer* c = AssetsContainer::Instance;
   const int skinsCount = SkinCount(c ? &c->m_bikeSkins : nullptr);
   for (int n = 0; n < skinsCount; ++n) {
@@ -390,7 +390,7 @@ Object& BuildHead(Object& spine, const RiderSettings& s, PlayerController& rider
   headBall.SetCenter({0.0f, 0.13f, 0.0f});
   headBall.SetLayer(kRagdollLayer);
   Joint(head, *spine.GetComponent<Rigidbody>(), 40.0f, 40.0f, 40.0f);
-  head.AddComponent<CollosionController>();
+  head.AddComponent<CollisionController>();
   rider.m_flyHeadObj = &head;
   Object& hatRoot = scene.CreateObject("HatRoot", &head);
   hatRoot.transform().SetLocalPosition({0.0f, 0.27f, 0.0f});
@@ -412,7 +412,7 @@ Object& BuildRagdoll(Object& flyRoot, const RiderSettings& s, PlayerController& 
   pelvis.transform().SetLocalPosition({0.0f, 1.0f, -0.25f});
   Rigidbody& pelvisBody = Body(pelvis, s.pelvisMass, s.pelvisDrag);
   Capsule(pelvis, 0.12f, 0.36f, glm::vec3(0.0f), 0);
-  pelvis.AddComponent<CollosionController>();
+  pelvis.AddComponent<CollisionController>();
   pelvis.AddComponent<GroundTrigger>();
   rider.m_ragdollPelvis = &pelvisBody;
 
@@ -488,7 +488,7 @@ void BuildRider(Object& root, const RiderSettings& s) {
   rider.m_flyCharacterRoot = &flyRoot;
   Object& character = scene.CreateObject("Character", &flyRoot);
   Box(character, {0.5f, 0.9f, 0.45f}, {0.0f, 1.35f, -0.1f}, kRiderBodyLayer).SetTrigger(true);
-  character.AddComponent<CollosionController>();
+  character.AddComponent<CollisionController>();
   rider.m_flyCharacter = &character;
 
   Object& pelvis = BuildRagdoll(flyRoot, s, rider, skins);

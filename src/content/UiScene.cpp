@@ -36,10 +36,10 @@
 #include "ui/ScreenFlash.h"
 #include "ui/UIProc.h"
 #include "ui/Window.h"
+#include "ui/WndMessage.h"
 #include "ui/WndRateUS.h"
-#include "ui/wndMessage.h"
+#include "ui/WndSettings.h"
 #include "ui/wndQuit.h"
-#include "ui/wndSettings.h"
 
 namespace zv {
 
@@ -64,7 +64,7 @@ void BuildLoading(UIProc& proc, Object& root) {
 }
 
 void BuildSettings(UIProc& proc, Object& root) {
-  auto& w = ui::MakeWindow<wndSettings>(root, "wndSettings", true);
+  auto& w = ui::MakeWindow<WndSettings>(root, "WndSettings", true);
   Object& o = w.object();
   ui::Panel(o, "Panel", kCentre, {0.0f, 0.0f}, {900.0f, 1340.0f}, colors::kPanel, 48.0f);
   Title(o, "Settings", 560.0f);
@@ -76,7 +76,7 @@ void BuildSettings(UIProc& proc, Object& root) {
       .alignment = Text::Alignment::MiddleLeft;
   Button& next = ui::MakeButton(language.object(), "BtnLanguage", {1.0f, 0.5f}, {-200.0f, 0.0f},
                                 {400.0f, 120.0f}, "", colors::kButtonAlt, 52.0f);
-  ui::Bind(next, w, &wndSettings::onClickLanguage);
+  ui::Bind(next, w, &WndSettings::onClickLanguage);
   w.m_txtLanguage = Ref<Text>(next.object().Find("Text")->GetComponent<Text>());
   // Each switch ticked means on.
   Toggle& sound = ui::MakeToggle(o, "ToggleSound", kCentre, {0.0f, 340.0f}, "Sound");
@@ -87,7 +87,7 @@ void BuildSettings(UIProc& proc, Object& root) {
   w.m_musicMute = Ref<Toggle>(&music);
   w.m_vibroMute = Ref<Toggle>(&vibro);
   w.m_ghostShown = Ref<Toggle>(&ghost);
-  Ref<wndSettings> ref(&w);
+  Ref<WndSettings> ref(&w);
   sound.onValueChanged.AddListener([ref](bool) {
     if (ref) ref->onClickMute();
   });
@@ -101,13 +101,13 @@ void BuildSettings(UIProc& proc, Object& root) {
     if (ref) ref->onClickGhost();
   });
   ui::Bind(ui::MakeButton(o, "BtnRateUs", kCentre, {0.0f, -160.0f}, {640.0f, 115.0f}, "Rate us"), w,
-           &wndSettings::onClickRateUS);
+           &WndSettings::onClickRateUS);
   ui::Bind(ui::MakeButton(o, "BtnPrivacy", kCentre, {0.0f, -285.0f}, {640.0f, 115.0f}, "Privacy",
                           colors::kButtonAlt),
-           w, &wndSettings::onClickGDPR);
+           w, &WndSettings::onClickGDPR);
   Button& consent = ui::MakeButton(o, "BtnConsent", kCentre, {0.0f, -410.0f}, {640.0f, 115.0f},
                                    "Consent", colors::kButtonAlt);
-  ui::Bind(consent, w, &wndSettings::onClickCMP);
+  ui::Bind(consent, w, &WndSettings::onClickCMP);
   w.m_btnConsentCMP = Ref<Object>(&consent.object());
   Button& ok =
       ui::MakeButton(o, "BtnOk", kCentre, {0.0f, -555.0f}, {400.0f, 120.0f}, "OK", colors::kGood);
@@ -116,21 +116,21 @@ void BuildSettings(UIProc& proc, Object& root) {
   });
   w.m_btnBack = Ref<Button>(&ok);
   o.SetActive(false);
-  proc.m_wndSettings = Ref<wndSettings>(&w);
+  proc.m_wndSettings = Ref<WndSettings>(&w);
 }
 
 void BuildMessage(UIProc& proc, Object& root) {
-  auto& w = ui::MakeWindow<wndMessage>(root, "wndMessage", true);
+  auto& w = ui::MakeWindow<WndMessage>(root, "WndMessage", true);
   Object& o = w.object();
   ui::Panel(o, "Panel", kCentre, {0.0f, 0.0f}, {900.0f, 560.0f}, colors::kPanel, 48.0f);
   Text& text = ui::Label(o, "Text", kCentre, {0.0f, 90.0f}, {820.0f, 300.0f}, "", 60.0f);
   w.m_text = Ref<Text>(&text);
   Button& ok =
       ui::MakeButton(o, "BtnOk", kCentre, {0.0f, -170.0f}, {400.0f, 130.0f}, "OK", colors::kGood);
-  ui::Bind(ok, w, &wndMessage::onClickOK);
+  ui::Bind(ok, w, &WndMessage::onClickOK);
   w.m_btnBack = Ref<Button>(&ok);
   o.SetActive(false);
-  proc.m_msg = Ref<wndMessage>(&w);
+  proc.m_msg = Ref<WndMessage>(&w);
 }
 
 void BuildQuit(UIProc& proc, Object& root) {
@@ -339,7 +339,7 @@ void BuildDevPanel(Object& root) {
     return Ref<Text>(&t);
   };
   dev._velocityText = line("TxtVelocity", -40.0f);
-  dev._discanceInAirText = line("TxtDistance", -100.0f);
+  dev._distanceInAirText = line("TxtDistance", -100.0f);
   dev._jumpFactorText = line("TxtJumpFactor", -160.0f);
   dev._isGrounded = line("TxtGrounded", -220.0f);
   Ref<CanvasController> ref(&dev);

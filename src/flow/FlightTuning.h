@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "progress/DesignerValues.h"
 #include "progress/Tunable.h"
 
 namespace zv {
@@ -24,8 +25,9 @@ namespace zv {
   /* Jetpack attitude angle, in degrees. */                                                     \
   X(float, m_jetFlyAngle, 30.0f, 0.0, kTunableMax)                                              \
   /* Seconds the parachute's glide holds at parachute level 1, and what each level adds. */     \
-  X(float, m_baseParachuteTime, 2.0f, 0.0, kTunableMax)                                         \
-  X(float, m_upgradeParachuteTime, 0.5f, 0.0, kTunableMax)
+  X(float, m_baseParachuteTime, BuiltInFloat(Designer::ParachuteFlyTime), 0.0, kTunableMax)     \
+  X(float, m_upgradeParachuteTime, BuiltInFloat(Designer::ParachuteFlyTimeUpgrade), 0.0,        \
+    kTunableMax)
 
 /// The designers' flight values; the run loop is made of them (GameManager derives from it).
 struct FlightTuning {

@@ -96,7 +96,7 @@ void Game::RecordResult() {
   // game keeps the coins of the level it counted.
   Stats::Transaction tx;
   const float best = stats.MaxFlyDistance();
-  const float d = Data::s_discanceInAir;
+  const float d = Data::s_distanceInAir;
   Log::Info("{} / {}", best, d);
   stats.scores(ScoreOf(d));
   // A distance that is not a number is no record and never reaches the store.

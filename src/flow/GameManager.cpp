@@ -97,7 +97,7 @@ void GameManager::Start() {
   m_tutorialState = 0;
   OutTo::Out(2, TimerText(stats.GetTimer(hatTimerName)));
   if (!stats.HasTimer(hatTimerName)) {
-    stats.SetTimer(hatTimerName, stats.GetRemoteInt("hats_interval_start", 90));
+    stats.SetTimer(hatTimerName, stats.GetDesignerInt(Designer::HatsIntervalStart));
   }
   if (stats.DaysBetweenStart() >= 1) {
     if (UIProc* ui = UIProc::Instance())
@@ -110,18 +110,21 @@ void GameManager::Start() {
 void GameManager::Restart() {
   Stats& stats = Stats::Instance();
   OutTo::Out(2, TimerText(stats.GetTimer(hatTimerName)));
-  reward_btn_delay = stats.GetRemoteInt("reward_btn_delay", reward_btn_delay);
+  reward_btn_delay = stats.GetRemoteInt(RemoteKey(Designer::RewardBtnDelay), reward_btn_delay);
   _firstJumpDistancedStepPrice =
-      stats.GetRemoteInt("upgrade_price_jump", _firstJumpDistancedStepPrice);
-  _forwardVelocityStepPrice = stats.GetRemoteInt("upgrade_price_rocket", _forwardVelocityStepPrice);
-  _cashStepPrice = stats.GetRemoteInt("upgrade_price_offline", _cashStepPrice);
+      stats.GetRemoteInt(RemoteKey(Designer::UpgradePriceJump), _firstJumpDistancedStepPrice);
+  _forwardVelocityStepPrice =
+      stats.GetRemoteInt(RemoteKey(Designer::UpgradePriceRocket), _forwardVelocityStepPrice);
+  _cashStepPrice = stats.GetRemoteInt(RemoteKey(Designer::UpgradePriceOffline), _cashStepPrice);
   // The first level's prices too, so that the first purchase can come within the first runs.
   _firstJumpDistanceStartPrice =
-      stats.GetRemoteInt("upgrade_start_price_jump", _firstJumpDistanceStartPrice);
+      stats.GetRemoteInt(RemoteKey(Designer::UpgradeStartPriceJump), _firstJumpDistanceStartPrice);
   _forwardVelocityStartPrice =
-      stats.GetRemoteInt("upgrade_start_price_rocket", _forwardVelocityStartPrice);
-  _cashStartPrice = stats.GetRemoteInt("upgrade_start_price_offline", _cashStartPrice);
-  _parachuteStartPrice = stats.GetRemoteInt("upgrade_start_price_parachute", _parachuteStartPrice);
+      stats.GetRemoteInt(RemoteKey(Designer::UpgradeStartPriceRocket), _forwardVelocityStartPrice);
+  _cashStartPrice =
+      stats.GetRemoteInt(RemoteKey(Designer::UpgradeStartPriceOffline), _cashStartPrice);
+  _parachuteStartPrice =
+      stats.GetRemoteInt(RemoteKey(Designer::UpgradeStartPriceParachute), _parachuteStartPrice);
   m_frame = 0;
   Log::Info("RESTART");
   // A record's result screen still to open belongs to the run that is being thrown away, and
@@ -137,7 +140,7 @@ void GameManager::Restart() {
   Data::s_isGameOver = false;
   Data::s_playerPosition = glm::vec3(0.0f);
   Data::s_firstJumpFactor = 0.0f;
-  Data::s_discanceInAir = -1.0f;
+  Data::s_distanceInAir = -1.0f;
   // A tap belongs to the run it was given in: self-play's last press of a run cut short in the
   // air would otherwise start the next ride under the menu.
   Data::s_isButtonPressed = false;
@@ -188,13 +191,13 @@ void GameManager::MeasureRun() {
   const PlayerController* rider = PlayerController::Instance;
   if (!rider || rider->m_isWaiting) return;
   if (!Data::s_isGameOver) {
-    Data::s_discanceInAir = Data::s_playerPosition.z - Data::s_jumpLinePositionZ;
+    Data::s_distanceInAir = Data::s_playerPosition.z - Data::s_jumpLinePositionZ;
     // Whatever the settings and the save say, a run ends: one that never comes to rest stops
     // where it is.
     m_runSeconds += time().fixedDeltaTime();
     if (m_runSeconds > kMaxRunSeconds) {
       Log::Warn("the run has lasted {} s without coming to rest; it ends at {} m", kMaxRunSeconds,
-                Data::s_discanceInAir);
+                Data::s_distanceInAir);
       RunEnd();
       return;
     }
@@ -202,18 +205,18 @@ void GameManager::MeasureRun() {
   // The pelvis is the rider's body; a rig without one is read through what it last published.
   const Rigidbody* pelvis = rider->m_ragdollPelvis.get();
   const float forwardSpeed = pelvis ? pelvis->velocity().z : Data::s_velocity.z;
-  if (forwardSpeed <= kRestSpeed && Data::s_discanceInAir > m_saveDistance && !Data::s_isGameOver &&
+  if (forwardSpeed <= kRestSpeed && Data::s_distanceInAir > m_saveDistance && !Data::s_isGameOver &&
       Data::s_isGrounded) {
     RunEnd();
   }
   // A rider that has come to rest on something that is not the ground (an obstacle's top) ends
   // the run too, once it has lain still a while.
   const float speed = pelvis ? glm::length(pelvis->velocity()) : glm::length(Data::s_velocity);
-  m_stillSeconds = speed <= kRestSpeed && Data::s_discanceInAir > m_saveDistance
+  m_stillSeconds = speed <= kRestSpeed && Data::s_distanceInAir > m_saveDistance
                        ? m_stillSeconds + time().fixedDeltaTime()
                        : 0.0f;
   if (m_stillSeconds > kStillRunEndSeconds && !Data::s_isGameOver) {
-    Log::Info("the rider lies still off the ground at {} m; the run ends", Data::s_discanceInAir);
+    Log::Info("the rider lies still off the ground at {} m; the run ends", Data::s_distanceInAir);
     RunEnd();
   }
   if (rider->m_isCrashed && !Data::s_isGameOver) GameOver();
@@ -221,14 +224,14 @@ void GameManager::MeasureRun() {
 
 void GameManager::RunEnd() {
   Stats& stats = Stats::Instance();
-  const float d = Data::s_discanceInAir;
+  const float d = Data::s_distanceInAir;
   if (!(d > stats.MaxFlyDistance())) {
     GameOver();
     Data::s_isGameOver = true;
     return;
   }
   SoundsMan::Play("record_fx_flash");
-  m_hatsInterval = stats.GetRemoteInt("hats_interval", m_hatsInterval);
+  m_hatsInterval = stats.GetRemoteInt(RemoteKey(Designer::HatsInterval), m_hatsInterval);
   const AssetsContainer* assets = AssetsContainer::Instance;
   if (assets && assets->m_fx.confetti) {
     if (Object* root = LevelRoot("record confetti")) {
@@ -309,17 +312,19 @@ void GameManager::TutorialNext() {
 
 void GameManager::GetUpgrade() {
   const Stats& stats = Stats::Instance();
-  const float bJ = stats.GetRemoteFloat("upgrade_coeff_base_jump", 1.0f);
-  const float bR = stats.GetRemoteFloat("upgrade_coeff_base_rocket", 1.0f);
-  const float cJ = stats.GetRemoteFloat("upgrade_coeff_jump", 2.1f);
-  const float cR = stats.GetRemoteFloat("upgrade_coeff_rocket", 2.25f);
-  const float tbJ = stats.GetRemoteFloat("upgrade_coeff_time_base_jump", 1.0f);
-  const float tbR = stats.GetRemoteFloat("upgrade_coeff_time_base_rocket", 1.0f);
-  const float tJ = stats.GetRemoteFloat("upgrade_coeff_time_jump", 1.0f);
-  const float tR = stats.GetRemoteFloat("upgrade_coeff_time_rocket", 1.0f);
-  const float pT = stats.GetRemoteFloat("parachute_fly_time", m_baseParachuteTime);
-  const float pU = stats.GetRemoteFloat("parachute_fly_time_upgrade", m_upgradeParachuteTime);
-  const float pD = stats.GetRemoteFloat("parachute_unlock_distance", m_parachuteEnableDistance);
+  const float bJ = stats.GetDesignerFloat(Designer::UpgradeCoeffBaseJump);
+  const float bR = stats.GetDesignerFloat(Designer::UpgradeCoeffBaseRocket);
+  const float cJ = stats.GetDesignerFloat(Designer::UpgradeCoeffJump);
+  const float cR = stats.GetDesignerFloat(Designer::UpgradeCoeffRocket);
+  const float tbJ = stats.GetDesignerFloat(Designer::UpgradeCoeffTimeBaseJump);
+  const float tbR = stats.GetDesignerFloat(Designer::UpgradeCoeffTimeBaseRocket);
+  const float tJ = stats.GetDesignerFloat(Designer::UpgradeCoeffTimeJump);
+  const float tR = stats.GetDesignerFloat(Designer::UpgradeCoeffTimeRocket);
+  const float pT = stats.GetRemoteFloat(RemoteKey(Designer::ParachuteFlyTime), m_baseParachuteTime);
+  const float pU =
+      stats.GetRemoteFloat(RemoteKey(Designer::ParachuteFlyTimeUpgrade), m_upgradeParachuteTime);
+  const float pD =
+      stats.GetRemoteFloat(RemoteKey(Designer::ParachuteUnlockDistance), m_parachuteEnableDistance);
 
   // Levels beyond what a player can buy (a damaged save) fly as the highest that flies sanely.
   const auto steps = [](int level) {
@@ -347,7 +352,7 @@ void GameManager::UseJetPackFuel(float time) {
 
 void GameManager::GetDiamondsOnFinish() {
   Stats& stats = Stats::Instance();
-  int d = stats.GetRemoteInt("jewels_per_day", 10);
+  int d = stats.GetDesignerInt(Designer::JewelsPerDay);
   if (stats.GetTimer("diamonds_x2") > 0.0f) d *= 2;
   GetExtraDiamonds(d, d);
   Log::Info("NEW DIAMOND");
@@ -386,8 +391,7 @@ void GameManager::SpawnChest(int diamonds, bool isShowDiamants, int txtDiamonds)
 int GameManager::UpgradePrice(int startPrice, int stepPrice, int level) {
   const std::int64_t steps = std::max(level, 1) - std::int64_t{1};
   const std::int64_t price = std::int64_t{startPrice} + std::int64_t{stepPrice} * steps;
-  return static_cast<int>(std::clamp<std::int64_t>(price, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
+  return ClampToInt(price);
 }
 
 void GameManager::UpdatePrices() {
@@ -407,10 +411,8 @@ int GameManager::OfflineMoney(float seconds, int cashLevel) {
   const std::int64_t extraLevels = std::int64_t{cashLevel} - 1;
   m_moneyPerMinute =
       m_baseMoneyPerMinute + m_upgradeMoneyPerMinute * static_cast<float>(extraLevels);
-  m_maxMoneyPerOneTime = static_cast<int>(
-      std::clamp<std::int64_t>(std::int64_t{m_baseMaxMoneyPerOneTime} +
-                                   std::int64_t{m_upgradeMaxMoneyPerOneTime} * extraLevels,
-                               std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  m_maxMoneyPerOneTime = ClampToInt(std::int64_t{m_baseMaxMoneyPerOneTime} +
+                                    std::int64_t{m_upgradeMaxMoneyPerOneTime} * extraLevels);
   const float money =
       std::trunc((seconds - static_cast<float>(m_minWaitTime)) * m_moneyPerMinute / 60.0f);
   if (!(money >= 0.0f)) return 0;

@@ -6,6 +6,7 @@
 
 #include "flow/FlightTuning.h"
 #include "platform/core/Component.h"
+#include "progress/DesignerValues.h"
 
 namespace zv {
 
@@ -50,14 +51,14 @@ class GameManager : public Component, public FlightTuning {
   /// Fuel left as a fraction of the full tank, refreshed every physics step.
   float m_fuelBarFactor = 0.0f;
   /// Seconds between rewarded upgrades; refreshed from the remote settings at each restart.
-  int reward_btn_delay = 300;
+  int reward_btn_delay = BuiltInInt(Designer::RewardBtnDelay);
   /// The store timer that paces hat unlocks.
   std::string hatTimerName = "hatTimer";
   /// Seconds between hat unlocks; refreshed from the remote settings at each new record.
-  int m_hatsInterval = 300;
+  int m_hatsInterval = BuiltInInt(Designer::HatsInterval);
 
   /// Best distance needed before the parachute upgrade can be bought, in metres.
-  float m_parachuteEnableDistance = 2000.0f;
+  float m_parachuteEnableDistance = BuiltInFloat(Designer::ParachuteUnlockDistance);
   /// Offline coins per minute and the cap of one payout, at cash level 1 and per further level.
   float m_baseMoneyPerMinute = 60.0f;
   float m_upgradeMoneyPerMinute = 5.0f;
@@ -67,18 +68,18 @@ class GameManager : public Component, public FlightTuning {
   int m_minWaitTime = 15;
 
   // Upgrade prices in coins: start price, price step, and the current price the menu writes.
-  int _firstJumpDistanceStartPrice = 500;
-  int _firstJumpDistancedStepPrice = 250;
-  int m_firstJumpDistancePrice = 500;
-  int _forwardVelocityStartPrice = 500;
-  int _forwardVelocityStepPrice = 250;
-  int m_forwardVelocityPrice = 500;
-  int _cashStartPrice = 500;
-  int _cashStepPrice = 250;
-  int m_cashPrice = 500;
-  int _parachuteStartPrice = 500;
-  int _parachuteStepPrice = 250;
-  int m_parachutePrice = 500;
+  int _firstJumpDistanceStartPrice = BuiltInInt(Designer::UpgradeStartPriceJump);
+  int _firstJumpDistancedStepPrice = BuiltInInt(Designer::UpgradePriceJump);
+  int m_firstJumpDistancePrice = _firstJumpDistanceStartPrice;
+  int _forwardVelocityStartPrice = BuiltInInt(Designer::UpgradeStartPriceRocket);
+  int _forwardVelocityStepPrice = BuiltInInt(Designer::UpgradePriceRocket);
+  int m_forwardVelocityPrice = _forwardVelocityStartPrice;
+  int _cashStartPrice = BuiltInInt(Designer::UpgradeStartPriceOffline);
+  int _cashStepPrice = BuiltInInt(Designer::UpgradePriceOffline);
+  int m_cashPrice = _cashStartPrice;
+  int _parachuteStartPrice = BuiltInInt(Designer::UpgradeStartPriceParachute);
+  int _parachuteStepPrice = BuiltInInt(Designer::UpgradePriceParachute);
+  int m_parachutePrice = _parachuteStartPrice;
 
   // Flight values of this run, written by GetUpgrade.
   glm::vec3 m_jetFlyUpVector{0.0f};

@@ -64,7 +64,7 @@ void WndAdditionalItemOffer::onShowWnd() {
   // Without an item to present there is nothing to unlock: the offer can only be closed.
   if (m_bntUnlock) m_bntUnlock->SetActive(m_item.get() != nullptr);
   Stats& stats = Stats::Instance();
-  stats.SetTimer(kTimerName, stats.GetRemoteInt(kTimerKey, kDefaultTimerSeconds));
+  stats.SetTimer(kTimerName, stats.GetDesignerInt(Designer::ItemOfferInterval));
 }
 
 void WndAdditionalItemOffer::onHideWnd() {

@@ -7,6 +7,7 @@
 #include "offers/ItemType.h"
 #include "offers/ItemsProcessor.h"
 #include "platform/core/Ref.h"
+#include "progress/DesignerValues.h"
 #include "ui/ItemOfferWindow.h"
 
 namespace zv {
@@ -23,8 +24,7 @@ class WndAdditionalItemOffer : public ItemOfferWindow {
 
   /// The timer that spaces the offers, and the remote setting of its length in seconds.
   static constexpr const char* kTimerName = "additional_item_offer";
-  static constexpr const char* kTimerKey = "XXXX";
-  static constexpr int kDefaultTimerSeconds = 300;
+  static constexpr const char* kTimerKey = RemoteKey(Designer::ItemOfferInterval);
   /// Players below this level are never offered an item.
   static constexpr int kMinLevel = 6;
   /// The rewarded-video placement reported for an unlock.

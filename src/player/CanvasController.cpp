@@ -37,8 +37,8 @@ void CanvasController::UpdateDevInfo() {
   const glm::vec3& v = Data::s_velocity;
   if (Text* t = _velocityText.get())
     t->text = std::string("velocity = ") + FormatVector(v.x, v.y, v.z);
-  if (Text* t = _discanceInAirText.get()) {
-    t->text = std::string("distace = ") + TwoDecimals(Data::s_discanceInAir);
+  if (Text* t = _distanceInAirText.get()) {
+    t->text = std::string("distance = ") + TwoDecimals(Data::s_distanceInAir);
   }
   if (Text* t = _jumpFactorText.get()) {
     t->text = std::string("jump factor = ") + TwoDecimals(Data::s_firstJumpFactor);

@@ -16,7 +16,7 @@ class CanvasController : public Component {
   static constexpr double kRefreshSeconds = 0.25;
 
   Ref<Text> _velocityText;
-  Ref<Text> _discanceInAirText;
+  Ref<Text> _distanceInAirText;
   Ref<Text> _jumpFactorText;
   Ref<Text> _isGrounded;
 

@@ -11,10 +11,10 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "player/DynamicTargetController.h"
-#include "player/JetapackFxController.h"
+#include "player/JetpackFxController.h"
 #include "player/SkateTramplin.h"
 #include "player/SkinChange.h"
-#include "player/StaticObjectContoller.h"
+#include "player/StaticObjectController.h"
 #include "progress/Stats.h"
 #include "run/Data.h"
 #include "run/GameScreen.h"
@@ -221,7 +221,7 @@ void PlayerController::SelfPlay() {
     if (Data::s_isGrounded) return;
   }
   Game* game = Game::Instance();
-  if (game && !m_isOnBike && Data::s_discanceInAir > kFlightStartDistance && !m_tapIsBlocked &&
+  if (game && !m_isOnBike && Data::s_distanceInAir > kFlightStartDistance && !m_tapIsBlocked &&
       !IsLost() && m_isRocketLaunchUsed && !m_isOnUpFly && !game->m_isPressed) {
     game->m_isPressed = true;
   }
@@ -485,10 +485,10 @@ void PlayerController::GetCollide(Object& Touched, bool isEnter, Object& Main,
     if (m_jetPack && m_jetPack->object().parent() != m_flyCharacterRoot.get()) JetPackDetach();
   }
   if (Touched.CompareTag("Jumper") && isEnter && !grounded) {
-    if (auto* obstacle = Touched.GetComponent<StaticObjectContoller>()) {
+    if (auto* obstacle = Touched.GetComponent<StaticObjectController>()) {
       obstacle->Crash();
     } else {
-      Log::Error("'{}' is tagged Jumper but has no StaticObjectContoller", Touched.path());
+      Log::Error("'{}' is tagged Jumper but has no StaticObjectController", Touched.path());
     }
   }
   // A bicycle the rider has left behind rolls on alone: it knocks no one over.
@@ -504,7 +504,7 @@ void PlayerController::GetCollide(Object& Touched, bool isEnter, Object& Main,
     EnableBikeCollider();
   }
   if (Main.name() == "Character" && Touched.CompareTag("Bike") && isEnter && !grounded &&
-      Data::s_discanceInAir > kBikeHitRagdollDistance) {
+      Data::s_distanceInAir > kBikeHitRagdollDistance) {
     EnableRagdoll();
   }
   if (!isEnter) return;

@@ -66,7 +66,7 @@ glm::quat AboutX(float degrees) { return glm::angleAxis(glm::radians(degrees), k
 void RiderFlight::Step() {
   PlayerController& r = m_rider;
   if (Data::s_isGrounded || r.m_isOnBike ||
-      !(Data::s_discanceInAir > PlayerController::kFlightStartDistance) || r.m_tapIsBlocked ||
+      !(Data::s_distanceInAir > PlayerController::kFlightStartDistance) || r.m_tapIsBlocked ||
       r.IsLost() || !r.m_isRocketLaunchUsed) {
     return;
   }

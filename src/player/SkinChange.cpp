@@ -5,7 +5,7 @@
 #include "platform/core/Random.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "player/JetapackFxController.h"
+#include "player/JetpackFxController.h"
 #include "player/PlayerController.h"
 #include "progress/Stats.h"
 #include "run/Data.h"
@@ -63,7 +63,7 @@ void SkinChange::SetJetPack(int jetpackNum) {
   if (m_flyJetpack) scene().Destroy(*m_flyJetpack);
   Object& jetpack = scene().Instantiate(*c->m_jetpackPrefabs[jetpackNum], m_flyJetpackRoot.get());
   m_flyJetpack = &jetpack;
-  m_flyFx = jetpack.GetComponentInChildren<JetapackFxController>(true);
+  m_flyFx = jetpack.GetComponentInChildren<JetpackFxController>(true);
   jetpack.transform().SetLocalEulerAngles(kJetpackMountEuler);
   jetpack.transform().SetLocalPosition(glm::vec3(0.0f));
 }

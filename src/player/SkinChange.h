@@ -11,7 +11,7 @@
 
 namespace zv {
 
-class JetapackFxController;
+class JetpackFxController;
 class Object;
 class Rigidbody;
 
@@ -34,7 +34,7 @@ class SkinChange : public Component {
   Ref<Object> m_flyHair;
   Ref<Object> m_flyJetpackRoot;
   Ref<Object> m_flyJetpack;
-  Ref<JetapackFxController> m_flyFx;
+  Ref<JetpackFxController> m_flyFx;
   /// One model per character skin; exactly one is active.
   std::vector<Ref<Object>> m_charFlySkin;
   Bones m_mainFlyBones;

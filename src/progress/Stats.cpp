@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <utility>
 
@@ -11,6 +10,7 @@
 #include "platform/services/TrustedClock.h"
 #include "platform/store/PrefStore.h"
 #include "progress/DateText.h"
+#include "progress/Saturating.h"
 #include "progress/StoredRanges.h"
 
 namespace zv {
@@ -20,11 +20,6 @@ std::unique_ptr<Stats> s_instance;
 int s_specialSkinsCount = Stats::kDefaultSpecialSkinsCount;
 
 constexpr const char* kFirstStartName = "first_start_day";
-int ClampToInt(std::int64_t v) {
-  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
-}
 
 }  // namespace
 
@@ -281,6 +276,14 @@ bool Stats::GetRemoteBool(const std::string& name, bool defaultValue) const {
 }
 std::string Stats::GetRemoteStr(const std::string& name, const std::string& defaultValue) const {
   return Platform::Remote().GetString(name, defaultValue);
+}
+int Stats::GetDesignerInt(Designer value) const {
+  const char* key = RemoteKey(value);
+  return key ? GetRemoteInt(key, BuiltInInt(value)) : BuiltInInt(value);
+}
+float Stats::GetDesignerFloat(Designer value) const {
+  const char* key = RemoteKey(value);
+  return key ? GetRemoteFloat(key, BuiltInFloat(value)) : BuiltInFloat(value);
 }
 
 void Stats::RemoteSettingsCompleted(bool wasUpdatedFromServer, bool settingsChanged,

@@ -5,6 +5,7 @@
 
 #include "platform/core/DateTime.h"
 #include "progress/DebugLines.h"
+#include "progress/DesignerValues.h"
 #include "progress/StoreTimes.h"
 #include "progress/TempValues.h"
 
@@ -177,6 +178,9 @@ class Stats {
   float GetRemoteFloat(const std::string& name, float defaultValue) const;
   bool GetRemoteBool(const std::string& name, bool defaultValue) const;
   std::string GetRemoteStr(const std::string& name, const std::string& defaultValue) const;
+  /// A designer value: its remote setting while one is delivered, else its built-in value.
+  int GetDesignerInt(Designer value) const;
+  float GetDesignerFloat(Designer value) const;
   /// Handler of the remote settings' completion event.
   void RemoteSettingsCompleted(bool wasUpdatedFromServer, bool settingsChanged, int serverResponse);
 

@@ -18,7 +18,7 @@ class Data : public Component {
   static float s_firstJumpFactor;
   static glm::vec3 s_velocity;
   /// Distance flown in metres; negative before the jump line, -1 at restart.
-  static float s_discanceInAir;
+  static float s_distanceInAir;
   /// The rider has touched ground after leaving the ramp.
   static bool s_isGrounded;
   static bool s_isGameOver;

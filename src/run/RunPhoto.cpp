@@ -12,7 +12,7 @@ RunPhoto& RunPhoto::Instance() {
 }
 
 RunPhoto::Step RunPhoto::Observe(double now) {
-  return Observe(now, Data::s_playerPosition.y, Data::s_discanceInAir, Data::s_isGrounded,
+  return Observe(now, Data::s_playerPosition.y, Data::s_distanceInAir, Data::s_isGrounded,
                  Data::s_isGameOver);
 }
 

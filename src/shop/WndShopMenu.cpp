@@ -70,12 +70,11 @@ constexpr WndShopMenu::Kind kKinds[] = {WndShopMenu::Kind::Jetpack, WndShopMenu:
 
 /// The diamonds a rewarded video pays; a negative remote value would take diamonds instead.
 int JewelsPerRewarded() {
-  const int jewels =
-      Stats::Instance().GetRemoteInt("jewels_per_rewarded", WndShopMenu::kDefaultJewelsPerRewarded);
+  const int jewels = Stats::Instance().GetDesignerInt(Designer::JewelsPerRewarded);
   if (jewels >= 0) return jewels;
   Log::Warn("remote jewels_per_rewarded = {} is negative; a video pays {}", jewels,
-            WndShopMenu::kDefaultJewelsPerRewarded);
-  return WndShopMenu::kDefaultJewelsPerRewarded;
+            BuiltInInt(Designer::JewelsPerRewarded));
+  return BuiltInInt(Designer::JewelsPerRewarded);
 }
 
 /// Tab k pops in after this many seconds.

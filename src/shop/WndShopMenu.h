@@ -22,8 +22,6 @@ class WndShopMenu : public Window {
 
   /// Resting scale of the free-diamonds button.
   static constexpr float kFreeButtonScale = 1.3f;
-  /// Diamonds a rewarded video pays unless the remote setting says otherwise.
-  static constexpr int kDefaultJewelsPerRewarded = 50;
   /// The rewarded-video placement of the free diamonds.
   static constexpr const char* kPlacement = "jewels";
   /// The window's scale and position on a notched tall phone.

@@ -146,7 +146,7 @@ void PlayerSimulation::StartSession(int session) {
 void PlayerSimulation::EndSession() {
   if (const GameManager* gm = GameManager::Instance)
     m_parachuteDistance = gm->m_parachuteEnableDistance;
-  m_boosterLevel = Stats::Instance().GetRemoteInt("x2_jewels_level", 20);
+  m_boosterLevel = Stats::Instance().GetDesignerInt(Designer::X2JewelsLevel);
   m_nextStartTicks = Stats::Instance().TimeNow().AddSeconds(m_config.absenceSeconds).ticks;
   m_app->Quit();
   m_app.reset();
@@ -193,7 +193,7 @@ void PlayerSimulation::FlyRun(RunRecord& record) {
       const PlayerController* rider = PlayerController::Instance;
       const bool launched = rider && rider->m_isRocketLaunchUsed;
       // Launched, or past the jump line without a launch: self-play flies from here.
-      if (!fingerDown && (launched || Data::s_discanceInAir > 0.0f)) gm->m_isAutoPlay = true;
+      if (!fingerDown && (launched || Data::s_distanceInAir > 0.0f)) gm->m_isAutoPlay = true;
     }
     Frames(1);
   }
@@ -204,7 +204,7 @@ void PlayerSimulation::FlyRun(RunRecord& record) {
   if (fingerDown) m_app->Pointer(PointerEvent::Type::Up);
   if (gm) gm->m_isAutoPlay = true;
   record.ended = Data::s_isGameOver;
-  record.distance = Data::s_discanceInAir;
+  record.distance = Data::s_distanceInAir;
   if (!record.ended) {
     const std::optional<glm::vec3> pelvis = m_app->PelvisPosition();
     const glm::vec3 v = Data::s_velocity;
@@ -278,7 +278,7 @@ void PlayerSimulation::SettleInMenu() {
     bool answered = false;
     // Declined, as a player who only flies would: the offer of a skin, the rating question,
     // a message.
-    for (const char* window : {"WndAdditionalItemOffer", "WndRateUS", "wndMessage"}) {
+    for (const char* window : {"WndAdditionalItemOffer", "WndRateUS", "WndMessage"}) {
       if (!WindowVisible(window)) continue;
       for (const std::string& path : Buttons(window)) {
         if (EndsWith(path, "/BtnClose") || EndsWith(path, "/BtnOk")) {
@@ -290,7 +290,7 @@ void PlayerSimulation::SettleInMenu() {
     if (answered) continue;
     if (WindowVisible("WndMainMenu") && !WindowVisible("WndGameOver") &&
         !WindowVisible("WndAdditionalItemOffer") && !WindowVisible("WndRateUS") &&
-        !WindowVisible("wndMessage") && PlayerController::Instance &&
+        !WindowVisible("WndMessage") && PlayerController::Instance &&
         PlayerController::Instance->m_isWaiting) {
       return;
     }

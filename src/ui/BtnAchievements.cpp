@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "fx/EffectProc.h"
 #include "fx/FxScaleLoop.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Localizer.h"
 #include "platform/ui/Text.h"
+#include "progress/Saturating.h"
 #include "progress/Stats.h"
 #include "services/ADs.h"
 #include "services/Analytics.h"
@@ -85,11 +85,6 @@ const KindInfo& Info(Achievement kind) {
   const int i = static_cast<int>(kind);
   // Content names a kind outside the table: it reads as the first one rather than out of bounds.
   return kKinds[i >= 0 && i < kAchievementKinds ? i : 0];
-}
-
-int ClampToInt(std::int64_t v) {
-  return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
 }
 
 /// Owned items of a kind: the registered shop's count, or the stored mask without a shop.

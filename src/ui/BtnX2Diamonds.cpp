@@ -25,12 +25,12 @@ constexpr const char* kOfferText = "FOR 5 MIN";
 void BtnX2Diamonds::CheckButton() {
   Stats& stats = Stats::Instance();
   const bool running = stats.GetTimer(kTimer) > 0.0f;
-  const bool offered =
-      stats.GetTimer(kNextTimer) <= 0.0f &&
-      stats.DaysFromStart() >= stats.GetRemoteInt("x2_jewels_day", 2) &&
-      stats.level() > stats.GetRemoteInt("x2_jewels_level", 20) &&
-      stats.GetParamInt(ADs::kImpressionsKey, 0) <= stats.GetRemoteInt("x2_jewels_rewards", 1) &&
-      (ADs::HasRewardedVideo() || running);
+  const bool offered = stats.GetTimer(kNextTimer) <= 0.0f &&
+                       stats.DaysFromStart() >= stats.GetDesignerInt(Designer::X2JewelsDay) &&
+                       stats.level() > stats.GetDesignerInt(Designer::X2JewelsLevel) &&
+                       stats.GetParamInt(ADs::kImpressionsKey, 0) <=
+                           stats.GetDesignerInt(Designer::X2JewelsRewards) &&
+                       (ADs::HasRewardedVideo() || running);
   Show(offered || running);
 }
 
@@ -65,7 +65,7 @@ void BtnX2Diamonds::OnClickX2Diamonds() {
     Analytics::SendEvent("REWARDED_OK", "placement", kPlacement, "level", stats.level());
     DeviceAnalytics::SendEvent("video_ads_watch", "ad_type", "rewarded", "placement", kPlacement);
     stats.SetTimer(kTimer, kBoosterSeconds);
-    stats.SetTimer(kNextTimer, stats.GetRemoteInt("x2_jewels_interval", 1800));
+    stats.SetTimer(kNextTimer, stats.GetDesignerInt(Designer::X2JewelsInterval));
   });
 }
 

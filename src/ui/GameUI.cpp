@@ -89,7 +89,7 @@ void GameUI::ShowOutOfFuel(Object& warning) {
 }
 
 void GameUI::UpdateDistance(Text& label) {
-  const float d = Data::s_discanceInAir;
+  const float d = Data::s_distanceInAir;
   if (d <= kMinShownDistance) {
     // A new run (the distance starts again below the first shown metres).
     m_distanceShown = false;

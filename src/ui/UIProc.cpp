@@ -27,13 +27,13 @@
 #include "ui/ScreenFlash.h"
 #include "ui/WndAchievements.h"
 #include "ui/WndGameOver.h"
+#include "ui/WndGameWin.h"
 #include "ui/WndMainMenu.h"
+#include "ui/WndMessage.h"
 #include "ui/WndOfflineMoney.h"
 #include "ui/WndRateUS.h"
-#include "ui/wndGameWin.h"
-#include "ui/wndMessage.h"
+#include "ui/WndSettings.h"
 #include "ui/wndQuit.h"
-#include "ui/wndSettings.h"
 #include "world/CameraController.h"
 #include "world/MapController.h"
 
@@ -302,15 +302,15 @@ std::vector<std::pair<std::string, Window*>> UIProc::Windows() const {
   add("Loading", m_wndLoading.get());
   add("WndMainMenu", m_mainMenu.get());
   add("WndGameOver", m_wndGameOver.get());
-  add("wndGameWin", m_wndGameWin.get());
+  add("WndGameWin", m_wndGameWin.get());
   add("WndRateUS", m_wndRateUS.get());
-  add("wndMessage", m_msg.get());
+  add("WndMessage", m_msg.get());
   add("WndOfflineMoney", m_offlineMoney.get());
   add("WndShopMenu", m_wndShop.get());
   add("WndShopNewSkins", m_wndShopNewSkins.get());
   add("WndAdditionalItemOffer", m_wndAdditionalItemOffer.get());
   add("WndAchievements", m_wndAchievements.get());
-  add("wndSettings", m_wndSettings.get());
+  add("WndSettings", m_wndSettings.get());
   add("wndQuit", m_wndQuit.get());
   return out;
 }

@@ -18,15 +18,15 @@ class GameUI;
 class Window;
 class WndMainMenu;
 class WndGameOver;
-class wndGameWin;
+class WndGameWin;
 class WndRateUS;
-class wndMessage;
+class WndMessage;
 class WndOfflineMoney;
 class WndShopMenu;
 class WndShopNewSkins;
 class ItemOfferWindow;
 class WndAchievements;
-class wndSettings;
+class WndSettings;
 class wndQuit;
 
 /// The root of the user interface: the registry of every window and of the in-run display, the
@@ -46,9 +46,9 @@ class UIProc : public Component, public GameScreen {
   Ref<Window> m_wndLoading;
   Ref<WndMainMenu> m_mainMenu;
   Ref<WndGameOver> m_wndGameOver;
-  Ref<wndGameWin> m_wndGameWin;
+  Ref<WndGameWin> m_wndGameWin;
   Ref<WndRateUS> m_wndRateUS;
-  Ref<wndMessage> m_msg;
+  Ref<WndMessage> m_msg;
   Ref<Object> m_pauseMenu;
   Ref<WndOfflineMoney> m_offlineMoney;
   Ref<WndShopMenu> m_wndShop;
@@ -57,7 +57,7 @@ class UIProc : public Component, public GameScreen {
   Ref<WndAchievements> m_wndAchievements;
   Ref<EventSystem> m_eventSystem;
   /// Not part of the designers' registry: the settings window, opened from the main menu.
-  Ref<wndSettings> m_wndSettings;
+  Ref<WndSettings> m_wndSettings;
   /// Asks before the game closes (desktop only).
   Ref<wndQuit> m_wndQuit;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include <glm/gtc/constants.hpp>
@@ -20,6 +19,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "progress/Saturating.h"
 #include "progress/Stats.h"
 #include "services/Analytics.h"
 #include "services/TimerCall.h"
@@ -47,11 +47,6 @@ constexpr float kSoundDelay = 0.02f;
 /// A counter's bounce at each arrival.
 constexpr float kCounterRest = 0.9f;
 constexpr float kBounceTime = 0.06f;
-
-int ClampToInt(std::int64_t v) {
-  return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
-}
 
 }  // namespace
 

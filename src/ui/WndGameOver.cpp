@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,6 +26,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerController.h"
+#include "progress/Saturating.h"
 #include "progress/Stats.h"
 #include "run/RunPhoto.h"
 #include "run/Score.h"
@@ -43,7 +43,6 @@ namespace zv {
 
 namespace {
 /// Every run pays at least this many metres' worth.
-constexpr int kMinRunCoins = 5;
 /// From this many skipped doublings on, the video pays three times.
 constexpr int kTripleAfterSkips = 5;
 constexpr const char* kLabelAchievement = "COMPLETED!";
@@ -70,11 +69,6 @@ const char* HintFor(std::string_view verdict) {
 constexpr const char* kPhotoSaved = "Photo saved in\n{0}";
 constexpr const char* kPhotoNotSaved = "The photo could not be saved";
 
-int ClampToInt(std::int64_t v) {
-  return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
-}
-
 /// The object's runner, emptied.
 EffectProc& ClearedRunner(Object& obj) {
   EffectProc& fx = EffectProc::GetProc(obj);
@@ -91,7 +85,8 @@ void AddCoins(std::int64_t amount) {
 }  // namespace
 
 int WndGameOver::CoinsOfRun(int distance) {
-  return ClampToInt(std::int64_t{std::max(distance, kMinRunCoins)} * 2);
+  return ClampToInt(std::int64_t{std::max(distance, BuiltInInt(Designer::MinRunCoins))} *
+                    BuiltInInt(Designer::CoinsPerMetre));
 }
 
 int WndGameOver::MoneyFactor(int skipped) { return skipped > kTripleAfterSkips ? 3 : 2; }

@@ -37,7 +37,7 @@
 #include "ui/CameraScaler.h"
 #include "ui/UIProc.h"
 #include "ui/WndAchievements.h"
-#include "ui/wndSettings.h"
+#include "ui/WndSettings.h"
 #include "world/AssetsContainer.h"
 
 namespace zv {
@@ -47,10 +47,6 @@ namespace {
 constexpr const char* kParachuteTag = "parachute";
 constexpr const char* kLockedText = "LOCKED";
 constexpr float kDimmed = 0.5f;
-/// Without a parachute unlock distance from the run loop, the default one.
-constexpr float kDefaultUnlockDistance = 2000.0f;
-/// Without the run loop's value, seconds between upgrades for a video.
-constexpr int kDefaultRewardDelay = 300;
 
 /// What tells the four upgrades apart: their stored level, price fields and report names.
 struct UpgradeInfo {
@@ -82,7 +78,8 @@ constexpr UpgradeInfo kUpgrades[] = {
 float UnlockDistance() {
   const GameManager* gm = GameManager::Instance;
   return Stats::Instance().GetRemoteFloat(
-      "parachute_unlock_distance", gm ? gm->m_parachuteEnableDistance : kDefaultUnlockDistance);
+      RemoteKey(Designer::ParachuteUnlockDistance),
+      gm ? gm->m_parachuteEnableDistance : BuiltInFloat(Designer::ParachuteUnlockDistance));
 }
 
 void SetText(const Ref<Text>& text, const std::string& value) {
@@ -160,7 +157,7 @@ void WndMainMenu::onShowWnd() {
   if (BtnX2Diamonds* booster = m_btnX2Diamonds.get()) booster->CheckButton();
   CheckShowButton();
   SetActive(m_btnHats, Stats::Instance().HatSkinsOpened() > 1);
-  if (wndSettings* settings = SettingsWindow()) settings->Hide();
+  if (WndSettings* settings = SettingsWindow()) settings->Hide();
 }
 
 void WndMainMenu::UpdateData() { UpdateData(false); }
@@ -252,12 +249,13 @@ void WndMainMenu::CheckButton(int price, CanvasGroup* canvasGroup, Object* coinI
 
 void WndMainMenu::CheckShowButton() {
   const Stats& stats = Stats::Instance();
-  const bool shop = stats.level() > stats.GetRemoteInt("shop_visible_level", 3);
+  const bool shop = stats.level() > stats.GetDesignerInt(Designer::ShopVisibleLevel);
   // A shop without its stock yet would open an empty window with no way back.
   SetActive(m_btnShop, shop && WndShopMenu::IsOpen());
   SetActive(m_btnSpecialShop, shop && WndShopNewSkins::IsOpen());
-  SetActive(m_btnAchievements, WndAchievements::IsAchivEnable() &&
-                                   stats.level() > stats.GetRemoteInt("achiv_visible_level", 3));
+  SetActive(m_btnAchievements,
+            WndAchievements::IsAchivEnable() &&
+                stats.level() > stats.GetDesignerInt(Designer::AchivVisibleLevel));
 }
 
 void WndMainMenu::CheckAchievement() {
@@ -373,7 +371,7 @@ void WndMainMenu::OnClickUpgrade(Kind kind) {
       DeviceAnalytics::SendEvent("video_ads_watch", "ad_type", "rewarded", "placement",
                                  info.placement);
       const GameManager* manager = GameManager::Instance;
-      const int delay = manager ? manager->reward_btn_delay : kDefaultRewardDelay;
+      const int delay = manager ? manager->reward_btn_delay : BuiltInInt(Designer::RewardBtnDelay);
       if (WndMainMenu* menu = self.get()) {
         Stats::Transaction reward;
         stats.SetTimer(menu->m_videoAds, delay);
@@ -406,7 +404,7 @@ void WndMainMenu::PerformUpgrade(Kind kind) {
 }
 
 void WndMainMenu::onClickSettings() {
-  if (wndSettings* settings = SettingsWindow()) settings->Show(true);
+  if (WndSettings* settings = SettingsWindow()) settings->Show(true);
 }
 
 void WndMainMenu::OnClickClear() {
@@ -452,8 +450,8 @@ bool WndMainMenu::ParachuteLocked() {
   return Stats::Instance().MaxFlyDistance() < UnlockDistance();
 }
 
-wndSettings* WndMainMenu::SettingsWindow() const {
-  if (wndSettings* settings = m_wndSettings.get()) return settings;
+WndSettings* WndMainMenu::SettingsWindow() const {
+  if (WndSettings* settings = m_wndSettings.get()) return settings;
   const UIProc* ui = UIProc::Instance();
   return ui ? ui->m_wndSettings.get() : nullptr;
 }

@@ -16,7 +16,7 @@ class Image;
 class Object;
 class RectTransform;
 class Text;
-class wndSettings;
+class WndSettings;
 
 /// The main menu over the waiting rider: balances and record, the four upgrades sold for coins
 /// or for a rewarded video, and which side buttons (shop, special skins, achievements, hats,
@@ -50,7 +50,7 @@ class WndMainMenu : public Window {
 
   // Scene references, set by the layout.
   /// Found through the window manager when the layout leaves it empty.
-  Ref<wndSettings> m_wndSettings;
+  Ref<WndSettings> m_wndSettings;
   Ref<Object> m_btnHats;
   Ref<BtnX2Diamonds> m_btnX2Diamonds;
   Ref<Object> m_btnShop;
@@ -147,7 +147,7 @@ class WndMainMenu : public Window {
   static void ShowUnlock(const UpgradeView& view, bool locked);
   /// The record is below the parachute's unlock distance.
   static bool ParachuteLocked();
-  wndSettings* SettingsWindow() const;
+  WndSettings* SettingsWindow() const;
   Routine ShopIconRoutine();
   void StopShopIconRoutine();
 

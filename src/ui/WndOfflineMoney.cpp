@@ -1,6 +1,6 @@
 #include "ui/WndOfflineMoney.h"
 
-#include <limits>
+#include <cstdint>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -13,6 +13,7 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "progress/Saturating.h"
 #include "progress/Stats.h"
 #include "services/ADs.h"
 #include "services/Analytics.h"
@@ -106,9 +107,7 @@ void WndOfflineMoney::onClickGetMoneys() {
 void WndOfflineMoney::Pay(long long amount) {
   Stats& stats = Stats::Instance();
   Stats::Transaction tx;
-  const long long sum = stats.coins() + amount;
-  stats.coins(sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
-                                                    : static_cast<int>(sum));
+  stats.coins(ClampToInt(std::int64_t{stats.coins()} + amount));
   stats.DeleteParam(kPendingKey);
 }
 

@@ -22,7 +22,7 @@ bool WndRateUS::CanShow(bool force) const {
   return stats.DaysFromStart() >= stats.GetParamInt(kRateNextKey, 0) &&
          !stats.HasParam(kShowedKey) &&
          std::int64_t{stats.level()} - m_startLevel >=
-             stats.GetRemoteInt("inapp_rate_level_android", 99);
+             stats.GetDesignerInt(Designer::InappRateLevel);
 }
 
 void WndRateUS::EnableStars(int num) {
@@ -48,7 +48,7 @@ void WndRateUS::onClickRateUS() {
   Hide();
   Stats& stats = Stats::Instance();
   stats.SetParam(kRateNextKey, kNever);
-  if (m_starsRate >= stats.GetRemoteInt("inapp_rate_stars_android", 5)) NativeRateInApp::ShowRate();
+  if (m_starsRate >= stats.GetDesignerInt(Designer::InappRateStars)) NativeRateInApp::ShowRate();
   DeviceAnalytics::SendEvent("click_rate_us", "stars", m_starsRate);
 }
 

@@ -193,7 +193,7 @@ void CameraController::LookAtRider() {
 
 bool CameraController::LostOnRamp() {
   const PlayerController* rider = PlayerController::Instance;
-  return Data::s_discanceInAir < 0.0f || (rider && rider->lostVerdict());
+  return Data::s_distanceInAir < 0.0f || (rider && rider->lostVerdict());
 }
 
 float CameraController::FarClipFor(float height) const {

@@ -44,7 +44,7 @@ PuffBurst::Look Confetti() {
   look.endAlpha = 1.0f;
   look.lifetime = 1.8f;
   look.lifetimeSpread = 0.35f;
-  look.speed = 7.0f;
+  look.startSpeed = 7.0f;
   look.speedSpread = 0.45f;
   look.spreadDegrees = 32.0f;
   look.startRadius = 0.3f;

@@ -23,7 +23,7 @@ std::string CurrentFlyDistance::Format(float distance) { return MetresText("{0} 
 
 void CurrentFlyDistance::Update() {
   transform().SetPosition({0.0f, 0.0f, Data::s_playerPosition.z});
-  const float d = Data::s_discanceInAir;
+  const float d = Data::s_distanceInAir;
   if (Data::s_isGameOver) {
     Invoke(&CurrentFlyDistance::Hide, kHideDelay);
   } else if (d > kShowDistance) {

@@ -19,7 +19,7 @@ void DownCircle::Update() {
   const glm::vec3 pelvis = Data::s_playerPosition;
   const float t = m_maxScaleHeight > 0.0f ? std::clamp(pelvis.y / m_maxScaleHeight, 0.0f, 1.0f)
                                           : (pelvis.y > 0.0f ? 1.0f : 0.0f);
-  if (Data::s_discanceInAir > kShowDistance) {
+  if (Data::s_distanceInAir > kShowDistance) {
     const float s = m_minScale + (m_maxScale - m_minScale) * t;
     transform().SetLocalScale({s, s, 0.0f});
     transform().SetPosition({0.0f, kLift, pelvis.z});

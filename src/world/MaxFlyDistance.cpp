@@ -19,7 +19,7 @@ void MaxFlyDistance::Start() {
 }
 
 void MaxFlyDistance::Update() {
-  if (Object* glow = m_glow.get()) glow->SetActive(Data::s_discanceInAir <= m_maxDistance);
+  if (Object* glow = m_glow.get()) glow->SetActive(Data::s_distanceInAir <= m_maxDistance);
 }
 
 }  // namespace zv

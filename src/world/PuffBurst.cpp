@@ -27,23 +27,12 @@ constexpr std::uint32_t kSpin = 11;
 
 /// A unit vector within `degrees` of `axis` (or on the cone's edge), spread by the piece's index.
 glm::vec3 InCone(glm::vec3 axis, float degrees, bool edge, std::uint32_t i, std::uint32_t salt) {
-  const float length = glm::length(axis);
-  axis = length > 1e-6f ? axis / length : glm::vec3(0.0f, 1.0f, 0.0f);
-  const float cosMax = std::cos(glm::radians(std::clamp(degrees, 0.0f, 180.0f)));
+  const float cosMax = ParticleSettings::ConeCos(degrees);
   const float z = edge ? cosMax : HashNoise::Range(cosMax, 1.0f, i, salt + kTilt);
   // Evenly round, jittered.
   const float angle = static_cast<float>(i) * HashNoise::kGoldenAngle +
                       HashNoise::Range(-0.5f, 0.5f, i, salt + kTurn);
-  const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
-  const glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
-  const glm::vec3 u = glm::normalize(glm::cross(helper, axis));
-  const glm::vec3 v = glm::cross(axis, u);
-  return axis * z + (u * std::cos(angle) + v * std::sin(angle)) * r;
-}
-
-glm::vec3 Unit(glm::vec3 v) {
-  const float length = glm::length(v);
-  return length > 1e-6f ? v / length : glm::vec3(0.0f, 1.0f, 0.0f);
+  return ParticleSettings::ConeVector(axis, z, angle);
 }
 }  // namespace
 
@@ -63,20 +52,16 @@ void PuffBurst::Build() {
     const auto i = static_cast<std::uint32_t>(n);
     Piece p;
     const glm::vec3 flight = InCone(k.direction, k.spreadDegrees, k.ring, i, k.salt);
-    const float speed =
-        k.speed *
-        (1.0f - HashNoise::Range(0.0f, std::clamp(k.speedSpread, 0.0f, 1.0f), i, k.salt + kSpeed));
+    const float speed = k.SpeedAfter(HashNoise::Range(0.0f, k.SpeedCut(), i, k.salt + kSpeed));
     p.velocity = flight * speed;
     const glm::vec3 offset{HashNoise::Range(-1.0f, 1.0f, i, k.salt + kOffset),
                            HashNoise::Range(-1.0f, 1.0f, i, k.salt + kOffset + 1),
                            HashNoise::Range(-1.0f, 1.0f, i, k.salt + kOffset + 2)};
     p.position = offset * k.startRadius;
-    p.lifetime = std::max(
-        1e-3f, k.lifetime * (1.0f - HashNoise::Range(0.0f, std::clamp(k.lifetimeSpread, 0.0f, 1.0f),
-                                                     i, k.salt + kLife)));
-    p.spinAxis = Unit({HashNoise::Range(-1.0f, 1.0f, i, k.salt + kAxis),
-                       HashNoise::Range(-1.0f, 1.0f, i, k.salt + kAxis + 1),
-                       HashNoise::Range(-1.0f, 1.0f, i, k.salt + kAxis + 2)});
+    p.lifetime = k.LifetimeAfter(HashNoise::Range(0.0f, k.LifetimeCut(), i, k.salt + kLife));
+    p.spinAxis = ParticleSettings::UnitOrUp({HashNoise::Range(-1.0f, 1.0f, i, k.salt + kAxis),
+                                             HashNoise::Range(-1.0f, 1.0f, i, k.salt + kAxis + 1),
+                                             HashNoise::Range(-1.0f, 1.0f, i, k.salt + kAxis + 2)});
     p.spinRate = HashNoise::Range(0.5f, 1.0f, i, k.salt + kSpin) * k.spin;
     p.colour = k.colours.empty() ? glm::vec4(1.0f)
                                  : k.colours[static_cast<std::size_t>(n) % k.colours.size()];
@@ -108,7 +93,7 @@ void PuffBurst::Place(Piece& p, float riderDistance) {
     p.size = 0.0f;
     return;
   }
-  float size = m_look.startSize + (m_look.endSize - m_look.startSize) * u;
+  float size = m_look.SizeAt(u);
   const Camera* camera = Camera::Main(scene());
   if (camera && riderDistance > 0.0f) {
     const glm::vec3 world = transform().TransformPoint(p.position);

@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSettings.h"
 
 namespace zv {
 
@@ -22,32 +23,27 @@ class Object;
 /// rider's torso, however near the camera it comes.
 class PuffBurst : public Component {
  public:
-  /// What a burst looks like and how its pieces fly. Sizes in metres, speeds in m/s, on scaled
-  /// game time.
-  struct Look {
+  /// What a burst looks like and how its pieces fly: the particle settings every effect shares
+  /// (here the pieces start within `startRadius` on each axis), and what is a burst's own.
+  struct Look : ParticleSettings {
+    Look() {
+      lifetime = 0.8f;
+      lifetimeSpread = 0.3f;
+      startSpeed = 2.0f;
+      speedSpread = 0.5f;
+      spreadDegrees = 60.0f;
+      startSize = 0.3f;
+      endSize = 0.5f;
+    }
     MeshRenderer::Shape shape = MeshRenderer::Shape::Sphere;
     int count = 12;
     /// Each piece wears one of these, by its index; alpha is taken from the fade below.
     std::vector<glm::vec4> colours{{1.0f, 1.0f, 1.0f, 1.0f}};
-    /// The piece's proportions; its size below scales them.
+    /// The piece's proportions; the size scales them.
     glm::vec3 proportions{1.0f};
-    float startSize = 0.3f;
-    float endSize = 0.5f;
     /// Opacity at birth and at death; 1 draws a lit, solid piece.
     float startAlpha = 0.8f;
     float endAlpha = 0.0f;
-    /// Each piece lives between `lifetime * (1 - lifetimeSpread)` and `lifetime` seconds.
-    float lifetime = 0.8f;
-    float lifetimeSpread = 0.3f;
-    float speed = 2.0f;
-    float speedSpread = 0.5f;
-    /// The pieces leave within `spreadDegrees` of `direction` (the burst's own axes); `ring`
-    /// sends them all along the cone's edge.
-    glm::vec3 direction{0.0f, 1.0f, 0.0f};
-    float spreadDegrees = 60.0f;
-    bool ring = false;
-    /// Born within this many metres of the burst's centre.
-    float startRadius = 0.0f;
     /// Downward pull, and how fast the speed dies away (per second).
     float gravity = 0.0f;
     float drag = 0.0f;

@@ -101,7 +101,7 @@ void RunGhost::FixedUpdate() {
     }
   }
   frame.shown = bones->root && bones->root->activeInHierarchy();
-  if (!m_recording.landing && Data::s_isGrounded && Data::s_discanceInAir >= 0.0f) {
+  if (!m_recording.landing && Data::s_isGrounded && Data::s_distanceInAir >= 0.0f) {
     m_recording.landing = frame.bones[0].position;
   }
   m_recordingFull = !m_recording.Add(frame);

@@ -32,7 +32,7 @@ PuffBurst::Look Dust(float speed) {
   look.endAlpha = 0.0f;
   look.lifetime = 0.7f;
   look.lifetimeSpread = 0.35f;
-  look.speed = 2.0f + 3.0f * hard;
+  look.startSpeed = 2.0f + 3.0f * hard;
   look.speedSpread = 0.4f;
   // Nearly flat along the ground, a little up.
   look.spreadDegrees = 78.0f;

@@ -123,9 +123,9 @@ TEST_F(DriverTest, BadLinesStopWithTheirLineNumber) {
       {"state now\n", "script line 1: 'state' takes 0 arguments"},
       {"remote hats_interval {oops\n", "script line 1: 'remote' value for 'hats_interval'"},
       {"tap 10\n", "script line 1: 'tap' takes no arguments or X Y"},
-      {"wait 1\nclick UIProc/wndSettings/BtnOk\n", "script line 2: no visible object at"},
-      {"show wndSettings\nclick UIProc/wndSettings/Title\n",
-       "script line 2: 'UIProc/wndSettings/Title' is not a button"},
+      {"wait 1\nclick UIProc/WndSettings/BtnOk\n", "script line 2: no visible object at"},
+      {"show WndSettings\nclick UIProc/WndSettings/Title\n",
+       "script line 2: 'UIProc/WndSettings/Title' is not a button"},
       {"show WndRateUS\nclick UIProc/WndRateUS/BtnRate\n",
        "script line 2: the button at 'UIProc/WndRateUS/BtnRate' is not interactable"},
       {"show WndNothing\n", "script line 1: no window of class 'WndNothing'"},
@@ -176,13 +176,13 @@ TEST_F(DriverTest, PausedTimePassesWithoutFrames) {
 TEST_F(DriverTest, SettingsMessageAndRatingSession) {
   const RunResult r =
       Run("wait 1\n"
-          "show wndSettings\n"
+          "show WndSettings\n"
           "state\n"
-          "click UIProc/wndSettings/ToggleSound\n"
+          "click UIProc/WndSettings/ToggleSound\n"
           "state\n"
-          "click UIProc/wndSettings/BtnOk\n"
-          "show wndMessage\n"
-          "click UIProc/wndMessage/BtnOk\n"
+          "click UIProc/WndSettings/BtnOk\n"
+          "show WndMessage\n"
+          "click UIProc/WndMessage/BtnOk\n"
           "show WndRateUS\n"
           "click UIProc/WndRateUS/BtnClose\n"
           "state\n"
@@ -190,18 +190,18 @@ TEST_F(DriverTest, SettingsMessageAndRatingSession) {
           "--consent accept");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   ASSERT_EQ(r.states.size(), 3u) << r.out;
-  const nlohmann::json& open = r.states[0]["windows"]["wndSettings"];
+  const nlohmann::json& open = r.states[0]["windows"]["WndSettings"];
   EXPECT_TRUE(open["visible"]);
-  EXPECT_EQ(open["texts"]["UIProc/wndSettings/Title"], "Settings");
+  EXPECT_EQ(open["texts"]["UIProc/WndSettings/Title"], "Settings");
   const nlohmann::json& buttons = open["buttons"];
-  for (const char* b : {"UIProc/wndSettings/ToggleSound", "UIProc/wndSettings/BtnOk"}) {
+  for (const char* b : {"UIProc/WndSettings/ToggleSound", "UIProc/WndSettings/BtnOk"}) {
     EXPECT_NE(std::find(buttons.begin(), buttons.end(), b), buttons.end()) << b;
   }
   EXPECT_EQ(r.states[0]["stats"]["muteSFX"], false);
   EXPECT_EQ(r.states[1]["stats"]["muteSFX"], true);
   EXPECT_EQ(r.states[1]["time_scale"], 1.0);
   const nlohmann::json& last = r.states[2]["windows"];
-  for (const char* w : {"wndSettings", "wndMessage", "WndRateUS"}) {
+  for (const char* w : {"WndSettings", "WndMessage", "WndRateUS"}) {
     EXPECT_FALSE(last[w]["visible"]) << w;
   }
   EXPECT_TRUE(last["WndMainMenu"]["visible"]);

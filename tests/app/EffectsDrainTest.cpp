@@ -30,7 +30,7 @@ class EffectsDrain : public ::testing::Test {
   /// A tap, the self-played run to its end, the plain payout and any offer declined by
   /// themselves, back to the menu; the windows that wait for the player are put away first.
   void PlayARun() {
-    for (const char* window : {"WndRateUS", "wndMessage", "WndOfflineMoney"}) {
+    for (const char* window : {"WndRateUS", "WndMessage", "WndOfflineMoney"}) {
       std::string error;
       UiAutomation::SetWindowVisible(window, false, error);
     }
@@ -40,7 +40,7 @@ class EffectsDrain : public ::testing::Test {
     app->RunFrames(1);
     for (int i = 0; i < 60 * 200 && !GameOver(); ++i) app->RunFrame();
     ASSERT_TRUE(GameOver()) << "the run ends";
-    distances.push_back(app->State()["data"]["s_discanceInAir"].get<float>());
+    distances.push_back(app->State()["data"]["s_distanceInAir"].get<float>());
     app->RunFor(7.0);
   }
 

@@ -32,13 +32,13 @@
 #include "ui/Window.h"
 #include "ui/WndAchievements.h"
 #include "ui/WndGameOver.h"
+#include "ui/WndGameWin.h"
 #include "ui/WndMainMenu.h"
+#include "ui/WndMessage.h"
 #include "ui/WndOfflineMoney.h"
 #include "ui/WndRateUS.h"
-#include "ui/wndGameWin.h"
-#include "ui/wndMessage.h"
+#include "ui/WndSettings.h"
 #include "ui/wndQuit.h"
-#include "ui/wndSettings.h"
 
 namespace zv {
 namespace {
@@ -141,7 +141,7 @@ void ShowEveryLabel(Object& root) {
 
 std::vector<Screen> Screens() {
   const auto message = [](std::function<std::string()> text) {
-    return Screen{"wndMessage", [text](Application&, UIProc& ui) { ui.ShowMessage(text()); },
+    return Screen{"WndMessage", [text](Application&, UIProc& ui) { ui.ShowMessage(text()); },
                   [](Application&, UIProc& ui) { HideWindow(ui.m_msg.get()); }};
   };
   return {
@@ -158,7 +158,7 @@ std::vector<Screen> Screens() {
          ShowWindow(ui.m_mainMenu.get());
        },
        {}},
-      {"wndSettings", [](Application&, UIProc& ui) { ShowWindow(ui.m_wndSettings.get()); },
+      {"WndSettings", [](Application&, UIProc& ui) { ShowWindow(ui.m_wndSettings.get()); },
        [](Application&, UIProc& ui) { HideWindow(ui.m_wndSettings.get()); }},
       {ConsentFlow::kFormName,
        [](Application& app, UIProc&) { app.consent().ShowConsentForm([](bool) {}); },
@@ -185,7 +185,7 @@ std::vector<Screen> Screens() {
        [](Application&, UIProc& ui) { HideWindow(ui.m_wndGameOver.get()); }},
       {"WndOfflineMoney", [](Application&, UIProc& ui) { ui.OnOfflineMoney(1500); },
        [](Application&, UIProc& ui) { HideWindow(ui.m_offlineMoney.get()); }},
-      {"wndGameWin", [](Application&, UIProc& ui) { ui.ShowWin(12); },
+      {"WndGameWin", [](Application&, UIProc& ui) { ui.ShowWin(12); },
        [](Application&, UIProc& ui) { HideWindow(ui.m_wndGameWin.get()); }},
       {"WndShopMenu", [](Application&, UIProc& ui) { ShowWindow(ui.m_wndShop.get()); },
        [](Application&, UIProc& ui) { HideWindow(ui.m_wndShop.get()); }},

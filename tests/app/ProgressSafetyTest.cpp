@@ -30,8 +30,8 @@
 #include "support/GameApp.h"
 #include "ui/UIProc.h"
 #include "ui/WndGameOver.h"
+#include "ui/WndMessage.h"
 #include "ui/WndOfflineMoney.h"
-#include "ui/wndMessage.h"
 
 namespace zv {
 namespace {
@@ -169,7 +169,7 @@ TEST(ProgressSafety, AnUnreadableSaveIsKeptAsideAndThePlayerIsToldOnceInTheirLan
     Application& app = game.Launch();
     ::alarm(0);
     app.RunFor(1.0);
-    wndMessage& message = *UIProc::Instance()->m_msg;
+    WndMessage& message = *UIProc::Instance()->m_msg;
     ASSERT_TRUE(message.IsVisible());
     const std::string text = message.m_text->text;
     EXPECT_NE(text.find(c.words), std::string::npos) << text;
@@ -341,9 +341,9 @@ TEST(ProgressSafety, AReadOnlyDataDirectoryIsLeftUntouchedAndThePlayerIsTold) {
   ASSERT_TRUE(state.is_object()) << line;
   EXPECT_EQ(state["stats"]["coins"], 777) << "the saved progress is read";
   EXPECT_EQ(state["stats"]["level"], 9);
-  const nlohmann::json& message = state["windows"]["wndMessage"];
+  const nlohmann::json& message = state["windows"]["WndMessage"];
   EXPECT_TRUE(message["visible"].get<bool>());
-  EXPECT_NE(message["texts"]["UIProc/wndMessage/Text"].get<std::string>().find(
+  EXPECT_NE(message["texts"]["UIProc/WndMessage/Text"].get<std::string>().find(
                 "cannot be saved: the game's folder is read-only"),
             std::string::npos)
       << "the message names the cause";

@@ -33,7 +33,7 @@ Flown FlyARun(Application& app) {
     f.ghostShown = f.ghostShown || (RunGhost::Instance && RunGhost::Instance->shown());
   }
   EXPECT_TRUE(app.State()["data"]["s_isGameOver"].get<bool>()) << "the run ends";
-  f.distance = app.State()["data"]["s_discanceInAir"].get<float>();
+  f.distance = app.State()["data"]["s_distanceInAir"].get<float>();
   f.pelvis = app.State()["data"]["s_playerPosition"];
   app.RunFor(4.0);  // the record's delay and the result screen
   return f;

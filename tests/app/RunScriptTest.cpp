@@ -103,7 +103,7 @@ TEST_F(RunScriptTest, EachRunScoresItsWholeMetresAndReportsItsStartAndItsEnd) {
     EXPECT_EQ(s["data"]["s_isGrounded"], true);
     EXPECT_EQ(s["rider"]["m_isRocketLaunchUsed"], true);
     EXPECT_EQ(s["rider"]["m_isCrashed"], false);
-    const float distance = s["data"]["s_discanceInAir"].get<float>();
+    const float distance = s["data"]["s_distanceInAir"].get<float>();
     EXPECT_GT(distance, 20.0f) << "a launched run flies well past the jump line";
     // Whole metres past the jump line, the best of them, and a level per finished run.
     const int score = s["stats"]["scores"].get<int>();

@@ -64,15 +64,15 @@ TEST(RunSound, TheMusicLoopsUnderTheMenuAndFollowsTheSoundSwitch) {
   EXPECT_EQ(music().stops, 0);
 
   std::string error;
-  ASSERT_TRUE(UiAutomation::SetWindowVisible("wndSettings", true, error)) << error;
+  ASSERT_TRUE(UiAutomation::SetWindowVisible("WndSettings", true, error)) << error;
   app.RunFrames(1);
-  ASSERT_TRUE(UiAutomation::Click(app.scene(), "UIProc/wndSettings/ToggleSound", error)) << error;
+  ASSERT_TRUE(UiAutomation::Click(app.scene(), "UIProc/WndSettings/ToggleSound", error)) << error;
   app.RunFor(0.5);
   EXPECT_EQ(music().stops, 0) << "the sound switch leaves the music playing";
-  ASSERT_TRUE(UiAutomation::Click(app.scene(), "UIProc/wndSettings/ToggleMusic", error)) << error;
+  ASSERT_TRUE(UiAutomation::Click(app.scene(), "UIProc/WndSettings/ToggleMusic", error)) << error;
   app.RunFor(0.5);
   EXPECT_EQ(music().stops, 1) << "muted by its own switch";
-  ASSERT_TRUE(UiAutomation::Click(app.scene(), "UIProc/wndSettings/ToggleMusic", error)) << error;
+  ASSERT_TRUE(UiAutomation::Click(app.scene(), "UIProc/WndSettings/ToggleMusic", error)) << error;
   app.RunFor(0.5);
   EXPECT_EQ(music().plays, 2) << "back with its switch";
 }

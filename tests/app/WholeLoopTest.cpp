@@ -37,7 +37,7 @@ class WholeLoop : public ::testing::Test {
     for (int i = 0; i < 60 * 120 && !State()["data"]["s_isGameOver"].get<bool>(); ++i)
       app->RunFrame();
     EXPECT_TRUE(State()["data"]["s_isGameOver"].get<bool>()) << "the run ends";
-    return State()["data"]["s_discanceInAir"].get<float>();
+    return State()["data"]["s_distanceInAir"].get<float>();
   }
 
   test::GameApp game;

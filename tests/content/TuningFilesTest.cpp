@@ -51,6 +51,12 @@ std::vector<Row> Rows() {
                   [](const std::string& p) { return First(LoadLevelContent(p).level.name); }});
   ZV_LEVEL_TUNING(ZV_LEVEL_ROW)
 #undef ZV_LEVEL_ROW
+#define ZV_CAMERA_ROW(type, name, value, lo, hi)                                                 \
+  rows.push_back({"level.json", "CameraController", #name, lo, hi, IsWhole(CameraTuning{}.name), \
+                  std::is_same_v<type, glm::vec3>,                                               \
+                  [](const std::string& p) { return First(LoadLevelContent(p).camera.name); }});
+  ZV_CAMERA_TUNING(ZV_CAMERA_ROW)
+#undef ZV_CAMERA_ROW
 #define ZV_FLIGHT_ROW(type, name, value, lo, hi)                                            \
   rows.push_back({"rider.json", "GameManager", #name, lo, hi, IsWhole(FlightTuning{}.name), \
                   std::is_same_v<type, glm::vec3>,                                          \

@@ -7,7 +7,7 @@
 #include "platform/ui/Text.h"
 #include "run/Data.h"
 #include "ui/WndMainMenu.h"
-#include "ui/wndMessage.h"
+#include "ui/WndMessage.h"
 
 namespace zv {
 namespace {
@@ -103,7 +103,7 @@ TEST_F(GameTouchTest, RestartClearsTheRunAndRefreshesTheRemoteValues) {
   EXPECT_NE(PlayerController::Instance, before) << "every run has a new rider";
   EXPECT_FALSE(Data::s_isGameOver);
   EXPECT_EQ(Data::s_firstJumpFactor, 0.0f);
-  EXPECT_EQ(Data::s_discanceInAir, -1.0f);
+  EXPECT_EQ(Data::s_distanceInAir, -1.0f);
   EXPECT_EQ(Data::s_playerPosition, glm::vec3(0.0f));
   EXPECT_FALSE(gm().m_isCanParachute);
   EXPECT_EQ(gm().m_frame, 0);

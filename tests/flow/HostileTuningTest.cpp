@@ -52,7 +52,7 @@ TEST_P(HostileTuningTest, ASelfPlayedRunEndsWithFiniteValues) {
   // The limit is 120 s of the run; the ride and the record's chest come on top.
   for (int i = 0; i < 60 * 130 && !Data::s_isGameOver; ++i) app.RunFrame();
   EXPECT_TRUE(Data::s_isGameOver);
-  EXPECT_TRUE(std::isfinite(Data::s_discanceInAir));
+  EXPECT_TRUE(std::isfinite(Data::s_distanceInAir));
   EXPECT_TRUE(std::isfinite(Data::s_playerPosition.z));
   EXPECT_TRUE(std::isfinite(glm::length(GameManager::Instance->m_jetFlyForwardVector)));
   std::filesystem::remove(settings);

@@ -15,23 +15,23 @@ using RunLoopTest = test::FlowGame;
 
 TEST_F(RunLoopTest, DistanceIsMeasuredFromTheJumpLineOnceTheRiderLeavesTheStart) {
   NewRun();
-  EXPECT_EQ(Data::s_discanceInAir, -1.0f);
+  EXPECT_EQ(Data::s_distanceInAir, -1.0f);
   EXPECT_FLOAT_EQ(Data::s_jumpLinePositionZ, 17.0f);
   Data::s_playerPosition = {0.0f, 1.0f, 30.0f};
   gm().FixedUpdate();
-  EXPECT_EQ(Data::s_discanceInAir, -1.0f) << "a waiting rider is not measured";
+  EXPECT_EQ(Data::s_distanceInAir, -1.0f) << "a waiting rider is not measured";
 
   Fly(10.0f, 8.0f, false);
   gm().FixedUpdate();
-  EXPECT_FLOAT_EQ(Data::s_discanceInAir, -7.0f) << "negative before the jump line";
+  EXPECT_FLOAT_EQ(Data::s_distanceInAir, -7.0f) << "negative before the jump line";
   Fly(50.0f, 8.0f, false);
   gm().FixedUpdate();
-  EXPECT_FLOAT_EQ(Data::s_discanceInAir, 33.0f);
+  EXPECT_FLOAT_EQ(Data::s_distanceInAir, 33.0f);
 
   Data::s_isGameOver = true;
   Fly(80.0f, 8.0f, false);
   gm().FixedUpdate();
-  EXPECT_FLOAT_EQ(Data::s_discanceInAir, 33.0f) << "frozen once the run has ended";
+  EXPECT_FLOAT_EQ(Data::s_distanceInAir, 33.0f) << "frozen once the run has ended";
 }
 
 TEST_F(RunLoopTest, RunEndsOnlyWhenTheGroundedRiderRestsBeyondTheSaveDistance) {
@@ -187,7 +187,7 @@ TEST_F(RunLoopTest, GameOverStoresTheWholeMetresOfTheDistance) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.distance);
     const float best = stats().MaxFlyDistance();
-    Data::s_discanceInAir = c.distance;
+    Data::s_distanceInAir = c.distance;
     Game::Instance()->OnGameOver();
     EXPECT_EQ(stats().scores(), c.score);
     EXPECT_EQ(ui().m_wndGameOver->scores(), c.score);

@@ -28,6 +28,8 @@ struct SampleCase {
   float expectedX;
 };
 
+void PrintTo(const SampleCase& c, std::ostream* out) { *out << c.label; }
+
 class AnimationClipSampling : public ::testing::TestWithParam<SampleCase> {};
 
 // A 2 s clip whose bone moves along x from 0 to 20 (keys at 0 and 2 s) with a key in between.

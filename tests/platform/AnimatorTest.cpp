@@ -75,6 +75,8 @@ struct ConditionCase {
   bool fires;
 };
 
+void PrintTo(const ConditionCase& c, std::ostream* out) { *out << c.label; }
+
 class AnimatorConditions : public ::testing::TestWithParam<ConditionCase> {};
 
 TEST_P(AnimatorConditions, ATransitionFiresExactlyWhenItsConditionHolds) {
@@ -540,6 +542,8 @@ struct BadEntry {
   const char* label;
   std::function<bool(AnimatorController&)> add;
 };
+
+void PrintTo(const BadEntry& c, std::ostream* out) { *out << c.label; }
 
 class AnimatorControllerSetup : public ::testing::TestWithParam<BadEntry> {};
 

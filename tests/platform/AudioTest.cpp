@@ -22,6 +22,8 @@ struct VoiceEndCase {
   double endsAt;  ///< real seconds after the play; infinity: never by itself
 };
 
+void PrintTo(const VoiceEndCase& c, std::ostream* out) { *out << c.label; }
+
 class NullAudioVoiceEnd : public ::testing::TestWithParam<VoiceEndCase> {};
 
 TEST_P(NullAudioVoiceEnd, EndsAfterItsDelayPlusLengthOverPitch) {

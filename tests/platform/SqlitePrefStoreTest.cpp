@@ -113,6 +113,8 @@ struct Backend {
   std::function<std::unique_ptr<PrefStore>(const fs::path&)> make;
 };
 
+void PrintTo(const Backend& c, std::ostream* out) { *out << c.name; }
+
 class PrefStoreRules : public ::testing::TestWithParam<Backend> {
  protected:
   TempDir m_dir;

@@ -14,6 +14,10 @@ struct ThrustCase {
   glm::vec3 expected;
 };
 
+void PrintTo(const ThrustCase& c, std::ostream* out) {
+  *out << "height " << c.y << (c.rising ? ", rising" : ", falling");
+}
+
 class ThrustTest : public ::testing::TestWithParam<ThrustCase> {};
 
 TEST_P(ThrustTest, CeilingTurnsVerticalThrustIntoASpring) {
@@ -37,6 +41,8 @@ struct AttitudeCase {
   float qx;
   int expected;
 };
+
+void PrintTo(const AttitudeCase& c, std::ostream* out) { *out << "qx " << c.qx; }
 
 class AttitudeTest : public ::testing::TestWithParam<AttitudeCase> {};
 

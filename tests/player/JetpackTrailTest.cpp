@@ -8,7 +8,7 @@
 #include "platform/core/Object.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "player/JetapackFxController.h"
+#include "player/JetpackFxController.h"
 #include "player/RiderGame.h"
 #include "player/SkinChange.h"
 
@@ -21,12 +21,12 @@ class JetpackTrailTest : public RiderGame {
     RiderGame::SetUp();
     gm().m_isAutoPlay = true;
   }
-  JetapackFxController* Fx() {
+  JetpackFxController* Fx() {
     SkinChange* skins = SkinChange::Instance;
     return skins ? skins->m_flyFx.get() : nullptr;
   }
   bool Throttling() {
-    JetapackFxController* fx = Fx();
+    JetpackFxController* fx = Fx();
     return fx && fx->m_throttleFx && fx->m_throttleFx->activeInHierarchy();
   }
   /// The drawn pieces of the trail, from the nozzle back.
@@ -48,11 +48,11 @@ TEST_F(JetpackTrailTest, ARibbonNarrowsAndFadesFromTheNozzleAndGoesWithTheThrott
       << "the jetpack thrusts";
   app->RunFor(0.3);
   ASSERT_TRUE(Throttling());
-  const std::vector<JetapackFxController::TrailSegment> trail = Fx()->Trail();
+  const std::vector<JetpackFxController::TrailSegment> trail = Fx()->Trail();
   ASSERT_GE(trail.size(), 4u);
   float length = 0.0f;
   for (std::size_t i = 0; i < trail.size(); ++i) {
-    EXPECT_LE(trail[i].width, JetapackFxController::kTrailWidth);
+    EXPECT_LE(trail[i].width, JetpackFxController::kTrailWidth);
     EXPECT_GT(trail[i].width, 0.0f);
     if (i > 0) {
       EXPECT_LE(trail[i].width, trail[i - 1].width) << "narrower toward the tail, segment " << i;
@@ -61,7 +61,7 @@ TEST_F(JetpackTrailTest, ARibbonNarrowsAndFadesFromTheNozzleAndGoesWithTheThrott
     length += trail[i].length;
   }
   EXPECT_LT(trail.back().width, 0.5f * trail.front().width) << "the tail is narrow";
-  EXPECT_LE(length, JetapackFxController::kTrailLength + JetapackFxController::kTrailStep * 2.0f);
+  EXPECT_LE(length, JetpackFxController::kTrailLength + JetpackFxController::kTrailStep * 2.0f);
 
   // Drawn as flat strips whose width, seen from the camera, shrinks from the nozzle back.
   const glm::vec3 eye = Camera::Main(app->scene())->transform().position();
@@ -79,14 +79,14 @@ TEST_F(JetpackTrailTest, ARibbonNarrowsAndFadesFromTheNozzleAndGoesWithTheThrott
 
   ASSERT_TRUE(RunUntil([&] { return gm().m_jetFlyForwardTimer <= 0.0f && !Throttling(); }, 30.0))
       << "the fuel runs out";
-  app->RunFor(JetapackFxController::kTrailSeconds + 0.05);
+  app->RunFor(JetpackFxController::kTrailSeconds + 0.05);
   ASSERT_FALSE(Throttling());
   EXPECT_TRUE(Fx()->Trail().empty());
   EXPECT_TRUE(Pieces().empty());
 }
 
 TEST(JetpackTrailRules, TheRibbonEndsAtItsAgeOrItsLengthWhicheverComesFirst) {
-  using Fx = JetapackFxController;
+  using Fx = JetpackFxController;
   struct Case {
     float age, along, share;
   };

@@ -43,7 +43,7 @@ class ParachuteTest : public RiderGame {
         },
         90.0);
     f.opened = rider().m_isParachuteUsed;
-    f.distance = Data::s_discanceInAir;
+    f.distance = Data::s_distanceInAir;
     return f;
   }
 };

@@ -7,9 +7,9 @@
 #include "content/CatalogueContent.h"
 #include "content/ObstacleTemplates.h"
 #include "platform/physics/SphereCollider.h"
-#include "player/CollosionController.h"
+#include "player/CollisionController.h"
 #include "player/DynamicTargetController.h"
-#include "player/StaticObjectContoller.h"
+#include "player/StaticObjectController.h"
 #include "player/TrackFixture.h"
 
 namespace zv::test {
@@ -235,7 +235,7 @@ TEST_F(RiderContactTest, EveryObstacleOfTheCatalogueAnswersARelayedTouchFromTheA
           name == "Springboard" ? SpringboardTemplate() : *ObstacleTemplate(name);
       Object& o = scene.Instantiate(recipe, nullptr, {0.0f, 0.0f, 10.0f}, glm::quat(1, 0, 0, 0));
       Object& part = Mover("Limb", "Untagged", {0.0f, 1.0f, 5.0f});
-      part.AddComponent<CollosionController>();
+      part.AddComponent<CollisionController>();
       Data::s_isGrounded = grounded;
       Steps(1);
       for (int i = 0; i < 40; ++i) {
@@ -243,7 +243,7 @@ TEST_F(RiderContactTest, EveryObstacleOfTheCatalogueAnswersARelayedTouchFromTheA
         Steps(1);
       }
       const auto* driver = o.GetComponentInChildren<DynamicTargetController>();
-      const auto* jumper = o.GetComponentInChildren<StaticObjectContoller>();
+      const auto* jumper = o.GetComponentInChildren<StaticObjectController>();
       ASSERT_TRUE(driver || jumper) << name;
       EXPECT_EQ(driver ? driver->m_isTouched : jumper->m_isCrashed, !grounded)
           << name << (grounded ? " grounded" : " airborne");

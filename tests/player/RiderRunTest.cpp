@@ -43,7 +43,7 @@ TEST_F(RiderRunTest, ScriptedRunLaunchesFliesLandsAndScoresWholeMetres) {
   ASSERT_TRUE(RunUntil([&] { return Data::s_isGameOver; }, 30.0)) << "and comes to rest";
   Up();
   app->RunFor(2.5);  // a record shows its chest before the result
-  const float d = Data::s_discanceInAir;
+  const float d = Data::s_distanceInAir;
   EXPECT_GT(d, 20.0f);
   EXPECT_EQ(Stats::Instance().scores(), static_cast<int>(d));
   EXPECT_FALSE(rider().m_isCrashed);
@@ -142,8 +142,8 @@ TEST_F(RiderRunTest, SelfPlayLaunchesFromThePerfectZoneAndFinishes) {
   ASSERT_TRUE(RunUntil([&] { return rider().m_isRocketLaunchUsed; }, 6.0));
   EXPECT_EQ(rider().m_jumpFactor, 1.0f);
   ASSERT_TRUE(RunUntil([&] { return Data::s_isGameOver; }, 120.0));
-  EXPECT_GT(Data::s_discanceInAir, 60.0f);
-  EXPECT_LT(Data::s_discanceInAir, 160.0f);
+  EXPECT_GT(Data::s_distanceInAir, 60.0f);
+  EXPECT_LT(Data::s_distanceInAir, 160.0f);
 }
 
 TEST_F(RiderRunTest, SelfPlayNeverStartsARideByItself) {
@@ -213,7 +213,7 @@ TEST_F(RiderRunTest, ComingToRestOneMetreOrLessPastTheJumpLineDoesNotEndTheRun) 
         {at.x, at.y, at.z + Data::s_jumpLinePositionZ + c.pastLine - pelvisZ});
     Data::s_isGrounded = true;
     app->RunFor(0.5);
-    EXPECT_NEAR(Data::s_discanceInAir, c.pastLine, 0.01f) << c.pastLine;
+    EXPECT_NEAR(Data::s_distanceInAir, c.pastLine, 0.01f) << c.pastLine;
     EXPECT_EQ(Data::s_isGameOver, c.ends) << c.pastLine;
     EXPECT_FALSE(rider().m_isCrashed);
   }

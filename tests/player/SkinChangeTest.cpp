@@ -1,7 +1,7 @@
 #include <string>
 
 #include "platform/physics/Rigidbody.h"
-#include "player/JetapackFxController.h"
+#include "player/JetpackFxController.h"
 #include "player/RiderGame.h"
 #include "player/SkinChange.h"
 #include "shop/HatMenu.h"

@@ -8,7 +8,7 @@
 #include "content/CatalogueContent.h"
 #include "platform/core/Animator.h"
 #include "player/DynamicTargetController.h"
-#include "player/StaticObjectContoller.h"
+#include "player/StaticObjectController.h"
 #include "player/TrackFixture.h"
 
 namespace zv::test {
@@ -218,7 +218,7 @@ TEST_F(TrackBikeDriverTest, SwervesAroundAJumperInsideItsObstacleZoneAndReturnsT
   EXPECT_GT(closest, 0.75f + 0.3f);
   EXPECT_LT(std::abs(o.transform().position().x), 0.075f);
   EXPECT_FALSE(driver->m_isTouched);
-  EXPECT_FALSE(jumper.GetComponent<StaticObjectContoller>()->m_isCrashed);
+  EXPECT_FALSE(jumper.GetComponent<StaticObjectController>()->m_isCrashed);
 }
 
 }  // namespace

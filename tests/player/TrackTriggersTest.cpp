@@ -10,7 +10,7 @@
 #include "player/GroundTrigger.h"
 #include "player/SkateController.h"
 #include "player/SkateTramplin.h"
-#include "player/StaticObjectContoller.h"
+#include "player/StaticObjectController.h"
 #include "player/TrackFixture.h"
 
 namespace zv::test {
@@ -180,7 +180,7 @@ TEST_F(TrackTriggerTest, StaticObstacleCrashesOnceWhenTheRiderTouchesIt) {
   for (const auto& c : cases) {
     Object& jumper = scene.Instantiate(*ObstacleTemplate("HayBale"), nullptr, {0.0f, 0.0f, 10.0f},
                                        glm::quat(1, 0, 0, 0));
-    auto* obstacle = jumper.GetComponent<StaticObjectContoller>();
+    auto* obstacle = jumper.GetComponent<StaticObjectController>();
     ASSERT_NE(obstacle, nullptr);
     ASSERT_FALSE(obstacle->m_boxColliders.empty());
     ASSERT_FALSE(obstacle->m_animators.empty());

@@ -134,8 +134,8 @@ TEST_P(ADsEndTest, TheCallbackRunsOnlyForAVideoWatchedToTheReward) {
   EXPECT_EQ(m_seen, expected) << "nothing more is called later";
 }
 
-std::string EndName(const ::testing::TestParamInfo<End>& info) {
-  switch (info.param) {
+const char* EndLabel(End end) {
+  switch (end) {
     case End::FinishHook:
       return "FinishHook";
     case End::WatchedWhileFrozenThenClosed:
@@ -147,6 +147,10 @@ std::string EndName(const ::testing::TestParamInfo<End>& info) {
   }
   return "Unknown";
 }
+
+std::string EndName(const ::testing::TestParamInfo<End>& info) { return EndLabel(info.param); }
+
+void PrintTo(End end, std::ostream* out) { *out << EndLabel(end); }
 
 INSTANTIATE_TEST_SUITE_P(Ends, ADsEndTest,
                          ::testing::Values(End::FinishHook, End::WatchedWhileFrozenThenClosed,
@@ -246,6 +250,8 @@ struct RevenueCase {
   double revenue;
   bool purchase;
 };
+
+void PrintTo(const RevenueCase& c, std::ostream* out) { *out << "revenue " << c.revenue; }
 
 class ADsRevenueTest : public ADsTest, public ::testing::WithParamInterface<RevenueCase> {};
 

@@ -61,6 +61,8 @@ struct OverlapCase {
   float delay;
 };
 
+void PrintTo(const OverlapCase& c, std::ostream* out) { *out << c.label; }
+
 class SoundsManOverlap : public SoundsManTest, public ::testing::WithParamInterface<OverlapCase> {};
 
 TEST_P(SoundsManOverlap, ASecondPlayInTheSameFrameRunsOnACopyThatGoesDelayPlusTwoSecondsLater) {
@@ -190,6 +192,8 @@ struct FadeCase {
   float fadeTime;
   int frames;  ///< frames the fade runs for, give or take one
 };
+
+void PrintTo(const FadeCase& c, std::ostream* out) { *out << c.label; }
 
 class SoundsManFade : public SoundsManTest, public ::testing::WithParamInterface<FadeCase> {};
 

@@ -64,6 +64,8 @@ struct StrengthCase {
   void (*pulse)();
 };
 
+void PrintTo(const StrengthCase& c, std::ostream* out) { *out << c.label; }
+
 class VibroRateLimit : public VibroTest, public ::testing::WithParamInterface<StrengthCase> {};
 
 TEST_P(VibroRateLimit, APulseEveryFrameAtSixtyFramesPerSecondIsHeldToOnePerFiftyMilliseconds) {

@@ -17,8 +17,8 @@
 #include "ui/WndGameOver.h"
 #include "ui/WndMainMenu.h"
 #include "ui/WndRateUS.h"
+#include "ui/WndSettings.h"
 #include "ui/wndQuit.h"
-#include "ui/wndSettings.h"
 
 namespace zv {
 namespace {

@@ -30,6 +30,8 @@ struct PayoutCase {
   bool video;
 };
 
+void PrintTo(const PayoutCase& c, std::ostream* out) { *out << c.name; }
+
 class CoinFlightTest : public ::testing::TestWithParam<PayoutCase> {
  protected:
   void SetUp() override { app = &game.Launch(); }

@@ -69,6 +69,8 @@ struct KindCase {
   float thirdTolerance = 1e-4f;
 };
 
+void PrintTo(const KindCase& c, std::ostream* out) { *out << c.name; }
+
 // Each effect lasts 0.6 s: it starts in frame 1, is a third of the way at frame 13 and ends in
 // frame 37.
 const KindCase kKinds[] = {

@@ -79,6 +79,8 @@ struct ChainCase {
   std::vector<ChainStep> steps;
 };
 
+void PrintTo(const ChainCase& c, std::ostream* out) { *out << c.name; }
+
 // At 60 frames a second 0.1 s is 6 frames, 0.2 s 12, 0.3 s 18.
 const ChainCase kChains[] = {
     {"OneAfterAnother", {{0.2f, false, 1, 13}, {0.3f, false, 13, 31}}},

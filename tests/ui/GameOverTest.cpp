@@ -20,7 +20,7 @@
 #include "ui/UIProc.h"
 #include "ui/UiConfig.h"
 #include "ui/WndGameOver.h"
-#include "ui/wndGameWin.h"
+#include "ui/WndGameWin.h"
 
 namespace zv {
 namespace {
@@ -42,7 +42,7 @@ class GameOverTest : public ::testing::Test {
 
   UIProc& ui() { return *UIProc::Instance(); }
   WndGameOver& over() { return *ui().m_wndGameOver; }
-  wndGameWin& win() { return *ui().m_wndGameWin; }
+  WndGameWin& win() { return *ui().m_wndGameWin; }
   Stats& stats() { return Stats::Instance(); }
   void Click(const std::string& path) {
     std::string error;
@@ -173,21 +173,21 @@ TEST_F(GameOverTest, LevelCompleteTextAndTheSocialButtonOnlyOnceAndFromLevelFive
       {1, false, false}, {4, false, false}, {5, false, true}, {9, false, true}, {9, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.storeLevel);
-    Platform::Prefs().DeleteKey(wndGameWin::kPressedKey);
-    if (c.pressedBefore) stats().SetParam(wndGameWin::kPressedKey, 1);
+    Platform::Prefs().DeleteKey(WndGameWin::kPressedKey);
+    if (c.pressedBefore) stats().SetParam(WndGameWin::kPressedKey, 1);
     stats().level(c.storeLevel);
     ui().ShowWin(7);
     EXPECT_EQ(win().m_txtLevel->text, "LEVEL 7\nCOMPLETED!");
     EXPECT_EQ(win().m_btnInstagram->activeSelf(), c.visible);
   }
 
-  Platform::Prefs().DeleteKey(wndGameWin::kPressedKey);
+  Platform::Prefs().DeleteKey(WndGameWin::kPressedKey);
   stats().level(6);
   ui().ShowWin(6);
-  Click("UIProc/wndGameWin/BtnInstagram");
+  Click("UIProc/WndGameWin/BtnInstagram");
   EXPECT_EQ(Platform::DeviceInfo().lastOpenedUrl(), UiConfig::SocialPageUrl());
   EXPECT_FALSE(win().m_btnInstagram->activeSelf());
-  EXPECT_TRUE(stats().HasParam(wndGameWin::kPressedKey));
+  EXPECT_TRUE(stats().HasParam(WndGameWin::kPressedKey));
   EXPECT_EQ(Events("click_instargam").size(), 1u);
   EXPECT_TRUE(Events("click_instargam")[0].params.empty());
   bool sent = false;
@@ -205,18 +205,18 @@ TEST_F(GameOverTest, TheSocialPageIsTheRemoteAddressAndOnlyAWebAddressIsOpened) 
   stats().level(8);
   app->SetRemote("url_instargam", "https://social.example.org/zorvane");
   ui().ShowWin(8);
-  Click("UIProc/wndGameWin/BtnInstagram");
+  Click("UIProc/WndGameWin/BtnInstagram");
   EXPECT_EQ(Platform::DeviceInfo().lastOpenedUrl(), "https://social.example.org/zorvane");
 
-  Platform::Prefs().DeleteKey(wndGameWin::kPressedKey);
+  Platform::Prefs().DeleteKey(WndGameWin::kPressedKey);
   for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "", "social.example.org"}) {
     SCOPED_TRACE(bad);
     app->SetRemote("url_instargam", bad);
     ui().ShowWin(8);
-    Click("UIProc/wndGameWin/BtnInstagram");
+    Click("UIProc/WndGameWin/BtnInstagram");
     EXPECT_EQ(Platform::DeviceInfo().lastOpenedUrl(), "https://social.example.org/zorvane");
     EXPECT_TRUE(win().m_btnInstagram->activeSelf()) << "nothing was opened, so nothing is spent";
-    EXPECT_FALSE(stats().HasParam(wndGameWin::kPressedKey));
+    EXPECT_FALSE(stats().HasParam(WndGameWin::kPressedKey));
   }
   EXPECT_EQ(Events("click_instargam").size(), 1u);
 }

@@ -37,7 +37,7 @@ TEST_F(GameUITest, DistanceShowsFromHighInTheFlightThroughTheTouchdown) {
                {5.1f, 20.0f, "5 m"},    {120.4f, 8.9f, "120 m"}, {120.5f, 9.5f, "121 m"},
                {188.9f, 0.1f, "189 m"}, {-1.0f, 1.5f, ""},       {50.0f, 2.0f, ""}};
   for (const Case& c : cases) {
-    Data::s_discanceInAir = c.distance;
+    Data::s_distanceInAir = c.distance;
     Data::s_playerPosition = {0.0f, c.height, 0.0f};
     // Straight to the display: a frame would let the waiting rider publish its own position.
     display->Update();

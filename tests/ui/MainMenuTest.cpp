@@ -28,7 +28,7 @@
 #include "ui/UIProc.h"
 #include "ui/WndAchievements.h"
 #include "ui/WndMainMenu.h"
-#include "ui/wndMessage.h"
+#include "ui/WndMessage.h"
 
 namespace zv {
 namespace {
@@ -306,7 +306,7 @@ TEST_F(MainMenuTest, TheParachuteUnlocksAtTheUnlockDistanceAndExplainsItselfBefo
   Application& app = Boot();
   PastAdDelay(app);
   stats().coins(10000);
-  wndMessage& msg = *UIProc::Instance()->m_msg;
+  WndMessage& msg = *UIProc::Instance()->m_msg;
   const UpgradeCase& parachute = kAllUpgrades[3];
 
   stats().MaxFlyDistance(1999.9f);

@@ -22,6 +22,8 @@ struct KindCase {
   AdditionalOffer::ItemType type;
 };
 
+void PrintTo(const KindCase& c, std::ostream* out) { *out << c.name; }
+
 class ModelFitTest : public ::testing::TestWithParam<KindCase> {
  protected:
   void SetUp() override { app = &game.Launch(); }

@@ -18,7 +18,7 @@
 #include "ui/UiConfig.h"
 #include "ui/WndMainMenu.h"
 #include "ui/WndRateUS.h"
-#include "ui/wndSettings.h"
+#include "ui/WndSettings.h"
 
 namespace zv {
 namespace {
@@ -36,33 +36,33 @@ class SmallWindowsTest : public ::testing::Test {
 TEST_F(SmallWindowsTest, SettingsSwitchesAreTickedWhenOnAndStoreEachTap) {
   game.Launch();
   Stats::Instance().muteSFX(true);
-  wndSettings& settings = *ui().m_wndSettings;
+  WndSettings& settings = *ui().m_wndSettings;
   settings.Show(true);
   EXPECT_FALSE(settings.m_sfxMute->isOn()) << "muted sound is unticked";
   EXPECT_FALSE(settings.m_musicMute->isOn()) << "a save without a music key follows the sound";
   EXPECT_TRUE(settings.m_vibroMute->isOn());
   EXPECT_EQ(settings.m_summMaxDebug, 250) << "showing the stored state is not a tap";
 
-  Click("UIProc/wndSettings/ToggleSound");
+  Click("UIProc/WndSettings/ToggleSound");
   EXPECT_TRUE(settings.m_sfxMute->isOn());
   EXPECT_FALSE(Stats::Instance().muteSFX());
   EXPECT_FALSE(SoundsMan::m_sfxMute);
   EXPECT_TRUE(Stats::Instance().muteMusic()) << "the music keeps its own switch";
-  Click("UIProc/wndSettings/ToggleMusic");
+  Click("UIProc/WndSettings/ToggleMusic");
   EXPECT_FALSE(Stats::Instance().muteMusic());
   EXPECT_FALSE(SoundsMan::m_musicMute);
-  Click("UIProc/wndSettings/ToggleMusic");
+  Click("UIProc/WndSettings/ToggleMusic");
   EXPECT_TRUE(Stats::Instance().muteMusic());
   EXPECT_TRUE(SoundsMan::m_musicMute);
   EXPECT_FALSE(SoundsMan::m_sfxMute) << "the music switch leaves the sounds alone";
-  Click("UIProc/wndSettings/ToggleVibro");
+  Click("UIProc/WndSettings/ToggleVibro");
   EXPECT_TRUE(Stats::Instance().muteVibro());
   EXPECT_FALSE(Platform::HapticsDevice().enabled());
   EXPECT_EQ(settings.m_summMaxDebug, 261);
 
   // Reopened after a relaunch: the stored values come back.
   game.Launch();
-  wndSettings& again = *UIProc::Instance()->m_wndSettings;
+  WndSettings& again = *UIProc::Instance()->m_wndSettings;
   again.Show(true);
   EXPECT_TRUE(again.m_sfxMute->isOn());
   EXPECT_FALSE(again.m_musicMute->isOn());
@@ -73,13 +73,13 @@ TEST_F(SmallWindowsTest, SettingsSwitchesAreTickedWhenOnAndStoreEachTap) {
 TEST_F(SmallWindowsTest, TheLanguageRowRelabelsTheOpenScreensAndTheChoiceOutlivesARelaunch) {
   game.options.locale = "en_US.UTF-8";
   game.Launch();
-  wndSettings& settings = *ui().m_wndSettings;
+  WndSettings& settings = *ui().m_wndSettings;
   settings.Show(true);
   const Text& row = *settings.m_txtLanguage;
   const Text& title = *settings.object().Find("Title")->GetComponent<Text>();
   const Text& best = *ui().m_mainMenu->object().Find("TopMenu/TxtBest")->GetComponent<Text>();
   EXPECT_EQ(row.text, "English");
-  Click("UIProc/wndSettings/RowLanguage/BtnLanguage");
+  Click("UIProc/WndSettings/RowLanguage/BtnLanguage");
   EXPECT_EQ(Platform::Services().localizer->language(), "RU");
   EXPECT_EQ(row.text, "Русский");
   EXPECT_EQ(title.text, "Настройки") << "an authored label follows at once";
@@ -96,13 +96,13 @@ TEST_F(SmallWindowsTest, TheLanguageRowRelabelsTheOpenScreensAndTheChoiceOutlive
 
 TEST_F(SmallWindowsTest, DeveloperGestureOpensTheAdDebuggerEarlyOnly) {
   Application& app = game.Launch();
-  wndSettings& settings = *ui().m_wndSettings;
+  WndSettings& settings = *ui().m_wndSettings;
   settings.Show(true);  // 250
   const int soundTaps = (UiConfig::DebuggerGestureValue() - 250) / 10;
   const int vibroTaps = (UiConfig::DebuggerGestureValue() - 250) % 10;
   ASSERT_GE(vibroTaps, 1) << "the gesture is checked after a vibration tap";
-  for (int i = 0; i < soundTaps; ++i) Click("UIProc/wndSettings/ToggleSound");
-  for (int i = 0; i < vibroTaps; ++i) Click("UIProc/wndSettings/ToggleVibro");
+  for (int i = 0; i < soundTaps; ++i) Click("UIProc/WndSettings/ToggleSound");
+  for (int i = 0; i < vibroTaps; ++i) Click("UIProc/WndSettings/ToggleVibro");
   EXPECT_EQ(settings.m_summMaxDebug, UiConfig::DebuggerGestureValue());
   EXPECT_FALSE(settings.IsVisible());
   EXPECT_EQ(app.ads().debuggerOpenCount(), 1);
@@ -110,10 +110,10 @@ TEST_F(SmallWindowsTest, DeveloperGestureOpensTheAdDebuggerEarlyOnly) {
   // After 20 s of game time the same count does nothing.
   game.Launch();
   game.app->RunFor(21.0);
-  wndSettings& later = *UIProc::Instance()->m_wndSettings;
+  WndSettings& later = *UIProc::Instance()->m_wndSettings;
   later.Show(true);
-  for (int i = 0; i < soundTaps; ++i) Click("UIProc/wndSettings/ToggleSound");
-  for (int i = 0; i < vibroTaps; ++i) Click("UIProc/wndSettings/ToggleVibro");
+  for (int i = 0; i < soundTaps; ++i) Click("UIProc/WndSettings/ToggleSound");
+  for (int i = 0; i < vibroTaps; ++i) Click("UIProc/WndSettings/ToggleVibro");
   EXPECT_TRUE(later.IsVisible());
   EXPECT_EQ(game.app->ads().debuggerOpenCount(), 0);
 }

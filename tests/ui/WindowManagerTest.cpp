@@ -20,7 +20,7 @@
 #include "ui/UIProc.h"
 #include "ui/Window.h"
 #include "ui/WndMainMenu.h"
-#include "ui/wndMessage.h"
+#include "ui/WndMessage.h"
 
 namespace zv {
 namespace {
@@ -135,11 +135,11 @@ TEST_F(WindowManagerTest, ScreenSizeWidensTheCameraOnTallScreensOnly) {
 TEST_F(WindowManagerTest, BootLeavesTheMenuShownAndTheResultWindowsHidden) {
   game.Launch();
   EXPECT_TRUE(Find("WndMainMenu")->IsVisible());
-  for (const char* hidden : {"WndGameOver", "wndGameWin", "WndShopMenu", "WndShopNewSkins",
-                             "WndAchievements", "wndSettings", "WndRateUS", "wndMessage"}) {
+  for (const char* hidden : {"WndGameOver", "WndGameWin", "WndShopMenu", "WndShopNewSkins",
+                             "WndAchievements", "WndSettings", "WndRateUS", "WndMessage"}) {
     EXPECT_FALSE(Find(hidden)->IsVisible()) << hidden;
   }
-  EXPECT_EQ(Data::s_discanceInAir, -1.0f) << "the boot starts the first run";
+  EXPECT_EQ(Data::s_distanceInAir, -1.0f) << "the boot starts the first run";
 }
 
 TEST_F(WindowManagerTest, ShowMainMenuHidesOnlyAShownMenu) {
@@ -200,14 +200,14 @@ TEST_F(WindowManagerTest, MessageShowsItsLinesAndOkHidesIt) {
   auto& msg = *ui().m_msg;
   EXPECT_TRUE(msg.IsVisible());
   EXPECT_EQ(msg.m_text->lines(), (std::vector<std::string>{"Unlocks at 300 m", "Fly farther!"}));
-  const nlohmann::json state = UiAutomation::WindowsState(app.scene())["wndMessage"];
-  EXPECT_EQ(state["texts"]["UIProc/wndMessage/Text"], "Unlocks at 300 m\nFly farther!");
-  EXPECT_EQ(state["buttons"], nlohmann::json::array({"UIProc/wndMessage/BtnOk"}));
+  const nlohmann::json state = UiAutomation::WindowsState(app.scene())["WndMessage"];
+  EXPECT_EQ(state["texts"]["UIProc/WndMessage/Text"], "Unlocks at 300 m\nFly farther!");
+  EXPECT_EQ(state["buttons"], nlohmann::json::array({"UIProc/WndMessage/BtnOk"}));
   std::string error;
-  ASSERT_TRUE(UiAutomation::Click(app.scene(), "UIProc/wndMessage/BtnOk", error)) << error;
+  ASSERT_TRUE(UiAutomation::Click(app.scene(), "UIProc/WndMessage/BtnOk", error)) << error;
   EXPECT_FALSE(msg.IsVisible());
-  EXPECT_FALSE(UiAutomation::Click(app.scene(), "UIProc/wndMessage/BtnOk", error));
-  EXPECT_NE(error.find("UIProc/wndMessage/BtnOk"), std::string::npos);
+  EXPECT_FALSE(UiAutomation::Click(app.scene(), "UIProc/WndMessage/BtnOk", error));
+  EXPECT_NE(error.find("UIProc/WndMessage/BtnOk"), std::string::npos);
 }
 
 }  // namespace

@@ -301,10 +301,10 @@ async function main() {
     await page.evaluate(() => window.zorvane.saveWritten());
 
     // Chinese chosen in the settings: the whole font is fetched then, and texts switch to it.
-    await one.page.evaluate(() => window.zorvane.run('restart\nuntil windows.WndMainMenu.visible true 10\nshow wndSettings\nframes 2\n' +
-      'click UIProc/wndSettings/RowLanguage/BtnLanguage\n'.repeat(6) + 'frames 2'));
+    await one.page.evaluate(() => window.zorvane.run('restart\nuntil windows.WndMainMenu.visible true 10\nshow WndSettings\nframes 2\n' +
+      'click UIProc/WndSettings/RowLanguage/BtnLanguage\n'.repeat(6) + 'frames 2'));
     const chosen = await one.page.evaluate(() => window.zorvane.run('state'));
-    const language = chosen[0].windows.wndSettings.texts;
+    const language = chosen[0].windows.WndSettings.texts;
     for (let waited = 0; !one.fonts.length && waited < 60000; waited += 200) await new Promise((r) => setTimeout(r, 200));
     one.check();
     if (!one.fullFont || !one.fonts.length) {

@@ -27,7 +27,7 @@ class CameraControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Data::s_playerPosition = glm::vec3(0.0f);
-    Data::s_discanceInAir = 0.0f;
+    Data::s_distanceInAir = 0.0f;
     Data::s_isGrounded = false;
     Data::s_isGameOver = false;
 
@@ -205,12 +205,12 @@ TEST_F(CameraControllerTest, RunEndedBeforeTheJumpLineLooksAtThePelvis) {
   pelvis->MovePosition({0.0f, 0.0f, 40.0f});
   Data::s_playerPosition = {0.0f, 0.0f, 40.0f};
   Data::s_isGameOver = true;
-  Data::s_discanceInAir = 3.0f;
+  Data::s_distanceInAir = 3.0f;
   Frames(1);
   EXPECT_EQ(camera->transform().localRotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f))
       << "beyond the jump line the camera keeps its rotation";
 
-  Data::s_discanceInAir = -2.0f;
+  Data::s_distanceInAir = -2.0f;
   pelvis->MovePosition({3.0f, 1.0f, 10.0f});
   for (int frame = 0; frame < 3; ++frame) {
     Frames(1);

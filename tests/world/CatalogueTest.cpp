@@ -101,6 +101,8 @@ struct FaultCase {
   const char* text;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+
 class CatalogueFaultTest : public CatalogueTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(CatalogueFaultTest, AFaultyFileLogsOneLineAndKeepsTheBuiltInValues) {

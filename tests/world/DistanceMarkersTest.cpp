@@ -41,7 +41,7 @@ TEST_F(DistanceMarkersTest, CurrentSignFollowsTheRiderAndShowsBeyondTenMetres) {
   for (const auto& r : rows) {
     z += 30.0f;
     Data::s_playerPosition.z = z;
-    Data::s_discanceInAir = r.d;
+    Data::s_distanceInAir = r.d;
     RunFrames(1);
     SCOPED_TRACE(r.d);
     EXPECT_FLOAT_EQ(sign.transform().position().z, z);
@@ -56,7 +56,7 @@ TEST_F(DistanceMarkersTest, CurrentSignFollowsTheRiderAndShowsBeyondTenMetres) {
 TEST_F(DistanceMarkersTest, CurrentSignEmptiesShortlyAfterTheRunEnds) {
   Object& sign = scene.Instantiate(CurrentFlySignTemplate());
   auto* c = sign.GetComponent<CurrentFlyDistance>();
-  Data::s_discanceInAir = 80.0f;
+  Data::s_distanceInAir = 80.0f;
   Data::s_playerPosition.z = 100.0f;
   RunFrames(1);
   ASSERT_EQ(c->m_distance->text, "80 m");
@@ -85,7 +85,7 @@ TEST_F(DistanceMarkersTest, GroundCircleGrowsWithHeightAndHidesUpToTenMetres) {
               {10.0f, 10.01f, 0.6f}};
   for (const auto& r : rows) {
     Data::s_playerPosition = {1.5f, r.y, 200.0f};
-    Data::s_discanceInAir = r.d;
+    Data::s_distanceInAir = r.d;
     RunFrames(1);
     SCOPED_TRACE("y " + std::to_string(r.y) + " d " + std::to_string(r.d));
     const glm::vec3 s = circle.transform().localScale();
@@ -111,7 +111,7 @@ TEST_F(DistanceMarkersTest, BestSignGlowsUntilTheRiderPassesTheBest) {
     bool glow;
   } rows[] = {{-1.0f, true}, {50.0f, true}, {50.01f, false}, {120.0f, false}, {49.0f, true}};
   for (const auto& r : rows) {
-    Data::s_discanceInAir = r.d;
+    Data::s_distanceInAir = r.d;
     RunFrames(1);
     EXPECT_EQ(c->m_glow->activeSelf(), r.glow) << r.d;
   }

@@ -153,6 +153,10 @@ struct JumperCase {
   float chance;
 };
 
+void PrintTo(const JumperCase& c, std::ostream* out) {
+  *out << "seed " << c.seed << ", chance " << c.chance;
+}
+
 class JumperPlacementTest : public WorldFixture,
                             public ::testing::WithParamInterface<JumperCase> {};
 
@@ -370,6 +374,8 @@ struct StartCase {
   bool signPlaced;
   float signZ;
 };
+
+void PrintTo(const StartCase& c, std::ostream* out) { *out << "best " << c.best; }
 
 class LevelStartTest : public WorldFixture, public ::testing::WithParamInterface<StartCase> {};
 

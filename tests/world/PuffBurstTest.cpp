@@ -51,7 +51,7 @@ PuffBurst::Look Big() {
   look.startSize = 0.3f;
   look.endSize = 2.0f;
   look.lifetime = 0.5f;
-  look.speed = 3.0f;
+  look.startSpeed = 3.0f;
   look.spin = 400.0f;
   look.gravity = 2.0f;
   return look;

@@ -10,7 +10,7 @@
 #include "platform/core/Object.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
-#include "player/JetapackFxController.h"
+#include "player/JetpackFxController.h"
 #include "player/RiderGame.h"
 #include "ui/GameUI.h"
 #include "ui/ScreenFlash.h"
@@ -116,7 +116,7 @@ Outcome PlaySession(GameApp& game, bool juice) {
     if (juice) return;
     if (auto* j = CameraController::Instance->object().GetComponent<RunJuice>())
       j->SetEnabled(false);
-    for (JetapackFxController* fx : app.scene().FindObjectsOfType<JetapackFxController>(true))
+    for (JetpackFxController* fx : app.scene().FindObjectsOfType<JetpackFxController>(true))
       fx->SetEnabled(false);
   };
   Outcome out;
@@ -131,7 +131,7 @@ Outcome PlaySession(GameApp& game, bool juice) {
       app.RunFrames(1);
     }
     EXPECT_TRUE(Data::s_isGameOver);
-    (run == 0 ? out.distance : out.nextDistance) = Data::s_discanceInAir;
+    (run == 0 ? out.distance : out.nextDistance) = Data::s_distanceInAir;
     if (run == 0) {
       out.rest = PlayerController::Instance->m_ragdollPelvis->position();
       for (const Ref<Object>& o : LevelController::Instance->m_jumpersList) {

@@ -19,6 +19,8 @@ struct JoltCase {
   float lasts;
 };
 
+void PrintTo(const JoltCase& c, std::ostream* out) { *out << c.name; }
+
 class ScreenShakeTest : public ::testing::TestWithParam<JoltCase> {
  protected:
   void Start(ScreenShake& s) const {

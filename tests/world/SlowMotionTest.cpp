@@ -32,6 +32,8 @@ struct WindowCase {
   double lasts;
 };
 
+void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.name; }
+
 class SlowMotionWindow : public ::testing::TestWithParam<WindowCase> {};
 
 TEST_P(SlowMotionWindow, LastsItsRealTimeAtAThirdOfTheSpeed) {

@@ -37,7 +37,7 @@ class WorldFixture : public ::testing::Test {
     Random::Seed(1234);
     Data::s_playerPosition = glm::vec3(0.0f);
     Data::s_jumpLinePositionZ = 0.0f;
-    Data::s_discanceInAir = -1.0f;
+    Data::s_distanceInAir = -1.0f;
     Data::s_isGameOver = false;
   }
   void TearDown() override {

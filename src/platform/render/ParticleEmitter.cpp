@@ -22,16 +22,10 @@ int ParticleEmitter::Draw(int a, int b) {
 }
 
 glm::vec3 ParticleEmitter::InCone(glm::vec3 axis, float degrees, bool edge) {
-  const float length = glm::length(axis);
-  axis = length > 1e-6f ? axis / length : glm::vec3(0.0f, 1.0f, 0.0f);
-  const float cosMax = std::cos(glm::radians(std::clamp(degrees, 0.0f, 180.0f)));
+  const float cosMax = ConeCos(degrees);
   const float z = edge ? cosMax : Draw(cosMax, 1.0f);
   const float angle = Draw(0.0f, 6.2831853f);
-  const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
-  const glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
-  const glm::vec3 u = glm::normalize(glm::cross(helper, axis));
-  const glm::vec3 v = glm::cross(axis, u);
-  return axis * z + (u * std::cos(angle) + v * std::sin(angle)) * r;
+  return ConeVector(axis, z, angle);
 }
 
 glm::vec3 ParticleEmitter::InBall(float radius) {
@@ -95,7 +89,7 @@ void ParticleEmitter::Emit(int count, float span) {
   for (std::size_t i = 0; i < n; ++i) {
     Particle p;
     const glm::vec3 flight = InCone(direction, spreadDegrees, ring);
-    const float speed = startSpeed * (1.0f - Draw(0.0f, std::clamp(speedSpread, 0.0f, 1.0f)));
+    const float speed = SpeedAfter(Draw(0.0f, SpeedCut()));
     const glm::vec3 offset = InBall(startRadius);
     if (worldSpace) {
       // Spread along the way the emitter came over the last `span` seconds, each as old as
@@ -110,8 +104,7 @@ void ParticleEmitter::Emit(int count, float span) {
       p.position = offset;
       p.velocity = flight * speed;
     }
-    p.lifetime =
-        std::max(1e-3f, lifetime * (1.0f - Draw(0.0f, std::clamp(lifetimeSpread, 0.0f, 1.0f))));
+    p.lifetime = LifetimeAfter(Draw(0.0f, LifetimeCut()));
     p.color = palette.empty()
                   ? startColor
                   : palette[static_cast<std::size_t>(Draw(0, static_cast<int>(palette.size())))];
@@ -128,8 +121,7 @@ glm::vec3 ParticleEmitter::WorldVelocity(const Particle& p) const {
 }
 
 float ParticleEmitter::SizeOf(const Particle& p) const {
-  const float k = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-  return startSize + (endSize - startSize) * k;
+  return SizeAt(std::clamp(p.age / p.lifetime, 0.0f, 1.0f));
 }
 
 glm::vec4 ParticleEmitter::ColorOf(const Particle& p) const {

@@ -7,17 +7,18 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/render/ParticleSettings.h"
 
 namespace zv {
 
 /// A small CPU particle system on its object. It emits `burstCount` particles at once when it
-/// plays and `ratePerSecond` more while it plays; each flies from the object along `direction`
-/// (object-local) within a cone, falls by `gravityFactor` times the world's gravity, and grows,
-/// fades and dies over its lifetime. Simulated on scaled time with the engine's random numbers,
-/// so a seed repeats it exactly, or, with a noise salt, with numbers of its own that leave the
-/// engine's sequence (and so the course of a run) untouched. The 3D pass draws its live particles
-/// as camera-facing quads.
-class ParticleEmitter : public Component {
+/// plays and `ratePerSecond` more while it plays; each flies from the object as its
+/// `ParticleSettings` say (the direction object-local), falls by `gravityFactor` times the world's
+/// gravity, and grows, fades and dies over its lifetime. Simulated on scaled time with the engine's
+/// random numbers, so a seed repeats it exactly, or, with a noise salt, with numbers of its own
+/// that leave the engine's sequence (and so the course of a run) untouched. The 3D pass draws its
+/// live particles as camera-facing quads.
+class ParticleEmitter : public Component, public ParticleSettings {
  public:
   struct Particle {
     glm::vec3 position{0.0f};  ///< in the world, or in the object's space when not `worldSpace`
@@ -32,22 +33,7 @@ class ParticleEmitter : public Component {
 
   int burstCount = 0;
   float ratePerSecond = 0.0f;
-  /// Seconds each particle lives; each gets between `lifetime * (1 - lifetimeSpread)` and that.
-  float lifetime = 1.0f;
-  float lifetimeSpread = 0.0f;
-  /// Metres per second at birth; each gets between `startSpeed * (1 - speedSpread)` and that.
-  float startSpeed = 1.0f;
-  float speedSpread = 0.0f;
-  /// Object-local direction of flight and the half-angle, in degrees, of the cone around it.
-  glm::vec3 direction{0.0f, 1.0f, 0.0f};
-  float spreadDegrees = 0.0f;
-  /// Every particle leaves along the cone's edge: a ring around `direction`.
-  bool ring = false;
-  /// Particles are born within this many metres of the object, at random.
-  float startRadius = 0.0f;
   float gravityFactor = 0.0f;
-  float startSize = 0.1f;
-  float endSize = 0.1f;
   glm::vec4 startColor{1.0f};
   glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
   /// When not empty, each particle is born in one of these colours instead of `startColor`, and

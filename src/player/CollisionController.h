@@ -7,7 +7,7 @@ namespace zv {
 /// On a collider part of the rider rig: forwards its trigger and collision events to the current
 /// rider's contact decision, naming what was touched and this part; raises dust where the part
 /// hits the ground.
-class CollosionController : public Component {
+class CollisionController : public Component {
  public:
   /// Dust effects at ground contacts live this long, in seconds.
   static constexpr double kDustLifetime = 2.0;

@@ -1,4 +1,4 @@
-#include "ui/wndSettings.h"
+#include "ui/WndSettings.h"
 
 #include "platform/core/Object.h"
 #include "platform/core/Platform.h"
@@ -18,7 +18,7 @@
 
 namespace zv {
 
-void wndSettings::onShowWnd() {
+void WndSettings::onShowWnd() {
   m_summMaxDebug += 250;
   const Stats& stats = Stats::Instance();
   // Without notification: showing the stored state is not a tap.
@@ -34,17 +34,17 @@ void wndSettings::onShowWnd() {
   OnLanguageChanged();
 }
 
-void wndSettings::OnLanguageChanged() {
+void WndSettings::OnLanguageChanged() {
   if (Text* label = m_txtLanguage.get()) label->text = GameLanguage::CurrentName();
 }
 
-void wndSettings::onClickLanguage() {
+void WndSettings::onClickLanguage() {
   const Localizer* localizer = Platform::Services().localizer;
   if (!localizer) return;
   GameLanguage::Apply(object().scene(), GameLanguage::Next(localizer->language()));
 }
 
-void wndSettings::onClickMute() {
+void WndSettings::onClickMute() {
   Stats& stats = Stats::Instance();
   // A save from before the music switch keeps the music it had, whatever the sound becomes.
   stats.muteMusic(stats.muteMusic());
@@ -53,13 +53,13 @@ void wndSettings::onClickMute() {
   m_summMaxDebug += 10;
 }
 
-void wndSettings::onClickMusic() {
+void WndSettings::onClickMusic() {
   Stats& stats = Stats::Instance();
   if (const Toggle* t = m_musicMute.get()) stats.muteMusic(!t->isOn());
   SoundsMan::m_musicMute = stats.muteMusic();
 }
 
-void wndSettings::onClickVibro() {
+void WndSettings::onClickVibro() {
   Stats& stats = Stats::Instance();
   if (const Toggle* t = m_vibroMute.get()) stats.muteVibro(!t->isOn());
   Vibro::Mute(stats.muteVibro());
@@ -67,13 +67,13 @@ void wndSettings::onClickVibro() {
   CheckDebugGesture();
 }
 
-void wndSettings::onClickGhost() {
+void WndSettings::onClickGhost() {
   if (const Toggle* t = m_ghostShown.get()) {
     Stats::Instance().SetParam(RunGhost::kHiddenKey, t->isOn() ? 0 : 1);
   }
 }
 
-void wndSettings::CheckDebugGesture() {
+void WndSettings::CheckDebugGesture() {
   if (time().time >= kGestureWindowSeconds) return;
   if (m_summMaxDebug == UiConfig::DebuggerGestureValue()) {
     Hide();
@@ -86,29 +86,29 @@ void wndSettings::CheckDebugGesture() {
   }
 }
 
-void wndSettings::onClickRateUS() {
+void WndSettings::onClickRateUS() {
   if (UIProc* ui = UIProc::Instance()) ui->ShowRateUS(true);
 }
 
-void wndSettings::onClickGDPR() {
+void WndSettings::onClickGDPR() {
   if (ConsentFlow* consent = Platform::Services().consent) consent->ShowConsentScreen();
 }
 
-void wndSettings::onClickCMP() {
+void WndSettings::onClickCMP() {
   ConsentFlow* consent = Platform::Services().consent;
   if (!consent) {
     onNoInternet(false);
     return;
   }
-  Ref<wndSettings> self(this);
+  Ref<WndSettings> self(this);
   consent->ShowConsentForm([self, consent](bool res) {
     // A new answer reaches the ad SDK at once, not at the next launch.
     if (res) ADs::UserConsent(consent->hasConsent());
-    if (wndSettings* w = self.get()) w->onNoInternet(res);
+    if (WndSettings* w = self.get()) w->onNoInternet(res);
   });
 }
 
-void wndSettings::onNoInternet(bool res) {
+void WndSettings::onNoInternet(bool res) {
   if (res) return;
   if (UIProc* ui = UIProc::Instance()) ui->ShowMessage(Localizer::Tr("No internet connection!"));
 }

@@ -1,4 +1,4 @@
-#include "player/CollosionController.h"
+#include "player/CollisionController.h"
 
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
@@ -11,19 +11,19 @@
 
 namespace zv {
 
-void CollosionController::OnTriggerEnter(Collider& other) {
+void CollisionController::OnTriggerEnter(Collider& other) {
   if (PlayerController* rider = PlayerController::Instance) {
     rider->GetCollide(other.object(), true, object(), "TRIGGER");
   }
 }
 
-void CollosionController::OnTriggerExit(Collider& other) {
+void CollisionController::OnTriggerExit(Collider& other) {
   if (PlayerController* rider = PlayerController::Instance) {
     rider->GetCollide(other.object(), false, object(), "TRIGGER");
   }
 }
 
-void CollosionController::OnCollisionEnter(const Collision& collision) {
+void CollisionController::OnCollisionEnter(const Collision& collision) {
   if (!collision.object) return;
   if (PlayerController* rider = PlayerController::Instance) {
     rider->GetCollide(*collision.object, true, object(), "COLLIDER");
@@ -39,7 +39,7 @@ void CollosionController::OnCollisionEnter(const Collision& collision) {
   }
 }
 
-void CollosionController::OnCollisionExit(const Collision& collision) {
+void CollisionController::OnCollisionExit(const Collision& collision) {
   if (!collision.object) return;
   if (PlayerController* rider = PlayerController::Instance) {
     rider->GetCollide(*collision.object, false, object(), "COLLIDER");

@@ -1,4 +1,4 @@
-#include "player/JetapackFxController.h"
+#include "player/JetpackFxController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,12 +26,12 @@ constexpr glm::vec3 kTrailTail{1.0f, 0.4f, 0.08f};
 constexpr float kTrailThickness = 0.01f;
 }  // namespace
 
-void JetapackFxController::Awake() {
+void JetpackFxController::Awake() {
   Show(m_throttleFx, false);
   Show(m_ignitionFx, false);
 }
 
-void JetapackFxController::SetThrottleFx(bool isEnable) {
+void JetpackFxController::SetThrottleFx(bool isEnable) {
   Show(m_throttleFx, isEnable);
   ParticleEmitter* smoke = m_smokeFx.get();
   if (!smoke || smoke->isPlaying() == isEnable) return;
@@ -42,27 +42,27 @@ void JetapackFxController::SetThrottleFx(bool isEnable) {
   }
 }
 
-void JetapackFxController::SetIgnitionFx(bool isEnable) { Show(m_ignitionFx, isEnable); }
+void JetpackFxController::SetIgnitionFx(bool isEnable) { Show(m_ignitionFx, isEnable); }
 
-float JetapackFxController::TrailShare(float age, float along) {
+float JetpackFxController::TrailShare(float age, float along) {
   return std::clamp(std::max(age / kTrailSeconds, along / kTrailLength), 0.0f, 1.0f);
 }
 
-float JetapackFxController::TrailWidthAt(float u) {
+float JetpackFxController::TrailWidthAt(float u) {
   return kTrailWidth * (1.0f - std::clamp(u, 0.0f, 1.0f));
 }
 
-float JetapackFxController::TrailOpacityAt(float u) {
+float JetpackFxController::TrailOpacityAt(float u) {
   const float k = 1.0f - std::clamp(u, 0.0f, 1.0f);
   return kTrailOpacity * k * k;
 }
 
-void JetapackFxController::LateUpdate() {
+void JetpackFxController::LateUpdate() {
   UpdateTrail();
   DrawTrail();
 }
 
-void JetapackFxController::UpdateTrail() {
+void JetpackFxController::UpdateTrail() {
   const float dt = time().deltaTime();
   for (TrailPoint& p : m_points) p.age += dt;
   std::erase_if(m_points, [](const TrailPoint& p) { return p.age >= kTrailSeconds; });
@@ -80,7 +80,7 @@ void JetapackFxController::UpdateTrail() {
     m_points.resize(kTrailSegments + 1);
 }
 
-std::vector<JetapackFxController::TrailSegment> JetapackFxController::Trail() const {
+std::vector<JetpackFxController::TrailSegment> JetpackFxController::Trail() const {
   std::vector<TrailSegment> out;
   float along = 0.0f;
   for (std::size_t i = 0; i + 1 < m_points.size(); ++i) {
@@ -94,7 +94,7 @@ std::vector<JetapackFxController::TrailSegment> JetapackFxController::Trail() co
   return out;
 }
 
-Object& JetapackFxController::TrailRoot() {
+Object& JetpackFxController::TrailRoot() {
   if (Object* root = m_trailRoot.get()) return *root;
   // In the world, not under the jetpack: the trail stays where the nozzle has been.
   Object& root = scene().CreateObject("JetpackTrail");
@@ -102,7 +102,7 @@ Object& JetapackFxController::TrailRoot() {
   return root;
 }
 
-void JetapackFxController::DrawTrail() {
+void JetpackFxController::DrawTrail() {
   if (m_points.size() < 2 && m_pieces.empty()) return;
   const Camera* camera = Camera::Main(scene());
   const glm::vec3 eye = camera ? camera->transform().position() : glm::vec3(0.0f, 0.0f, -10.0f);
@@ -161,15 +161,15 @@ void JetapackFxController::DrawTrail() {
   }
 }
 
-void JetapackFxController::ClearTrail() {
+void JetpackFxController::ClearTrail() {
   m_points.clear();
   m_pieces.clear();
   if (Object* root = m_trailRoot.get()) scene().Destroy(*root);
   m_trailRoot.reset();
 }
 
-void JetapackFxController::OnDisable() { ClearTrail(); }
+void JetpackFxController::OnDisable() { ClearTrail(); }
 
-void JetapackFxController::OnDestroy() { ClearTrail(); }
+void JetpackFxController::OnDestroy() { ClearTrail(); }
 
 }  // namespace zv

@@ -1,10 +1,10 @@
-#include "player/StaticObjectContoller.h"
+#include "player/StaticObjectController.h"
 
 #include "platform/core/Object.h"
 
 namespace zv {
 
-void StaticObjectContoller::Crash() {
+void StaticObjectController::Crash() {
   if (m_isCrashed) return;
   m_isCrashed = true;
   for (const Ref<Animator>& animator : m_animators) {
@@ -15,7 +15,7 @@ void StaticObjectContoller::Crash() {
   }
 }
 
-void StaticObjectContoller::OnTriggerEnter(Collider& other) {
+void StaticObjectController::OnTriggerEnter(Collider& other) {
   if (!m_isCrashed && other.object().CompareTag("Player")) Crash();
 }
 

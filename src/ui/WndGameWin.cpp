@@ -1,4 +1,4 @@
-#include "ui/wndGameWin.h"
+#include "ui/WndGameWin.h"
 
 #include <string>
 
@@ -15,7 +15,7 @@
 
 namespace zv {
 
-void wndGameWin::Show(int level) {
+void WndGameWin::Show(int level) {
   m_level = level;
   Show(true);
   if (m_txtLevel)
@@ -26,7 +26,7 @@ void wndGameWin::Show(int level) {
   }
 }
 
-void wndGameWin::onClickInstagram() {
+void WndGameWin::onClickInstagram() {
   Stats& stats = Stats::Instance();
   const std::string url = stats.GetRemoteStr("url_instargam", UiConfig::SocialPageUrl());
   if (!Device::IsOpenableUrl(url)) {

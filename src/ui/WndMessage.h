@@ -10,7 +10,7 @@ namespace zv {
 class Text;
 
 /// A one-line message box; "\n" in the message breaks the line.
-class wndMessage : public Window {
+class WndMessage : public Window {
  public:
   Ref<Text> m_text;
 

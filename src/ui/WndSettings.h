@@ -12,7 +12,7 @@ class Toggle;
 /// The settings window: the language, the sound, music, vibration and ghost switches (ticked:
 /// on), the rating request and the privacy buttons, and a hidden developer gesture counted over
 /// taps of the switches.
-class wndSettings : public Window {
+class WndSettings : public Window {
  public:
   /// Game time after start-up within which the developer gesture is honoured.
   static constexpr double kGestureWindowSeconds = 20.0;

@@ -1,14 +1,14 @@
-#include "ui/wndMessage.h"
+#include "ui/WndMessage.h"
 
 #include "platform/ui/Text.h"
 
 namespace zv {
 
-void wndMessage::Show(const std::string& message) {
+void WndMessage::Show(const std::string& message) {
   Show(true);
   if (Text* text = m_text.get()) text->text = message;
 }
 
-void wndMessage::onClickOK() { Hide(); }
+void WndMessage::onClickOK() { Hide(); }
 
 }  // namespace zv

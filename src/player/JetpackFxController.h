@@ -21,7 +21,7 @@ class ParticleEmitter;
 /// there and narrowing to nothing at its tail as it fades, turned to face the camera; where it
 /// comes nearer the camera than the nozzle it narrows further, so that on screen too it is widest
 /// at the nozzle.
-class JetapackFxController : public Component {
+class JetpackFxController : public Component {
  public:
   /// Seconds a point of the trail lives, the most segments it has, and the metres the nozzle
   /// moves before the trail takes a new point.

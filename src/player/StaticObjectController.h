@@ -11,7 +11,7 @@ namespace zv {
 
 /// A static obstacle among the jumpers (tag "Jumper"): touched by the rider, it plays its crash
 /// once and stops being solid.
-class StaticObjectContoller : public Component {
+class StaticObjectController : public Component {
  public:
   /// Switched off by the crash.
   std::vector<Ref<BoxCollider>> m_boxColliders;

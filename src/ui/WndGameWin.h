@@ -9,7 +9,7 @@ class Object;
 class Text;
 
 /// The level-complete screen, with a one-time button to the game's social page.
-class wndGameWin : public Window {
+class WndGameWin : public Window {
  public:
   /// Store key written once the social-page button has been pressed.
   static constexpr const char* kPressedKey = "instagram_pressed";
