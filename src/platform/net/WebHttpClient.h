@@ -30,7 +30,7 @@ class WebHttpClient final : public HttpClient {
 
  private:
   /// The page's number for the request under way; 0 when there is none.
-  int m_id = 0;
+  [[maybe_unused]] int m_id = 0;  // used by the web build alone
   /// A request refused before it left (not a web address), answered at the next Take().
   std::optional<HttpResponse> m_refused;
 };
