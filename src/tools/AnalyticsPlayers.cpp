@@ -64,7 +64,7 @@ nlohmann::json Spread(std::vector<double> values) {
 struct Player {
   std::optional<double> firstTime;
   nlohmann::json runs = nlohmann::json::array();
-  /// The product log's run ends: the levels of the first, and the first run past them.
+  /// The run ends that carry the upgrade levels: those of the first, and the first run past them.
   int productRuns = 0;
   std::optional<std::array<double, 3>> firstLevels;
   std::optional<std::pair<double, double>> firstUpgrade;  // run, minute
@@ -121,8 +121,8 @@ std::optional<nlohmann::json> AnalyticsPlayers::Read(const std::filesystem::path
       if (time && !player.firstTime) player.firstTime = time;
       const std::string source = sqlite::ColumnText(rows.Get(), 1);
       const std::string name = sqlite::ColumnText(rows.Get(), 2);
-      if (!(source == "device-analytics" && name == "LEVEL_FAIL") &&
-          !(source == "product-analytics" && name == "LEVEL_FAIL2"))
+      // "LEVEL_FAIL2" is taken from whichever log sends it: the game sends it to none today.
+      if (!(source == "device-analytics" && name == "LEVEL_FAIL") && name != "LEVEL_FAIL2")
         continue;
       const double minute = time && player.firstTime ? (*time - *player.firstTime) / 60.0 : 0.0;
       player.AddRun(name, nlohmann::json::parse(sqlite::ColumnText(rows.Get(), 3), nullptr, false),
@@ -136,7 +136,9 @@ std::optional<nlohmann::json> AnalyticsPlayers::Read(const std::filesystem::path
   std::size_t longest = 0;
   std::size_t played = 0;
   std::size_t lostEarly = 0;
+  bool levelsSent = false;
   for (auto& [device, player] : players) {
+    levelsSent = levelsSent || player.productRuns > 0;
     if (player.runs.empty()) continue;
     longest = std::max(longest, player.runs.size());
     played += player.runs.size();
@@ -163,15 +165,18 @@ std::optional<nlohmann::json> AnalyticsPlayers::Read(const std::filesystem::path
   const nlohmann::json lost{{"early", lostEarly},
                             {"missed", nullptr},
                             {"share", played > 0 ? double(lostEarly) / played : 0.0}};
-  doc["summary"] =
-      nlohmann::json::array({{{"settings", "real players"},
-                              {"seeds", doc["players"].size()},
-                              {"runs", longest},
-                              {"milestones",
-                               {{"first_upgrade", milestone(runsToUpgrade, minutesToUpgrade)},
-                                {"500m", milestone(runsTo500, minutesTo500)}}},
-                              {"lost_runs", lost},
-                              {"unavailable", {"missed_zones"}}}});
+  nlohmann::json milestones{{"500m", milestone(runsTo500, minutesTo500)}};
+  nlohmann::json unavailable{"missed_zones"};
+  if (levelsSent)
+    milestones["first_upgrade"] = milestone(runsToUpgrade, minutesToUpgrade);
+  else
+    unavailable.push_back("first_upgrade");
+  doc["summary"] = nlohmann::json::array({{{"settings", "real players"},
+                                           {"seeds", doc["players"].size()},
+                                           {"runs", longest},
+                                           {"milestones", milestones},
+                                           {"lost_runs", lost},
+                                           {"unavailable", unavailable}}});
   return doc;
 }
 

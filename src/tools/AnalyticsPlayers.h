@@ -13,8 +13,9 @@ namespace zv {
 /// order they ended (the device analytics' "LEVEL_FAIL", which carries the run's distance), each
 /// with the minutes since the device's first event (wall clock, time away included).
 ///
-/// The first upgrade is the first run whose levels (the product log's "LEVEL_FAIL2") exceed those
-/// of the player's first run. A run of distance 0 never left the ramp and counts as lost to an
+/// The first upgrade is the first run whose levels ("LEVEL_FAIL2") exceed those of the player's
+/// first run; the game sends that event to no log today, and without it the summary lists the
+/// first upgrade as unavailable. A run of distance 0 never left the ramp and counts as lost to an
 /// early tap; a missed zone flies a little and looks like a short flight, so it goes uncounted
 /// and the summary lists missed zones as unavailable.
 class AnalyticsPlayers {

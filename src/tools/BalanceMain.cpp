@@ -317,9 +317,9 @@ int FromAnalytics(const Options& o) {
   const nlohmann::json& milestone = summary["milestones"]["500m"];
   std::cout << summary["seeds"] << " players, up to " << summary["runs"] << " runs; 500 m by "
             << milestone["reached"] << " (median run " << milestone["runs"]["median"] << ", minute "
-            << milestone["minutes"]["median"] << "); first upgrade by "
-            << summary["milestones"]["first_upgrade"]["reached"]
-            << "; runs lost early (0 m): " << summary["lost_runs"]["early"] << "\n";
+            << milestone["minutes"]["median"]
+            << "); runs lost early (0 m): " << summary["lost_runs"]["early"]
+            << "; not in the sent events: " << summary["unavailable"].dump() << "\n";
   if (o.noPlots || (*doc)["players"].empty()) return 0;
   return DrawPlots(out / "analytics.json", out);
 }

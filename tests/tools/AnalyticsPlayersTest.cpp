@@ -23,7 +23,8 @@ CollectedEvent Event(const std::string& device, std::int64_t seq, const std::str
   return {device, "s", seq, "device-analytics", name, params, time};
 }
 
-/// The product log's run end with its upgrade levels (springboard, rocket, offline earnings).
+/// A run's end with its upgrade levels (springboard, rocket, offline earnings), as "LEVEL_FAIL2"
+/// would arrive were the game to send it.
 CollectedEvent Levels(const std::string& device, std::int64_t seq, const std::string& time,
                       int jump, int rocket, int cash) {
   const auto param = [](const char* name, int value) {
@@ -65,6 +66,10 @@ TEST(AnalyticsPlayersTest, EachDeviceIsAPlayerWithItsRunsInOrder) {
   EXPECT_EQ(milestone["reached"], 1);
   EXPECT_EQ(milestone["runs"]["median"], 2.0);
   EXPECT_EQ((*doc)["summary"][0]["runs"], 3);
+  // Without the levels of "LEVEL_FAIL2" (the game sends it nowhere yet) no first upgrade is told.
+  EXPECT_FALSE((*doc)["summary"][0]["milestones"].contains("first_upgrade"));
+  EXPECT_EQ((*doc)["summary"][0]["unavailable"],
+            nlohmann::json::array({"missed_zones", "first_upgrade"}));
 
   std::ofstream(dir / "not.db") << "not a database at all, just text";
   EXPECT_FALSE(AnalyticsPlayers::Read(dir / "not.db", error));
