@@ -122,7 +122,10 @@ def thresholds(summaries, key, form):
 
 def plot_milestones(doc, out):
     summaries = doc["summary"]
-    shown = [m for m in MILESTONES if any(m[0] in s["milestones"] for s in summaries)]
+    # A milestone the real players' events cannot tell is shown as such, not left out.
+    shown = [m for m in MILESTONES
+             if any(m[0] in s["milestones"] or m[0] in s.get("unavailable", [])
+                    for s in summaries)]
     fig, ax = plt.subplots(figsize=(9, 5.5))
     width = 0.8 / max(len(summaries), 1)
     tallest = 1.0
@@ -167,11 +170,17 @@ def plot_milestones(doc, out):
             label += "\n(level > " + thresholds(simulated, "booster_level", "{}") + ")"
         labels.append(label)
     ax.set_xticklabels(labels)
-    ax.set_ylabel("minutes of play (median, bars: min-max)")
+    if doc.get("source"):
+        ax.set_ylabel("minutes (median, bars: min-max)\n"
+                      "real players: wall clock since the first event")
+    else:
+        ax.set_ylabel("minutes of play (median, bars: min-max)")
     ax.set_title("Time to each milestone")
+    ax.set_xlim(-0.5, len(shown) - 0.5)
     ax.set_ylim(0, tallest * 1.2)
     ax.grid(axis="y", alpha=0.3)
-    ax.legend(loc="upper left")
+    if ax.get_legend_handles_labels()[1]:
+        ax.legend(loc="upper left")
     fig.tight_layout()
     fig.savefig(os.path.join(out, "balance-milestones.png"), dpi=110)
     plt.close(fig)
