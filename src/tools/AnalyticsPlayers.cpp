@@ -95,6 +95,57 @@ struct Player {
 /// A run that never left the ramp (a tap before the ready zone) flies nothing.
 bool LostEarly(const nlohmann::json& run) { return run["distance"].get<double>() <= 0.0; }
 
+/// The players with runs, in the simulation's shape, and their summary.
+nlohmann::json Drawn(std::map<std::string, Player>& players, const std::string& source) {
+  nlohmann::json doc{{"source", source}, {"players", nlohmann::json::array()}};
+  std::vector<double> runsTo500, minutesTo500, runsToUpgrade, minutesToUpgrade;
+  std::size_t longest = 0;
+  std::size_t played = 0;
+  std::size_t lostEarly = 0;
+  bool levelsSent = false;
+  for (auto& [device, player] : players) {
+    levelsSent = levelsSent || player.productRuns > 0;
+    if (player.runs.empty()) continue;
+    longest = std::max(longest, player.runs.size());
+    played += player.runs.size();
+    lostEarly += std::count_if(player.runs.begin(), player.runs.end(), LostEarly);
+    if (player.firstUpgrade) {
+      runsToUpgrade.push_back(player.firstUpgrade->first);
+      minutesToUpgrade.push_back(player.firstUpgrade->second);
+    }
+    for (const nlohmann::json& run : player.runs) {
+      if (run["distance"].get<double>() >= AnalyticsPlayers::kMilestoneDistance) {
+        runsTo500.push_back(run["run"].get<double>());
+        minutesTo500.push_back(run["minute"].get<double>());
+        break;
+      }
+    }
+    doc["players"].push_back(
+        {{"settings", "real players"}, {"device", device}, {"runs", std::move(player.runs)}});
+  }
+  const auto milestone = [](const std::vector<double>& runs, const std::vector<double>& minutes) {
+    return nlohmann::json{
+        {"reached", runs.size()}, {"runs", Spread(runs)}, {"minutes", Spread(minutes)}};
+  };
+  // Missed zones fly a little off the ramp like a short flight: only the early taps are told.
+  const nlohmann::json lost{{"early", lostEarly},
+                            {"missed", nullptr},
+                            {"share", played > 0 ? double(lostEarly) / played : 0.0}};
+  nlohmann::json milestones{{"500m", milestone(runsTo500, minutesTo500)}};
+  nlohmann::json unavailable{"missed_zones"};
+  if (levelsSent)
+    milestones["first_upgrade"] = milestone(runsToUpgrade, minutesToUpgrade);
+  else
+    unavailable.push_back("first_upgrade");
+  doc["summary"] = nlohmann::json::array({{{"settings", "real players"},
+                                           {"seeds", doc["players"].size()},
+                                           {"runs", longest},
+                                           {"milestones", milestones},
+                                           {"lost_runs", lost},
+                                           {"unavailable", unavailable}}});
+  return doc;
+}
+
 }  // namespace
 
 std::optional<nlohmann::json> AnalyticsPlayers::Read(const std::filesystem::path& db,
@@ -131,53 +182,7 @@ std::optional<nlohmann::json> AnalyticsPlayers::Read(const std::filesystem::path
   }
   sqlite3_close_v2(handle);
 
-  nlohmann::json doc{{"source", db.string()}, {"players", nlohmann::json::array()}};
-  std::vector<double> runsTo500, minutesTo500, runsToUpgrade, minutesToUpgrade;
-  std::size_t longest = 0;
-  std::size_t played = 0;
-  std::size_t lostEarly = 0;
-  bool levelsSent = false;
-  for (auto& [device, player] : players) {
-    levelsSent = levelsSent || player.productRuns > 0;
-    if (player.runs.empty()) continue;
-    longest = std::max(longest, player.runs.size());
-    played += player.runs.size();
-    lostEarly += std::count_if(player.runs.begin(), player.runs.end(), LostEarly);
-    if (player.firstUpgrade) {
-      runsToUpgrade.push_back(player.firstUpgrade->first);
-      minutesToUpgrade.push_back(player.firstUpgrade->second);
-    }
-    for (const nlohmann::json& run : player.runs) {
-      if (run["distance"].get<double>() >= kMilestoneDistance) {
-        runsTo500.push_back(run["run"].get<double>());
-        minutesTo500.push_back(run["minute"].get<double>());
-        break;
-      }
-    }
-    doc["players"].push_back(
-        {{"settings", "real players"}, {"device", device}, {"runs", std::move(player.runs)}});
-  }
-  const auto milestone = [](const std::vector<double>& runs, const std::vector<double>& minutes) {
-    return nlohmann::json{
-        {"reached", runs.size()}, {"runs", Spread(runs)}, {"minutes", Spread(minutes)}};
-  };
-  // Missed zones fly a little off the ramp like a short flight: only the early taps are told.
-  const nlohmann::json lost{{"early", lostEarly},
-                            {"missed", nullptr},
-                            {"share", played > 0 ? double(lostEarly) / played : 0.0}};
-  nlohmann::json milestones{{"500m", milestone(runsTo500, minutesTo500)}};
-  nlohmann::json unavailable{"missed_zones"};
-  if (levelsSent)
-    milestones["first_upgrade"] = milestone(runsToUpgrade, minutesToUpgrade);
-  else
-    unavailable.push_back("first_upgrade");
-  doc["summary"] = nlohmann::json::array({{{"settings", "real players"},
-                                           {"seeds", doc["players"].size()},
-                                           {"runs", longest},
-                                           {"milestones", milestones},
-                                           {"lost_runs", lost},
-                                           {"unavailable", unavailable}}});
-  return doc;
+  return Drawn(players, db.string());
 }
 
 }  // namespace zv
