@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the plots of a zorvane-balance result (balance.json) into a directory:
 
-  balance-distance.png    distance per run: the median player and the spread of the seeds
+  balance-distance.png    distance per run: the median player and the spread of the seeds, and
+                          the share of runs lost before any launch
   balance-progress.png    coin balance and upgrade levels over the minutes of play
   balance-milestones.png  minutes (and runs) to the first upgrade, 500 m, the parachute and the
                           booster's level
@@ -49,8 +50,20 @@ def per_run(players, key):
     return [[p["runs"][i][key] for p in players if i < len(p["runs"])] for i in range(longest)]
 
 
+def lost_note(summary):
+    """The share of runs lost, for the legend; real players' count only the early taps."""
+    lost = summary.get("lost_runs") if summary else None
+    if not lost:
+        return ""
+    share = f"{lost['share'] * 100:.1f} %"
+    if lost.get("missed") is None:
+        return f", {share} of runs lost early (0 m, estimated)"
+    return f", {share} of runs lost ({lost['early']} early, {lost['missed']} missed)"
+
+
 def plot_distance(doc, out):
     fig, ax = plt.subplots(figsize=(9, 5.5))
+    summaries = {s["settings"]: s for s in doc.get("summary", [])}
     for colour, (name, players) in zip(COLOURS, by_settings(doc).items()):
         columns = per_run(players, "distance")
         runs = list(range(1, len(columns) + 1))
@@ -60,7 +73,7 @@ def plot_distance(doc, out):
                         [percentile(c, 0.9) for c in columns], color=colour, alpha=0.25,
                         linewidth=0)
         ax.plot(runs, [statistics.median(c) for c in columns], color=colour, linewidth=2,
-                label=f"{name}: median of {len(players)} players")
+                label=f"{name}: median of {len(players)} players{lost_note(summaries.get(name))}")
     ax.set_xlabel("run")
     ax.set_ylabel("distance flown (m)")
     who = "players" if doc.get("source") else "seeds"
@@ -109,7 +122,10 @@ def thresholds(summaries, key, form):
 
 def plot_milestones(doc, out):
     summaries = doc["summary"]
-    shown = [m for m in MILESTONES if any(m[0] in s["milestones"] for s in summaries)]
+    # A milestone the real players' events cannot tell is shown as such, not left out.
+    shown = [m for m in MILESTONES
+             if any(m[0] in s["milestones"] or m[0] in s.get("unavailable", [])
+                    for s in summaries)]
     fig, ax = plt.subplots(figsize=(9, 5.5))
     width = 0.8 / max(len(summaries), 1)
     tallest = 1.0
@@ -154,11 +170,17 @@ def plot_milestones(doc, out):
             label += "\n(level > " + thresholds(simulated, "booster_level", "{}") + ")"
         labels.append(label)
     ax.set_xticklabels(labels)
-    ax.set_ylabel("minutes of play (median, bars: min-max)")
+    if doc.get("source"):
+        ax.set_ylabel("minutes (median, bars: min-max)\n"
+                      "real players: wall clock since the first event")
+    else:
+        ax.set_ylabel("minutes of play (median, bars: min-max)")
     ax.set_title("Time to each milestone")
+    ax.set_xlim(-0.5, len(shown) - 0.5)
     ax.set_ylim(0, tallest * 1.2)
     ax.grid(axis="y", alpha=0.3)
-    ax.legend(loc="upper left")
+    if ax.get_legend_handles_labels()[1]:
+        ax.legend(loc="upper left")
     fig.tight_layout()
     fig.savefig(os.path.join(out, "balance-milestones.png"), dpi=110)
     plt.close(fig)

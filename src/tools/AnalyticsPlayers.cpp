@@ -3,9 +3,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/store/SqliteStatement.h"
@@ -28,16 +30,27 @@ std::optional<double> ParseTime(const std::string& text) {
   return static_cast<double>(timegm(&tm)) + ms / 1000.0;
 }
 
-/// The run's distance from "LEVEL_FAIL"'s parameters ([{"name", "type", "value"}...]).
-std::optional<double> Distance(const std::string& params) {
-  const nlohmann::json list = nlohmann::json::parse(params, nullptr, false);
+/// A number among an event's parameters ([{"name", "type", "value"}...]); nothing when absent.
+std::optional<double> Param(const nlohmann::json& list, const char* name) {
   if (!list.is_array()) return std::nullopt;
   for (const nlohmann::json& p : list) {
-    if (p.is_object() && p.value("name", "") == "distance" && p.contains("value") &&
+    if (p.is_object() && p.value("name", "") == name && p.contains("value") &&
         p["value"].is_number())
       return p["value"].get<double>();
   }
   return std::nullopt;
+}
+
+/// The upgrade levels a run ended with ("LEVEL_FAIL2"); nothing unless all three are there.
+std::optional<std::array<double, 3>> Levels(const nlohmann::json& params) {
+  std::array<double, 3> levels{};
+  const char* names[] = {"skill_jump", "skill_rocket", "skill_cash"};
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const auto level = Param(params, names[i]);
+    if (!level) return std::nullopt;
+    levels[i] = *level;
+  }
+  return levels;
 }
 
 nlohmann::json Spread(std::vector<double> values) {
@@ -51,7 +64,87 @@ nlohmann::json Spread(std::vector<double> values) {
 struct Player {
   std::optional<double> firstTime;
   nlohmann::json runs = nlohmann::json::array();
+  /// The run ends that carry the upgrade levels: those of the first, and the first run past them.
+  int productRuns = 0;
+  std::optional<std::array<double, 3>> firstLevels;
+  std::optional<std::pair<double, double>> firstUpgrade;  // run, minute
+
+  void AddRun(const std::string& name, const nlohmann::json& params, double minute) {
+    if (name == "LEVEL_FAIL") {
+      const auto distance = Param(params, "distance");
+      if (distance)
+        runs.push_back({{"run", runs.size() + 1}, {"distance", *distance}, {"minute", minute}});
+      return;
+    }
+    const auto levels = Levels(params);
+    if (!levels) return;
+    ++productRuns;
+    if (!firstLevels) {
+      firstLevels = levels;
+    } else if (!firstUpgrade) {
+      for (std::size_t i = 0; i < levels->size(); ++i) {
+        if ((*levels)[i] > (*firstLevels)[i]) {
+          firstUpgrade = {productRuns, minute};
+          break;
+        }
+      }
+    }
+  }
 };
+
+/// A run that never left the ramp (a tap before the ready zone) flies nothing.
+bool LostEarly(const nlohmann::json& run) { return run["distance"].get<double>() <= 0.0; }
+
+/// The players with runs, in the simulation's shape, and their summary.
+nlohmann::json Drawn(std::map<std::string, Player>& players, const std::string& source) {
+  nlohmann::json doc{{"source", source}, {"players", nlohmann::json::array()}};
+  std::vector<double> runsTo500, minutesTo500, runsToUpgrade, minutesToUpgrade;
+  std::size_t longest = 0;
+  std::size_t played = 0;
+  std::size_t lostEarly = 0;
+  bool levelsSent = false;
+  for (auto& [device, player] : players) {
+    levelsSent = levelsSent || player.productRuns > 0;
+    if (player.runs.empty()) continue;
+    longest = std::max(longest, player.runs.size());
+    played += player.runs.size();
+    lostEarly += std::count_if(player.runs.begin(), player.runs.end(), LostEarly);
+    if (player.firstUpgrade) {
+      runsToUpgrade.push_back(player.firstUpgrade->first);
+      minutesToUpgrade.push_back(player.firstUpgrade->second);
+    }
+    for (const nlohmann::json& run : player.runs) {
+      if (run["distance"].get<double>() >= AnalyticsPlayers::kMilestoneDistance) {
+        runsTo500.push_back(run["run"].get<double>());
+        minutesTo500.push_back(run["minute"].get<double>());
+        break;
+      }
+    }
+    doc["players"].push_back(
+        {{"settings", "real players"}, {"device", device}, {"runs", std::move(player.runs)}});
+  }
+  const auto milestone = [](const std::vector<double>& runs, const std::vector<double>& minutes) {
+    return nlohmann::json{
+        {"reached", runs.size()}, {"runs", Spread(runs)}, {"minutes", Spread(minutes)}};
+  };
+  // Missed zones fly a little off the ramp like a short flight: only the early taps are told.
+  const nlohmann::json lost{{"early", lostEarly},
+                            {"missed", nullptr},
+                            {"share", played > 0 ? double(lostEarly) / played : 0.0}};
+  nlohmann::json milestones{{"500m", milestone(runsTo500, minutesTo500)}};
+  nlohmann::json unavailable{"missed_zones"};
+  if (levelsSent)
+    milestones["first_upgrade"] = milestone(runsToUpgrade, minutesToUpgrade);
+  else
+    unavailable.push_back("first_upgrade");
+  doc["summary"] = nlohmann::json::array({{{"settings", "real players"},
+                                           {"seeds", doc["players"].size()},
+                                           {"runs", longest},
+                                           {"milestones", milestones},
+                                           {"lost_runs", lost},
+                                           {"unavailable", unavailable}}});
+  return doc;
+}
 
 }  // namespace
 
@@ -77,43 +170,19 @@ std::optional<nlohmann::json> AnalyticsPlayers::Read(const std::filesystem::path
       Player& player = players[sqlite::ColumnText(rows.Get(), 0)];
       const auto time = ParseTime(sqlite::ColumnText(rows.Get(), 4));
       if (time && !player.firstTime) player.firstTime = time;
-      if (sqlite::ColumnText(rows.Get(), 1) != "device-analytics" ||
-          sqlite::ColumnText(rows.Get(), 2) != "LEVEL_FAIL")
+      const std::string source = sqlite::ColumnText(rows.Get(), 1);
+      const std::string name = sqlite::ColumnText(rows.Get(), 2);
+      // "LEVEL_FAIL2" is taken from whichever log sends it: the game sends it to none today.
+      if (!(source == "device-analytics" && name == "LEVEL_FAIL") && name != "LEVEL_FAIL2")
         continue;
-      const auto distance = Distance(sqlite::ColumnText(rows.Get(), 3));
-      if (!distance) continue;
       const double minute = time && player.firstTime ? (*time - *player.firstTime) / 60.0 : 0.0;
-      player.runs.push_back(
-          {{"run", player.runs.size() + 1}, {"distance", *distance}, {"minute", minute}});
+      player.AddRun(name, nlohmann::json::parse(sqlite::ColumnText(rows.Get(), 3), nullptr, false),
+                    minute);
     }
   }
   sqlite3_close_v2(handle);
 
-  nlohmann::json doc{{"source", db.string()}, {"players", nlohmann::json::array()}};
-  std::vector<double> runsTo500, minutesTo500;
-  std::size_t longest = 0;
-  for (auto& [device, player] : players) {
-    if (player.runs.empty()) continue;
-    longest = std::max(longest, player.runs.size());
-    for (const nlohmann::json& run : player.runs) {
-      if (run["distance"].get<double>() >= kMilestoneDistance) {
-        runsTo500.push_back(run["run"].get<double>());
-        minutesTo500.push_back(run["minute"].get<double>());
-        break;
-      }
-    }
-    doc["players"].push_back(
-        {{"settings", "real players"}, {"device", device}, {"runs", std::move(player.runs)}});
-  }
-  const nlohmann::json milestone{{"reached", runsTo500.size()},
-                                 {"runs", Spread(runsTo500)},
-                                 {"minutes", Spread(minutesTo500)}};
-  doc["summary"] = nlohmann::json::array({{{"settings", "real players"},
-                                           {"seeds", doc["players"].size()},
-                                           {"runs", longest},
-                                           {"milestones", {{"500m", milestone}}},
-                                           {"unavailable", {"first_upgrade", "early_taps"}}}});
-  return doc;
+  return Drawn(players, db.string());
 }
 
 }  // namespace zv

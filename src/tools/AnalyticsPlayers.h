@@ -13,12 +13,16 @@ namespace zv {
 /// order they ended (the device analytics' "LEVEL_FAIL", which carries the run's distance), each
 /// with the minutes since the device's first event (wall clock, time away included).
 ///
-/// The events sent today carry no upgrade levels and no launch zone: the first upgrade and the
-/// runs lost to early taps cannot be told from them, and the summary lists them as unavailable.
+/// The first upgrade is the first run whose levels ("LEVEL_FAIL2") exceed those of the player's
+/// first run; the game sends that event to no log today, and without it the summary lists the
+/// first upgrade as unavailable. A run of distance 0 never left the ramp and counts as lost to an
+/// early tap; a missed zone flies a little and looks like a short flight, so it goes uncounted
+/// and the summary lists missed zones as unavailable.
 class AnalyticsPlayers {
  public:
   /// {"source", "players": [{"settings", "device", "runs": [{"run", "distance", "minute"}]}],
-  /// "summary": [{"settings", "seeds", "runs", "milestones": {"500m": ...}, "unavailable"}]};
+  /// "summary": [{"settings", "seeds", "runs", "milestones": {"first_upgrade", "500m"},
+  /// "lost_runs": {"early", "missed": null, "share"}, "unavailable"}]};
   /// nothing (and why in `error`) when the file is not a collector's database.
   static std::optional<nlohmann::json> Read(const std::filesystem::path& db, std::string& error);
 

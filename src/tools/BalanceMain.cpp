@@ -318,7 +318,8 @@ int FromAnalytics(const Options& o) {
   std::cout << summary["seeds"] << " players, up to " << summary["runs"] << " runs; 500 m by "
             << milestone["reached"] << " (median run " << milestone["runs"]["median"] << ", minute "
             << milestone["minutes"]["median"]
-            << "); the first upgrade and early taps are not in the sent events\n";
+            << "); runs lost early (0 m): " << summary["lost_runs"]["early"]
+            << "; not in the sent events: " << summary["unavailable"].dump() << "\n";
   if (o.noPlots || (*doc)["players"].empty()) return 0;
   return DrawPlots(out / "analytics.json", out);
 }
